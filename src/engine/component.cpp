@@ -1,0 +1,58 @@
+// Component lifecycle glue: routines, delayed calls and messages through the owner's world.
+#include "engine/component.h"
+
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/world.h"
+
+namespace snackboard {
+
+Component::Component(const Component& other) : Object(other), enabled(other.enabled) {}
+
+Component::~Component() = default;
+
+World& Component::GetWorld() const { return owner->GetWorld(); }
+
+bool Component::IsActiveAndEnabled() const {
+    return enabled && IsAlive() && owner && owner->ActiveInHierarchy() && !owner->IsTemplate();
+}
+
+bool Component::HandleMessage(const std::string&, const std::string&) { return false; }
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    if (!owner || owner->IsTemplate() || !IsAlive()) {
+        Log::Warning("routine not started: component is not in the scene");
+        return {};
+    }
+    return GetWorld().routines.Start(std::move(routine), this, LifeToken());
+}
+
+void Component::StopRoutine(const RoutineHandle& handle) {
+    if (owner) GetWorld().routines.Stop(handle);
+}
+
+void Component::StopAllRoutines() {
+    if (owner) GetWorld().routines.StopAllOf(this);
+}
+
+void Component::Invoke(const std::string& method, float delay) {
+    if (!owner || !IsAlive()) return;
+    GetWorld().InvokeAfter(
+        delay,
+        [this, method] {
+            if (!HandleMessage(method, "")) {
+                Log::Warning("delayed call: {} has no operation named \"{}\"", owner->Name(), method);
+            }
+        },
+        this, method);
+}
+
+void Component::CancelInvoke(const std::string& method) {
+    if (owner) GetWorld().delayedCalls.Cancel(this, method);
+}
+
+bool Component::IsInvoking(const std::string& method) const {
+    return owner && GetWorld().delayedCalls.Has(this, method);
+}
+
+}  // namespace snackboard

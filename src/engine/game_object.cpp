@@ -1,0 +1,193 @@
+// GameObject transform math, hierarchy changes and activation.
+#include "engine/game_object.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/log.h"
+#include "engine/world.h"
+
+namespace snackboard {
+
+namespace {
+
+Vec3 Rotate(Vec3 v, float degrees) {
+    if (degrees == 0) return v;
+    float r = degrees * std::numbers::pi_v<float> / 180.0f;
+    float c = std::cos(r), s = std::sin(r);
+    return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+}
+
+float SafeDiv(float a, float b) { return b == 0 ? 0 : a / b; }
+
+}  // namespace
+
+GameObject::GameObject(World* w, std::string n) : world(w), name(std::move(n)) {}
+
+GameObject::~GameObject() {
+    // Children first, so a child's components never outlive their parent's.
+    children.clear();
+    components.clear();
+}
+
+bool GameObject::ActiveInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parent) {
+        if (!o->activeSelf) return false;
+    }
+    return IsAlive();
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf == active) return;
+    activeSelf = active;
+    if (active && ActiveInHierarchy() && !isTemplate) WakeComponents();
+}
+
+void GameObject::WakeComponents() {
+    for (size_t i = 0; i < components.size(); ++i) {
+        Component* c = components[i].get();
+        if (!c->awoken && c->IsAlive()) {
+            c->awoken = true;
+            c->Awake();
+        }
+    }
+    for (size_t i = 0; i < children.size(); ++i) {
+        if (children[i]->activeSelf) children[i]->WakeComponents();
+    }
+}
+
+int GameObject::SiblingIndex() const {
+    const auto& list = parent ? parent->children : world->roots;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].get() == this) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void GameObject::SetAsLastSibling() {
+    if (!parent && isTemplate) return;  // a template root has no siblings
+    auto& list = parent ? parent->children : world->roots;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == this; });
+    if (it == list.end()) return;
+    std::rotate(it, it + 1, list.end());
+}
+
+void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
+    if (newParent == parent) return;
+    if (!IsAlive() || (newParent && !newParent->IsAlive())) {
+        Log::Warning("SetParent ignored: {} or its new parent is destroyed", name);
+        return;
+    }
+    if (newParent && newParent->isTemplate != isTemplate) {
+        Log::Warning("SetParent ignored: {} cannot move between a template and the scene", name);
+        return;
+    }
+    for (const GameObject* p = newParent; p; p = p->parent) {
+        if (p == this) {
+            Log::Warning("SetParent ignored: {} cannot become its own descendant", name);
+            return;
+        }
+    }
+    Vec3 worldPos = Position();
+    Vec3 worldScale = LossyScale();
+    float worldRot = WorldRotation();
+    bool wasActive = ActiveInHierarchy();
+
+    std::unique_ptr<GameObject> self = world->Detach(this);
+    if (!self) return;
+    parent = newParent;
+    if (newParent) {
+        newParent->children.push_back(std::move(self));
+    } else {
+        world->roots.push_back(std::move(self));
+    }
+    if (worldPositionStays) {
+        localRotation = worldRot - (parent ? parent->WorldRotation() : 0);
+        Vec3 ps = parent ? parent->LossyScale() : Vec3::One();
+        localScale = {SafeDiv(worldScale.x, ps.x), SafeDiv(worldScale.y, ps.y),
+                      SafeDiv(worldScale.z, ps.z)};
+        SetPosition(worldPos);
+    }
+    if (!wasActive && ActiveInHierarchy() && !isTemplate) WakeComponents();
+}
+
+GameObject* GameObject::Find(std::string_view path) const {
+    const GameObject* current = this;
+    while (!path.empty() && current) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const GameObject* next = nullptr;
+        for (const auto& child : current->children) {
+            if (child->IsAlive() && child->name == part) {
+                next = child.get();
+                break;
+            }
+        }
+        current = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<GameObject*>(current == this ? nullptr : current);
+}
+
+GameObject* GameObject::FindInDescendants(std::string_view childName) {
+    if (IsAlive() && name == childName) return this;
+    for (const auto& child : children) {
+        if (GameObject* found = child->FindInDescendants(childName)) return found;
+    }
+    return nullptr;
+}
+
+float GameObject::WorldRotation() const {
+    return localRotation + (parent ? parent->WorldRotation() : 0);
+}
+
+Vec3 GameObject::LossyScale() const {
+    return parent ? localScale.Scaled(parent->LossyScale()) : localScale;
+}
+
+Vec3 GameObject::TransformPoint(Vec3 local) const {
+    return Position() + Rotate(local.Scaled(LossyScale()), WorldRotation());
+}
+
+Vec3 GameObject::InverseTransformPoint(Vec3 worldPoint) const {
+    Vec3 d = Rotate(worldPoint - Position(), -WorldRotation());
+    Vec3 s = LossyScale();
+    return {SafeDiv(d.x, s.x), SafeDiv(d.y, s.y), SafeDiv(d.z, s.z)};
+}
+
+Vec3 GameObject::Position() const {
+    return parent ? parent->TransformPoint(localPosition) : localPosition;
+}
+
+void GameObject::SetPosition(Vec3 worldPosition) {
+    localPosition = parent ? parent->InverseTransformPoint(worldPosition) : worldPosition;
+}
+
+int GameObject::EffectiveSortingOrder() const {
+    for (const GameObject* o = this; o; o = o->parent) {
+        if (o->overrideSorting || !o->parent) return o->sortingOrder;
+    }
+    return 0;
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    Component* raw = component.get();
+    raw->owner = this;
+    components.push_back(std::move(component));
+    if (isTemplate) return;
+    world->Register(raw);
+    if (ActiveInHierarchy()) {
+        raw->awoken = true;
+        raw->Awake();
+    }
+}
+
+void GameObject::MarkDestroyed() {
+    if (!IsAlive()) return;
+    MarkDead();
+    for (auto& c : components) c->Kill();
+    for (auto& child : children) child->MarkDestroyed();
+}
+
+}  // namespace snackboard

@@ -1,0 +1,128 @@
+// GameObject: a named node of the scene tree with a 2D transform, an active flag and components.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/math_types.h"
+#include "engine/object.h"
+
+namespace snackboard {
+
+class World;
+
+class GameObject : public Object {
+public:
+    GameObject(World* world, std::string name);
+    ~GameObject() override;
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    const std::string& Name() const { return name; }
+    void SetName(std::string n) { name = std::move(n); }
+    World& GetWorld() const { return *world; }
+    // Template objects live in the resource registry and never update.
+    bool IsTemplate() const { return isTemplate; }
+
+    bool ActiveSelf() const { return activeSelf; }
+    bool ActiveInHierarchy() const;
+    void SetActive(bool active);
+
+    GameObject* Parent() const { return parent; }
+    size_t ChildCount() const { return children.size(); }
+    GameObject* Child(size_t index) const { return children[index].get(); }
+    const std::vector<std::unique_ptr<GameObject>>& Children() const { return children; }
+    int SiblingIndex() const;
+    void SetAsLastSibling();
+    // With worldPositionStays the object keeps its world position and scale under the new parent.
+    void SetParent(GameObject* newParent, bool worldPositionStays = true);
+    // A direct child by name, or a path of names joined by '/'.
+    GameObject* Find(std::string_view path) const;
+    // The first object of this subtree (itself included) with that name, depth first.
+    GameObject* FindInDescendants(std::string_view childName);
+
+    Vec3 LocalPosition() const { return localPosition; }
+    void SetLocalPosition(Vec3 p) { localPosition = p; }
+    Vec3 LocalScale() const { return localScale; }
+    void SetLocalScale(Vec3 s) { localScale = s; }
+    float LocalRotation() const { return localRotation; }  // degrees, counter-clockwise
+    void SetLocalRotation(float degrees) { localRotation = degrees; }
+    Vec3 Position() const;
+    void SetPosition(Vec3 worldPosition);
+    Vec3 LossyScale() const;
+    float WorldRotation() const;
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 worldPoint) const;
+
+    // Drawing order: objects draw by sorting order, then tree order. An object without an order
+    // of its own inherits its parent's.
+    int sortingOrder = 0;
+    bool overrideSorting = false;
+    void SetSortingOrder(int order) {
+        sortingOrder = order;
+        overrideSorting = true;
+    }
+    int EffectiveSortingOrder() const;
+
+    template <typename T, typename... Args>
+    T* AddComponent(Args&&... args) {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = component.get();
+        Attach(std::move(component));
+        return raw;
+    }
+    template <typename T>
+    T* GetComponent() const {
+        for (const auto& c : components) {
+            if (auto* typed = dynamic_cast<T*>(c.get()); typed && c->IsAlive()) return typed;
+        }
+        return nullptr;
+    }
+    // Searches this object, then its descendants depth first.
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = true) const {
+        if (!includeInactive && !ActiveInHierarchy()) return nullptr;
+        if (T* own = GetComponent<T>()) return own;
+        for (const auto& child : children) {
+            if (T* found = child->GetComponentInChildren<T>(includeInactive)) return found;
+        }
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = true) const {
+        std::vector<T*> out;
+        CollectInChildren<T>(out, includeInactive);
+        return out;
+    }
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+
+private:
+    friend class World;
+    void Attach(std::unique_ptr<Component> component);
+    void MarkDestroyed();
+    void WakeComponents();
+    template <typename T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !ActiveInHierarchy()) return;
+        for (const auto& c : components) {
+            if (auto* typed = dynamic_cast<T*>(c.get()); typed && c->IsAlive()) out.push_back(typed);
+        }
+        for (const auto& child : children) child->CollectInChildren<T>(out, includeInactive);
+    }
+
+    World* world;
+    std::string name;
+    bool activeSelf = true;
+    bool isTemplate = false;
+    GameObject* parent = nullptr;
+    std::vector<std::unique_ptr<GameObject>> children;
+    std::vector<std::unique_ptr<Component>> components;
+    Vec3 localPosition;
+    Vec3 localScale = Vec3::One();
+    float localRotation = 0;
+};
+
+}  // namespace snackboard

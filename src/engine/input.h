@@ -1,0 +1,59 @@
+// Pointer input: the primary pointer's down / held / up state per frame, fed by a queue of events.
+//
+// Screen positions are pixels with the origin at the top-left, y growing downwards, as windows
+// report them; the camera turns them into world positions.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/math_types.h"
+
+namespace snackboard {
+
+enum class PointerEventType { Down, Move, Up };
+
+struct PointerEvent {
+    PointerEventType type = PointerEventType::Move;
+    Vec2 screen;
+};
+
+class Input {
+public:
+    // Thread-unsafe by design: the front end and the tests queue on the main thread.
+    void Queue(PointerEvent event) { queued.push_back(event); }
+    void QueueDown(Vec2 screen) { Queue({PointerEventType::Down, screen}); }
+    void QueueMove(Vec2 screen) { Queue({PointerEventType::Move, screen}); }
+    void QueueUp(Vec2 screen) { Queue({PointerEventType::Up, screen}); }
+
+    // Applies the queued events; called by the world at the start of every frame.
+    void BeginFrame();
+
+    // The game's view: a press that began on a UI element is hidden from it until released.
+    bool GetMouseButtonDown() const { return wentDown && !capturedByUi; }
+    bool GetMouseButton() const { return held && !capturedByUi; }
+    bool GetMouseButtonUp() const { return wentUp && !capturedByUi; }
+    Vec2 MousePosition() const { return position; }
+
+    // The UI's view: every press, captured or not.
+    bool RawDown() const { return wentDown; }
+    bool RawHeld() const { return held; }
+    bool RawUp() const { return wentUp; }
+    Vec2 PressPosition() const { return pressPosition; }
+    bool IsCapturedByUi() const { return capturedByUi; }
+
+    // Asked at every press: true when the point lies on an interactable UI element.
+    std::function<bool(Vec2 screen)> uiHitTest;
+
+private:
+    std::vector<PointerEvent> queued;
+    bool wentDown = false;
+    bool wentUp = false;
+    bool held = false;
+    bool capturedByUi = false;
+    bool releaseCaptured = false;
+    Vec2 position;
+    Vec2 pressPosition;
+};
+
+}  // namespace snackboard

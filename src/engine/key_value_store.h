@@ -1,0 +1,25 @@
+// The persistent key-value store the game keeps coins, level, tutorial and settings in.
+#pragma once
+
+#include <string>
+
+namespace snackboard {
+
+// Each key holds either an int or a string. Reading a key as the other type, or a missing key,
+// gives the default. Writes are visible at once but only durable after Save().
+class KeyValueStore {
+public:
+    virtual ~KeyValueStore() = default;
+
+    virtual int GetInt(const std::string& key, int defaultValue = 0) const = 0;
+    virtual void SetInt(const std::string& key, int value) = 0;
+    virtual std::string GetString(const std::string& key, const std::string& defaultValue = "") const = 0;
+    virtual void SetString(const std::string& key, const std::string& value) = 0;
+    virtual bool HasKey(const std::string& key) const = 0;
+    virtual void DeleteKey(const std::string& key) = 0;
+    virtual void DeleteAll() = 0;
+    // True once every write so far is durable.
+    virtual bool Save() = 0;
+};
+
+}  // namespace snackboard

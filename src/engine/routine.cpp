@@ -1,0 +1,177 @@
+// Routine coroutine type and its scheduler.
+#include "engine/routine.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/log.h"
+#include "engine/routine_scheduler.h"
+
+namespace snackboard {
+
+namespace {
+constexpr double kTimeEpsilon = 1e-6;
+}
+
+Routine& Routine::operator=(Routine&& other) noexcept {
+    if (this != &other) {
+        if (handle) handle.destroy();
+        handle = other.handle;
+        other.handle = nullptr;
+    }
+    return *this;
+}
+
+Routine::~Routine() {
+    if (handle) handle.destroy();
+}
+
+void RoutineSuspend::await_suspend(std::coroutine_handle<>) noexcept { state->ready = std::move(ready); }
+
+void Routine::promise_type::unhandled_exception() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Log::Error("routine stopped by an exception: {}", e.what());
+    } catch (...) {
+        Log::Error("routine stopped by an unknown exception");
+    }
+}
+
+RoutineSuspend Routine::promise_type::await_transform(NextFrame) {
+    const GameTime& t = state->scheduler->Time();
+    int64_t frame = t.frameCount;
+    return RoutineSuspend{state, [&t, frame] { return t.frameCount > frame; }};
+}
+
+RoutineSuspend Routine::promise_type::await_transform(WaitSeconds wait) {
+    const GameTime& t = state->scheduler->Time();
+    int64_t frame = t.frameCount;
+    double until = t.now + wait.seconds;
+    return RoutineSuspend{
+        state, [&t, frame, until] { return t.frameCount > frame && t.now + kTimeEpsilon >= until; }};
+}
+
+RoutineSuspend Routine::promise_type::await_transform(WaitUntil wait) {
+    const GameTime& t = state->scheduler->Time();
+    int64_t frame = t.frameCount;
+    auto condition = std::move(wait.condition);
+    if (!condition) return RoutineSuspend{state, nullptr, true};
+    return RoutineSuspend{state, [&t, frame, condition] { return t.frameCount > frame && condition(); }};
+}
+
+RoutineSuspend Routine::promise_type::await_transform(Routine child) {
+    RoutineScheduler* scheduler = state->scheduler;
+    auto childState = scheduler->Launch(std::move(child), state->owner, state->ownerLife);
+    if (!childState || childState->done) return RoutineSuspend{state, nullptr, true};
+    // The waiter link resumes this routine in the same frame the child ends; the poll is a backstop.
+    childState->waiter = state->self;
+    std::weak_ptr<RoutineState> weakChild = childState;
+    return RoutineSuspend{state, [weakChild] {
+                              auto c = weakChild.lock();
+                              return !c || c->done;
+                          }};
+}
+
+bool RoutineHandle::IsRunning() const {
+    auto s = state.lock();
+    return s && !s->done && !s->stopped && s->ownerLife && *s->ownerLife;
+}
+
+RoutineScheduler::~RoutineScheduler() { StopAll(); }
+
+RoutineHandle RoutineScheduler::Start(Routine routine, const Object* owner, std::shared_ptr<bool> ownerLife) {
+    return RoutineHandle(Launch(std::move(routine), owner, std::move(ownerLife)));
+}
+
+std::shared_ptr<RoutineState> RoutineScheduler::Launch(Routine routine, const Object* owner,
+                                                       std::shared_ptr<bool> ownerLife) {
+    if (!routine.Valid()) return nullptr;
+    auto state = std::make_shared<RoutineState>();
+    state->handle = routine.Release();
+    state->handle.promise().state = state.get();
+    state->self = state;
+    state->scheduler = this;
+    state->owner = owner;
+    state->ownerLife = std::move(ownerLife);
+    entries.push_back(state);
+    Resume(state);
+    return state;
+}
+
+void RoutineScheduler::Resume(const std::shared_ptr<RoutineState>& state) {
+    if (state->done || state->running) return;
+    state->running = true;
+    state->handle.resume();
+    state->running = false;
+    if (state->handle.done() || state->stopped) {
+        Kill(*state);
+        auto waiter = state->waiter.lock();
+        if (waiter && !waiter->done && waiter->ownerLife && *waiter->ownerLife) {
+            waiter->ready = nullptr;
+            Resume(waiter);
+        }
+    }
+}
+
+void RoutineScheduler::Kill(RoutineState& state) {
+    if (state.running) {
+        state.stopped = true;  // stopping itself: freed when it next suspends
+        return;
+    }
+    if (state.handle) {
+        state.handle.destroy();
+        state.handle = nullptr;
+    }
+    state.done = true;
+}
+
+void RoutineScheduler::Stop(const RoutineHandle& handle) {
+    if (auto state = handle.State().lock()) {
+        state->stopped = true;
+        Kill(*state);
+    }
+}
+
+void RoutineScheduler::StopAll() {
+    for (auto& entry : entries) {
+        entry->stopped = true;
+        Kill(*entry);
+    }
+    entries.clear();
+}
+
+void RoutineScheduler::StopAllOf(const Object* owner) {
+    for (auto& entry : entries) {
+        if (entry->owner == owner) {
+            entry->stopped = true;
+            Kill(*entry);
+        }
+    }
+}
+
+void RoutineScheduler::Tick() {
+    const size_t count = entries.size();
+    for (size_t i = 0; i < count && i < entries.size(); ++i) {
+        std::shared_ptr<RoutineState> state = entries[i];
+        if (state->done) continue;
+        if (state->stopped || !state->ownerLife || !*state->ownerLife) {
+            Kill(*state);
+            continue;
+        }
+        if (state->ready && state->ready()) {
+            state->ready = nullptr;
+            Resume(state);
+        }
+    }
+    entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                 [](const auto& s) { return s->done; }),
+                  entries.end());
+}
+
+size_t RoutineScheduler::ActiveCount() const {
+    return static_cast<size_t>(std::count_if(entries.begin(), entries.end(),
+                                             [](const auto& s) { return !s->done; }));
+}
+
+}  // namespace snackboard

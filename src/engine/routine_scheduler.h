@@ -1,0 +1,58 @@
+// Runs the world's routines once per frame after the updates, in the order they were started.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/game_time.h"
+#include "engine/routine.h"
+
+namespace snackboard {
+
+class Object;
+
+struct RoutineState {
+    Routine::Handle handle;
+    RoutineScheduler* scheduler = nullptr;
+    std::shared_ptr<bool> ownerLife;
+    const Object* owner = nullptr;
+    std::function<bool()> ready;
+    std::weak_ptr<RoutineState> self;
+    std::weak_ptr<RoutineState> waiter;  // the routine awaiting this one
+    bool done = false;
+    bool stopped = false;
+    bool running = false;
+};
+
+class RoutineScheduler {
+public:
+    explicit RoutineScheduler(const GameTime& time) : time(time) {}
+    ~RoutineScheduler();
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+    // Runs the routine at once up to its first wait; it stops with its owner's life token.
+    RoutineHandle Start(Routine routine, const Object* owner, std::shared_ptr<bool> ownerLife);
+    void Stop(const RoutineHandle& handle);
+    void StopAllOf(const Object* owner);
+    void StopAll();
+
+    // Resumes every routine whose wait is over; called once per frame after the updates.
+    void Tick();
+
+    size_t ActiveCount() const;
+    const GameTime& Time() const { return time; }
+
+private:
+    friend struct Routine::promise_type;
+    std::shared_ptr<RoutineState> Launch(Routine routine, const Object* owner,
+                                         std::shared_ptr<bool> ownerLife);
+    void Resume(const std::shared_ptr<RoutineState>& state);
+    void Kill(RoutineState& state);
+
+    const GameTime& time;
+    std::vector<std::shared_ptr<RoutineState>> entries;
+};
+
+}  // namespace snackboard

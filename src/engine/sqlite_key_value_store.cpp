@@ -1,0 +1,262 @@
+// SQLite-backed key-value store: open with recovery, load into memory, write pending changes on Save.
+#include "engine/sqlite_key_value_store.h"
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <ctime>
+#include <filesystem>
+
+#include "engine/file_system.h"
+#include "engine/log.h"
+
+namespace snackboard {
+namespace {
+
+// `value` has no declared type, so SQLite keeps each value's own storage class.
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS kv ("
+    "key TEXT PRIMARY KEY NOT NULL, "
+    "value NOT NULL CHECK (typeof(value) IN ('integer', 'text'))"
+    ") WITHOUT ROWID";
+
+bool IsCorruption(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+std::string LocalStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column))) : std::string();
+}
+
+}  // namespace
+
+void SqliteKeyValueStore::StatementDeleter::operator()(sqlite3_stmt* statement) const {
+    sqlite3_finalize(statement);
+}
+
+SqliteKeyValueStore::SqliteKeyValueStore(std::string path) : path(std::move(path)) {}
+
+SqliteKeyValueStore::~SqliteKeyValueStore() { Disconnect(); }
+
+void SqliteKeyValueStore::Disconnect() {
+    upsert.reset();
+    remove.reset();
+    if (db) sqlite3_close_v2(db);
+    db = nullptr;
+}
+
+std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::string& path) {
+    std::unique_ptr<SqliteKeyValueStore> store(new SqliteKeyValueStore(path));
+    std::string reason;
+    Verdict verdict = store->Connect(reason);
+    if (verdict == Verdict::Unusable) {
+        MoveResult moved = FileSystem::MoveAside(path, "broken-" + LocalStamp());
+        if (moved.ok) {
+            // A journal left beside the broken file belongs to it, not to the fresh one.
+            for (const char* suffix : {"-wal", "-journal"}) {
+                if (FileSystem::Exists(path + suffix)) FileSystem::Rename(path + suffix, moved.newPath + suffix);
+            }
+            FileSystem::Remove(path + "-shm");
+            Log::Warning("key-value store {} is not usable ({}); moved it to {} and starting empty", path,
+                         reason, moved.newPath);
+            verdict = store->Connect(reason);
+        } else {
+            reason += "; " + moved.error;
+        }
+    }
+    if (verdict != Verdict::Ready) {
+        store->Disconnect();
+        Log::Error("cannot open key-value store {}: {}; values stay in memory for this run only", path, reason);
+    }
+    return store;
+}
+
+SqliteKeyValueStore::Verdict SqliteKeyValueStore::Connect(std::string& reason) {
+    Disconnect();
+    values.DeleteAll();
+    pending.clear();
+    pendingDeleteAll = false;
+
+    std::error_code ec;
+    std::filesystem::path file(path);
+    if (std::filesystem::is_directory(file, ec)) {
+        reason = "it is a folder";
+        return Verdict::Unusable;
+    }
+    if (std::filesystem::exists(file, ec) && !std::filesystem::is_regular_file(file, ec)) {
+        reason = "it is not a regular file";
+        return Verdict::Unusable;
+    }
+    if (file.has_parent_path()) {
+        FileResult made = FileSystem::CreateDirectories(file.parent_path().string());
+        if (!made.ok) {
+            reason = made.error;
+            return Verdict::Failed;
+        }
+    }
+
+    int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (code != SQLITE_OK) {
+        reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+        Disconnect();
+        return IsCorruption(code) ? Verdict::Unusable : Verdict::Failed;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 2000);
+    Verdict verdict = CheckAndLoad(reason);
+    if (verdict != Verdict::Ready) Disconnect();
+    return verdict;
+}
+
+SqliteKeyValueStore::Verdict SqliteKeyValueStore::CheckAndLoad(std::string& reason) {
+    auto fail = [&](int code) {
+        reason = sqlite3_errmsg(db);
+        return IsCorruption(code) ? Verdict::Unusable : Verdict::Failed;
+    };
+    auto prepare = [&](const char* sql, Statement& out) {
+        sqlite3_stmt* raw = nullptr;
+        int code = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+        out.reset(raw);
+        return code;
+    };
+
+    // The first read is what notices foreign or damaged bytes.
+    Statement check;
+    int code = prepare("PRAGMA quick_check", check);
+    if (code != SQLITE_OK) return fail(code);
+    code = sqlite3_step(check.get());
+    if (code != SQLITE_ROW) return fail(code);
+    std::string verdict = ColumnText(check.get(), 0);
+    if (verdict != "ok") {
+        reason = "integrity check: " + verdict;
+        return Verdict::Unusable;
+    }
+    check.reset();
+
+    // FULL makes each committed Save survive a power cut, not just a crash of the game.
+    code = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) return fail(code);
+    code = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) return fail(code);
+
+    // An existing table of another shape would make every Save fail; treat it as unusable.
+    Statement columns;
+    code = prepare("PRAGMA table_info(kv)", columns);
+    if (code != SQLITE_OK) return fail(code);
+    std::map<std::string, int> primaryKeyRank;
+    while ((code = sqlite3_step(columns.get())) == SQLITE_ROW) {
+        primaryKeyRank[ColumnText(columns.get(), 1)] = sqlite3_column_int(columns.get(), 5);
+    }
+    if (code != SQLITE_DONE) return fail(code);
+    if (primaryKeyRank != std::map<std::string, int>{{"key", 1}, {"value", 0}}) {
+        reason = "table kv has an unexpected schema";
+        return Verdict::Unusable;
+    }
+
+    Statement rows;
+    code = prepare("SELECT key, value FROM kv", rows);
+    if (code != SQLITE_OK) return fail(code);
+    while ((code = sqlite3_step(rows.get())) == SQLITE_ROW) {
+        std::string key = ColumnText(rows.get(), 0);
+        int type = sqlite3_column_type(rows.get(), 1);
+        if (type == SQLITE_TEXT) {
+            values.SetString(key, ColumnText(rows.get(), 1));
+            continue;
+        }
+        sqlite3_int64 number = sqlite3_column_int64(rows.get(), 1);
+        if (type == SQLITE_INTEGER && number >= INT_MIN && number <= INT_MAX) {
+            values.SetInt(key, static_cast<int>(number));
+        } else {
+            Log::Warning("key-value store {}: ignoring key \"{}\" with a value that is not an int or a text",
+                         path, key);
+        }
+    }
+    if (code != SQLITE_DONE) return fail(code);
+
+    code = prepare("INSERT INTO kv (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+                   upsert);
+    if (code != SQLITE_OK) return fail(code);
+    code = prepare("DELETE FROM kv WHERE key = ?1", remove);
+    if (code != SQLITE_OK) return fail(code);
+    return Verdict::Ready;
+}
+
+int SqliteKeyValueStore::GetInt(const std::string& key, int defaultValue) const {
+    return values.GetInt(key, defaultValue);
+}
+
+void SqliteKeyValueStore::SetInt(const std::string& key, int value) {
+    values.SetInt(key, value);
+    pending[key] = value;
+}
+
+std::string SqliteKeyValueStore::GetString(const std::string& key, const std::string& defaultValue) const {
+    return values.GetString(key, defaultValue);
+}
+
+void SqliteKeyValueStore::SetString(const std::string& key, const std::string& value) {
+    values.SetString(key, value);
+    pending[key] = value;
+}
+
+bool SqliteKeyValueStore::HasKey(const std::string& key) const { return values.HasKey(key); }
+
+void SqliteKeyValueStore::DeleteKey(const std::string& key) {
+    values.DeleteKey(key);
+    pending[key] = std::nullopt;
+}
+
+void SqliteKeyValueStore::DeleteAll() {
+    values.DeleteAll();
+    pending.clear();
+    pendingDeleteAll = true;
+}
+
+bool SqliteKeyValueStore::Save() {
+    if (!db) return false;  // the error was logged when the file could not be opened
+    if (pending.empty() && !pendingDeleteAll) return true;
+    if (!WritePending()) {
+        Log::Error("cannot save key-value store {}: {}", path, sqlite3_errmsg(db));
+        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    pending.clear();
+    pendingDeleteAll = false;
+    return true;
+}
+
+bool SqliteKeyValueStore::WritePending() {
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    if (pendingDeleteAll && sqlite3_exec(db, "DELETE FROM kv", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    for (const auto& [key, value] : pending) {
+        sqlite3_stmt* statement = value ? upsert.get() : remove.get();
+        sqlite3_reset(statement);
+        sqlite3_bind_text64(statement, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        if (value) {
+            if (const int* number = std::get_if<int>(&*value)) {
+                sqlite3_bind_int(statement, 2, *number);
+            } else {
+                const std::string& text = std::get<std::string>(*value);
+                sqlite3_bind_text64(statement, 2, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+            }
+        }
+        int code = sqlite3_step(statement);
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        if (code != SQLITE_DONE) return false;
+    }
+    return sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+}  // namespace snackboard

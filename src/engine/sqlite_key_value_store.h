@@ -1,0 +1,70 @@
+// The key-value store on one SQLite file (WAL journal), with values cached in memory.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/key_value_store.h"
+#include "engine/memory_key_value_store.h"
+#include "engine/store_value.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace snackboard {
+
+// Writes change the in-memory values at once and reach the file only in Save(), as one
+// transaction, so a crash loses at most the unsaved writes and never leaves a half-written file.
+// The destructor does NOT save: writes after the last Save() are dropped, exactly as a crash
+// would drop them. Main thread only.
+class SqliteKeyValueStore : public KeyValueStore {
+public:
+    // Never fails. A file that is not a usable store (corrupt, another schema, a folder) is moved
+    // to "<path>.broken-<yyyyMMdd-HHmmss>" with a warning and a fresh store starts at `path`; if
+    // even that is impossible the store keeps its values in memory only and logs an error.
+    static std::unique_ptr<SqliteKeyValueStore> Open(const std::string& path);
+    ~SqliteKeyValueStore() override;
+    SqliteKeyValueStore(const SqliteKeyValueStore&) = delete;
+    SqliteKeyValueStore& operator=(const SqliteKeyValueStore&) = delete;
+
+    int GetInt(const std::string& key, int defaultValue = 0) const override;
+    void SetInt(const std::string& key, int value) override;
+    std::string GetString(const std::string& key, const std::string& defaultValue = "") const override;
+    void SetString(const std::string& key, const std::string& value) override;
+    bool HasKey(const std::string& key) const override;
+    void DeleteKey(const std::string& key) override;
+    void DeleteAll() override;
+    // False when the file could not be written (the writes stay pending for the next Save) or
+    // when the store runs in memory only.
+    bool Save() override;
+
+    // False when the store fell back to memory only.
+    bool IsPersistent() const { return db != nullptr; }
+    const std::string& Path() const { return path; }
+
+private:
+    struct StatementDeleter {
+        void operator()(sqlite3_stmt* statement) const;
+    };
+    using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+    enum class Verdict { Ready, Unusable, Failed };
+
+    explicit SqliteKeyValueStore(std::string path);
+    Verdict Connect(std::string& reason);
+    Verdict CheckAndLoad(std::string& reason);
+    void Disconnect();
+    bool WritePending();
+
+    std::string path;
+    sqlite3* db = nullptr;
+    Statement upsert;
+    Statement remove;
+    MemoryKeyValueStore values;
+    std::map<std::string, std::optional<StoreValue>> pending;  // nullopt: deleted
+    bool pendingDeleteAll = false;
+};
+
+}  // namespace snackboard

@@ -1,0 +1,257 @@
+// The frame loop and the scene tree's creation, cloning and deferred destruction.
+#include "engine/world.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/log.h"
+#include "engine/ref_remapper.h"
+
+namespace snackboard {
+
+namespace {
+constexpr double kStepEpsilon = 1e-9;
+
+void CollectComponents(const GameObject& object, std::vector<Component*>& out) {
+    for (const auto& c : object.Components()) out.push_back(c.get());
+    for (const auto& child : object.Children()) CollectComponents(*child, out);
+}
+}  // namespace
+
+World::World() = default;
+
+World::~World() {
+    // Routines and tweens may hold references into the scene: end them first.
+    routines.StopAll();
+    tweens.KillAll();
+    delayedCalls = DelayedCalls{};
+    for (auto& root : roots) root->MarkDestroyed();
+    updateList.clear();
+    roots.clear();
+    templates.clear();
+}
+
+GameObject* World::CreateObject(std::string name, GameObject* parent) {
+    auto object = std::make_unique<GameObject>(this, std::move(name));
+    GameObject* raw = object.get();
+    if (parent) {
+        if (!parent->IsAlive()) {
+            Log::Warning("CreateObject: parent of {} is destroyed; made a root", raw->Name());
+            roots.push_back(std::move(object));
+            return raw;
+        }
+        raw->isTemplate = parent->isTemplate;
+        raw->parent = parent;
+        parent->children.push_back(std::move(object));
+    } else {
+        roots.push_back(std::move(object));
+    }
+    return raw;
+}
+
+GameObject* World::Find(std::string_view path) const {
+    size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (const auto& root : roots) {
+        if (!root->IsAlive() || root->Name() != first) continue;
+        if (slash == std::string_view::npos) return root.get();
+        if (GameObject* found = root->Find(path.substr(slash + 1))) return found;
+    }
+    if (slash != std::string_view::npos) return nullptr;
+    for (const auto& root : roots) {
+        if (GameObject* found = root->FindInDescendants(path)) return found;
+    }
+    return nullptr;
+}
+
+GameObject* World::CreateTemplate(const std::string& path) {
+    auto object = std::make_unique<GameObject>(this, path.substr(path.find_last_of('/') + 1));
+    object->isTemplate = true;
+    GameObject* raw = object.get();
+    if (templates.count(path)) Log::Warning("template {} registered twice; the later one wins", path);
+    templates[path] = std::move(object);
+    return raw;
+}
+
+GameObject* World::FindTemplate(std::string_view path) const {
+    auto it = templates.find(path);
+    return it == templates.end() ? nullptr : it->second.get();
+}
+
+std::unique_ptr<GameObject> World::CloneTree(const GameObject& original,
+                                             std::unordered_map<const Object*, Object*>& map) {
+    auto copy = std::make_unique<GameObject>(this, original.name);
+    copy->isTemplate = true;  // stays inert until the whole tree is wired
+    copy->activeSelf = original.activeSelf;
+    copy->localPosition = original.localPosition;
+    copy->localScale = original.localScale;
+    copy->localRotation = original.localRotation;
+    copy->sortingOrder = original.sortingOrder;
+    copy->overrideSorting = original.overrideSorting;
+    map[&original] = copy.get();
+    for (const auto& component : original.components) {
+        if (!component->IsAlive()) continue;
+        std::unique_ptr<Component> c = component->CloneComponent();
+        map[component.get()] = c.get();
+        c->owner = copy.get();
+        copy->components.push_back(std::move(c));
+    }
+    for (const auto& child : original.children) {
+        if (!child->IsAlive()) continue;
+        auto childCopy = CloneTree(*child, map);
+        childCopy->parent = copy.get();
+        copy->children.push_back(std::move(childCopy));
+    }
+    return copy;
+}
+
+GameObject* World::Instantiate(const GameObject& original, GameObject* parent) {
+    if (!original.IsAlive()) {
+        Log::Warning("Instantiate: the original {} is destroyed", original.Name());
+        return nullptr;
+    }
+    std::unordered_map<const Object*, Object*> map;
+    std::unique_ptr<GameObject> clone = CloneTree(original, map);
+    RefRemapper remapper(map);
+    std::vector<GameObject*> order;
+    std::vector<GameObject*> stack{clone.get()};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        order.push_back(o);
+        for (auto it = o->children.rbegin(); it != o->children.rend(); ++it) stack.push_back(it->get());
+    }
+    for (GameObject* o : order) {
+        for (auto& c : o->components) c->VisitRefs(remapper);
+    }
+    bool intoTemplate = parent && parent->isTemplate;
+    GameObject* raw = clone.get();
+    for (GameObject* o : order) o->isTemplate = intoTemplate;
+    if (parent && parent->IsAlive()) {
+        raw->parent = parent;
+        parent->children.push_back(std::move(clone));
+    } else {
+        roots.push_back(std::move(clone));
+    }
+    if (intoTemplate) return raw;
+    for (GameObject* o : order) {
+        for (auto& c : o->components) Register(c.get());
+    }
+    if (raw->ActiveInHierarchy()) raw->WakeComponents();
+    return raw;
+}
+
+void World::Destroy(GameObject* object) {
+    if (!object || !object->IsAlive()) return;
+    if (object->isTemplate) {
+        Log::Warning("Destroy ignored: {} is a template", object->Name());
+        return;
+    }
+    object->MarkDestroyed();
+    pendingDestroy.push_back(object);
+}
+
+void World::Register(Component* component) { updateList.push_back(component); }
+
+std::unique_ptr<GameObject> World::Detach(GameObject* object) {
+    auto& list = object->parent ? object->parent->children : roots;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == object; });
+    if (it == list.end()) return nullptr;
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    list.erase(it);
+    object->parent = nullptr;
+    return owned;
+}
+
+void World::FlushDestroyed() {
+    while (!pendingDestroy.empty()) {
+        std::vector<GameObject*> batch;
+        batch.swap(pendingDestroy);
+        // An object whose ancestor is destroyed too goes with that ancestor.
+        std::vector<GameObject*> tops;
+        for (GameObject* o : batch) {
+            bool ancestorDead = false;
+            for (GameObject* p = o->parent; p; p = p->parent) {
+                if (!p->IsAlive()) ancestorDead = true;
+            }
+            if (!ancestorDead) tops.push_back(o);
+        }
+        std::vector<Component*> dying;
+        for (GameObject* top : tops) CollectComponents(*top, dying);
+        for (Component* c : dying) c->OnDestroy();
+        updateList.erase(std::remove_if(updateList.begin(), updateList.end(),
+                                        [](Component* c) { return !c->IsAlive(); }),
+                         updateList.end());
+        for (GameObject* top : tops) Detach(top).reset();
+    }
+}
+
+void World::InvokeAfter(float delay, std::function<void()> call, const Object* owner, std::string name) {
+    delayedCalls.Add(time.now + delay, std::move(call), owner, std::move(name));
+}
+
+void World::RunFixedSteps(float scaledDelta) {
+    fixedAccumulator += scaledDelta;
+    double cap = static_cast<double>(time.fixedDeltaTime) * time.maxFixedStepsPerFrame;
+    if (fixedAccumulator > cap + kStepEpsilon) fixedAccumulator = cap;
+    float frameDelta = time.deltaTime;
+    while (fixedAccumulator + kStepEpsilon >= time.fixedDeltaTime) {
+        fixedAccumulator -= time.fixedDeltaTime;
+        time.fixedTime += time.fixedDeltaTime;
+        time.deltaTime = time.fixedDeltaTime;
+        const size_t count = updateList.size();
+        for (size_t i = 0; i < count; ++i) {
+            Component* c = updateList[i];
+            if (c->started && c->IsActiveAndEnabled()) c->FixedUpdate();
+        }
+        physics.Step(time.fixedDeltaTime);
+    }
+    if (fixedAccumulator < 0) fixedAccumulator = 0;
+    time.deltaTime = frameDelta;
+}
+
+void World::RunUpdates() {
+    const size_t count = updateList.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = updateList[i];
+        if (!c->IsActiveAndEnabled()) continue;
+        if (!c->started) {
+            c->started = true;
+            c->Start();
+            if (!c->IsActiveAndEnabled()) continue;
+        }
+        c->Update();
+    }
+}
+
+void World::Step(double realDeltaSeconds) {
+    if (realDeltaSeconds < 0) realDeltaSeconds = 0;
+    time.unscaledDeltaTime = static_cast<float>(realDeltaSeconds);
+    time.realtimeSinceStartup += realDeltaSeconds;
+    float clamped = std::min(static_cast<float>(realDeltaSeconds), time.maximumDeltaTime);
+    time.deltaTime = clamped * std::max(0.0f, time.timeScale);
+    time.now += time.deltaTime;
+    ++time.frameCount;
+
+    input.BeginFrame();
+    for (auto& hook : frameStartHooks) hook();
+    RunFixedSteps(time.deltaTime);
+    RunUpdates();
+    delayedCalls.RunDue(time.now);
+    routines.Tick();
+    tweens.Advance(time.deltaTime);
+    FlushDestroyed();
+    if (onDraw) onDraw();
+}
+
+void World::StepFrames(int frames) {
+    double dt = 1.0 / std::max(1, time.targetFrameRate);
+    for (int i = 0; i < frames; ++i) Step(dt);
+}
+
+void World::StepSeconds(double seconds) {
+    int rate = std::max(1, time.targetFrameRate);
+    StepFrames(static_cast<int>(seconds * rate + 0.5));
+}
+
+}  // namespace snackboard

@@ -1,0 +1,90 @@
+// World: the scene, its templates and the frame loop (input, fixed steps, updates, routines, tweens, destruction, draw).
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/delayed_calls.h"
+#include "engine/game_object.h"
+#include "engine/game_time.h"
+#include "engine/input.h"
+#include "engine/physics_2d.h"
+#include "engine/ref.h"
+#include "engine/routine_scheduler.h"
+#include "engine/services.h"
+#include "engine/tween_manager.h"
+
+namespace snackboard {
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // Scene objects. A null parent makes a root object.
+    GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+    const std::vector<std::unique_ptr<GameObject>>& Roots() const { return roots; }
+    // A root by name or a path "root/child/..."; else the first scene object of that name.
+    GameObject* Find(std::string_view path) const;
+
+    // Templates (prefabs) are registered by resource path and never update.
+    GameObject* CreateTemplate(const std::string& path);
+    GameObject* FindTemplate(std::string_view path) const;
+    // Clones a template (or any object) with its components under parent; references into the
+    // original now point into the clone. The clone keeps the original's local transform.
+    GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr);
+
+    // Marks at once (every Ref reads empty); frees after this frame's updates, before drawing.
+    void Destroy(GameObject* object);
+    void Destroy(const Ref<GameObject>& object) { Destroy(object.Get()); }
+
+    // One frame of the loop; realDeltaSeconds is the time since the previous frame.
+    void Step(double realDeltaSeconds);
+    // Virtual clock helpers: frames of exactly 1 / targetFrameRate seconds.
+    void StepFrames(int frames);
+    void StepSeconds(double seconds);
+
+    // Runs call once, delay seconds of game time from now; dropped if owner is destroyed first.
+    void InvokeAfter(float delay, std::function<void()> call, const Object* owner = nullptr,
+                     std::string name = {});
+
+    // Called at the start of every frame, before the fixed steps (input, web, messages).
+    void AddFrameStartHook(std::function<void()> hook) { frameStartHooks.push_back(std::move(hook)); }
+    // Called at the end of every frame, after destruction.
+    std::function<void()> onDraw;
+
+    GameTime time;
+    Input input;
+    Physics2D physics;
+    TweenManager tweens;
+    RoutineScheduler routines{time};
+    DelayedCalls delayedCalls;
+    Services services;
+
+    size_t ComponentCount() const { return updateList.size(); }
+
+private:
+    friend class GameObject;
+    void Register(Component* component);
+    void RunFixedSteps(float scaledDelta);
+    void RunUpdates();
+    void FlushDestroyed();
+    std::unique_ptr<GameObject> CloneTree(const GameObject& original,
+                                          std::unordered_map<const Object*, Object*>& map);
+    std::unique_ptr<GameObject> Detach(GameObject* object);
+
+    std::vector<std::unique_ptr<GameObject>> roots;
+    std::map<std::string, std::unique_ptr<GameObject>, std::less<>> templates;
+    std::vector<Component*> updateList;
+    std::vector<GameObject*> pendingDestroy;
+    std::vector<std::function<void()>> frameStartHooks;
+    double fixedAccumulator = 0;
+};
+
+}  // namespace snackboard
