@@ -17,7 +17,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Reason(int error) { return std::error_code(error, std::generic_category()).message(); }
+std::string Reason(int error) {
+    return std::error_code(error, std::generic_category()).message();
+}
 
 std::string Failure(std::string_view what, const std::string& path, const std::string& reason) {
     return fmt::format("cannot {} {}: {}", what, path, reason);

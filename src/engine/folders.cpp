@@ -35,8 +35,8 @@ std::string XdgBase(const EnvLookup& env, const char* variable, const char* home
     return WithoutTrailingSlash(*home) + "/" + homeRelative;
 }
 
-std::string Pick(const std::optional<std::string>& commandLine, const EnvLookup& env, const char* variable,
-                 const std::function<std::string()>& fallback) {
+std::string Pick(const std::optional<std::string>& commandLine, const EnvLookup& env,
+                 const char* variable, const std::function<std::string()>& fallback) {
     if (auto value = NonEmpty(commandLine)) return WithoutTrailingSlash(*value);
     if (auto value = NonEmpty(env(variable))) return WithoutTrailingSlash(*value);
     return fallback();

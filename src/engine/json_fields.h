@@ -22,7 +22,9 @@ std::optional<Json> ParseJson(std::string_view text, std::string_view where);
 inline constexpr int kMaxJsonDepth = 256;
 
 // Compact text (no white space). Invalid UTF-8 in strings becomes U+FFFD instead of throwing.
-// With asciiOnly, every character outside ASCII is written as a \uXXXX escape.
+// With asciiOnly, every character outside printable ASCII (32..126) is written as a \u escape with
+// four lower-case hex digits (a surrogate pair above U+FFFF); quote, backslash, \b \f \n \r \t keep
+// their two-character escapes.
 std::string DumpJson(const Json& value, bool asciiOnly = false);
 
 namespace json_detail {

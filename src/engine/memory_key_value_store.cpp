@@ -10,23 +10,36 @@ int MemoryKeyValueStore::GetInt(const std::string& key, int defaultValue) const 
     return value ? *value : defaultValue;
 }
 
-void MemoryKeyValueStore::SetInt(const std::string& key, int value) { values[key] = value; }
+void MemoryKeyValueStore::SetInt(const std::string& key, int value) {
+    values[key] = value;
+}
 
-std::string MemoryKeyValueStore::GetString(const std::string& key, const std::string& defaultValue) const {
+std::string MemoryKeyValueStore::GetString(const std::string& key,
+                                           const std::string& defaultValue) const {
     auto it = values.find(key);
     if (it == values.end()) return defaultValue;
     const std::string* value = std::get_if<std::string>(&it->second);
     return value ? *value : defaultValue;
 }
 
-void MemoryKeyValueStore::SetString(const std::string& key, const std::string& value) { values[key] = value; }
+void MemoryKeyValueStore::SetString(const std::string& key, const std::string& value) {
+    values[key] = value;
+}
 
-bool MemoryKeyValueStore::HasKey(const std::string& key) const { return values.count(key) > 0; }
+bool MemoryKeyValueStore::HasKey(const std::string& key) const {
+    return values.count(key) > 0;
+}
 
-void MemoryKeyValueStore::DeleteKey(const std::string& key) { values.erase(key); }
+void MemoryKeyValueStore::DeleteKey(const std::string& key) {
+    values.erase(key);
+}
 
-void MemoryKeyValueStore::DeleteAll() { values.clear(); }
+void MemoryKeyValueStore::DeleteAll() {
+    values.clear();
+}
 
-bool MemoryKeyValueStore::Save() { return true; }
+bool MemoryKeyValueStore::Save() {
+    return true;
+}
 
 }  // namespace snackboard

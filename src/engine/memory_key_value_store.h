@@ -1,10 +1,10 @@
 // A key-value store that lives only in memory: for tests and headless runs.
 #pragma once
 
+#include <map>
+
 #include "engine/key_value_store.h"
 #include "engine/store_value.h"
-
-#include <map>
 
 namespace snackboard {
 
@@ -12,7 +12,8 @@ class MemoryKeyValueStore : public KeyValueStore {
 public:
     int GetInt(const std::string& key, int defaultValue = 0) const override;
     void SetInt(const std::string& key, int value) override;
-    std::string GetString(const std::string& key, const std::string& defaultValue = "") const override;
+    std::string GetString(const std::string& key,
+                          const std::string& defaultValue = "") const override;
     void SetString(const std::string& key, const std::string& value) override;
     bool HasKey(const std::string& key) const override;
     void DeleteKey(const std::string& key) override;

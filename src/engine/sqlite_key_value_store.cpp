@@ -1,4 +1,5 @@
-// SQLite-backed key-value store: open with recovery, load into memory, write pending changes on Save.
+// SQLite-backed key-value store: open with recovery, load into memory, write pending changes on
+// Save.
 #include "engine/sqlite_key_value_store.h"
 
 #include <sqlite3.h>
@@ -13,12 +14,11 @@
 namespace snackboard {
 namespace {
 
-// `value` has no declared type, so SQLite keeps each value's own storage class.
+// `value` has no declared type, so SQLite keeps each value's own storage class (integer or text).
+// No CHECK on it: the integrity check would then reject the whole file for one odd row, where
+// loading can simply skip that row.
 constexpr const char* kCreateTable =
-    "CREATE TABLE IF NOT EXISTS kv ("
-    "key TEXT PRIMARY KEY NOT NULL, "
-    "value NOT NULL CHECK (typeof(value) IN ('integer', 'text'))"
-    ") WITHOUT ROWID";
+    "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID";
 
 bool IsCorruption(int code) {
     int primary = code & 0xff;
@@ -36,7 +36,8 @@ std::string LocalStamp() {
 
 std::string ColumnText(sqlite3_stmt* statement, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column))) : std::string();
+    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column)))
+                : std::string();
 }
 
 }  // namespace
@@ -47,7 +48,9 @@ void SqliteKeyValueStore::StatementDeleter::operator()(sqlite3_stmt* statement) 
 
 SqliteKeyValueStore::SqliteKeyValueStore(std::string path) : path(std::move(path)) {}
 
-SqliteKeyValueStore::~SqliteKeyValueStore() { Disconnect(); }
+SqliteKeyValueStore::~SqliteKeyValueStore() {
+    Disconnect();
+}
 
 void SqliteKeyValueStore::Disconnect() {
     upsert.reset();
@@ -65,11 +68,12 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::string
         if (moved.ok) {
             // A journal left beside the broken file belongs to it, not to the fresh one.
             for (const char* suffix : {"-wal", "-journal"}) {
-                if (FileSystem::Exists(path + suffix)) FileSystem::Rename(path + suffix, moved.newPath + suffix);
+                if (FileSystem::Exists(path + suffix))
+                    FileSystem::Rename(path + suffix, moved.newPath + suffix);
             }
             FileSystem::Remove(path + "-shm");
-            Log::Warning("key-value store {} is not usable ({}); moved it to {} and starting empty", path,
-                         reason, moved.newPath);
+            Log::Warning("key-value store {} is not usable ({}); moved it to {} and starting empty",
+                         path, reason, moved.newPath);
             verdict = store->Connect(reason);
         } else {
             reason += "; " + moved.error;
@@ -77,7 +81,8 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::string
     }
     if (verdict != Verdict::Ready) {
         store->Disconnect();
-        Log::Error("cannot open key-value store {}: {}; values stay in memory for this run only", path, reason);
+        Log::Error("cannot open key-value store {}: {}; values stay in memory for this run only",
+                   path, reason);
     }
     return store;
 }
@@ -106,7 +111,8 @@ SqliteKeyValueStore::Verdict SqliteKeyValueStore::Connect(std::string& reason) {
         }
     }
 
-    int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int code =
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (code != SQLITE_OK) {
         reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
         Disconnect();
@@ -144,13 +150,8 @@ SqliteKeyValueStore::Verdict SqliteKeyValueStore::CheckAndLoad(std::string& reas
     }
     check.reset();
 
-    // FULL makes each committed Save survive a power cut, not just a crash of the game.
-    code = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
-    if (code != SQLITE_OK) return fail(code);
-    code = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
-    if (code != SQLITE_OK) return fail(code);
-
-    // An existing table of another shape would make every Save fail; treat it as unusable.
+    // A table of another shape would make every Save fail. Checked before anything is changed, so
+    // the file moved aside keeps its bytes.
     Statement columns;
     code = prepare("PRAGMA table_info(kv)", columns);
     if (code != SQLITE_OK) return fail(code);
@@ -159,10 +160,19 @@ SqliteKeyValueStore::Verdict SqliteKeyValueStore::CheckAndLoad(std::string& reas
         primaryKeyRank[ColumnText(columns.get(), 1)] = sqlite3_column_int(columns.get(), 5);
     }
     if (code != SQLITE_DONE) return fail(code);
-    if (primaryKeyRank != std::map<std::string, int>{{"key", 1}, {"value", 0}}) {
+    columns.reset();
+    if (!primaryKeyRank.empty() &&
+        primaryKeyRank != std::map<std::string, int>{{"key", 1}, {"value", 0}}) {
         reason = "table kv has an unexpected schema";
         return Verdict::Unusable;
     }
+
+    // FULL makes each committed Save survive a power cut, not just a crash of the game.
+    code = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr,
+                        nullptr);
+    if (code != SQLITE_OK) return fail(code);
+    code = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) return fail(code);
 
     Statement rows;
     code = prepare("SELECT key, value FROM kv", rows);
@@ -178,14 +188,17 @@ SqliteKeyValueStore::Verdict SqliteKeyValueStore::CheckAndLoad(std::string& reas
         if (type == SQLITE_INTEGER && number >= INT_MIN && number <= INT_MAX) {
             values.SetInt(key, static_cast<int>(number));
         } else {
-            Log::Warning("key-value store {}: ignoring key \"{}\" with a value that is not an int or a text",
-                         path, key);
+            Log::Warning(
+                "key-value store {}: ignoring key \"{}\" with a value that is not an int or a text",
+                path, key);
         }
     }
     if (code != SQLITE_DONE) return fail(code);
 
-    code = prepare("INSERT INTO kv (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value",
-                   upsert);
+    code = prepare(
+        "INSERT INTO kv (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = "
+        "excluded.value",
+        upsert);
     if (code != SQLITE_OK) return fail(code);
     code = prepare("DELETE FROM kv WHERE key = ?1", remove);
     if (code != SQLITE_OK) return fail(code);
@@ -201,7 +214,8 @@ void SqliteKeyValueStore::SetInt(const std::string& key, int value) {
     pending[key] = value;
 }
 
-std::string SqliteKeyValueStore::GetString(const std::string& key, const std::string& defaultValue) const {
+std::string SqliteKeyValueStore::GetString(const std::string& key,
+                                           const std::string& defaultValue) const {
     return values.GetString(key, defaultValue);
 }
 
@@ -210,7 +224,9 @@ void SqliteKeyValueStore::SetString(const std::string& key, const std::string& v
     pending[key] = value;
 }
 
-bool SqliteKeyValueStore::HasKey(const std::string& key) const { return values.HasKey(key); }
+bool SqliteKeyValueStore::HasKey(const std::string& key) const {
+    return values.HasKey(key);
+}
 
 void SqliteKeyValueStore::DeleteKey(const std::string& key) {
     values.DeleteKey(key);
@@ -238,7 +254,9 @@ bool SqliteKeyValueStore::Save() {
 
 bool SqliteKeyValueStore::WritePending() {
     if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
-    if (pendingDeleteAll && sqlite3_exec(db, "DELETE FROM kv", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    if (pendingDeleteAll &&
+        sqlite3_exec(db, "DELETE FROM kv", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return false;
     for (const auto& [key, value] : pending) {
         sqlite3_stmt* statement = value ? upsert.get() : remove.get();
         sqlite3_reset(statement);
@@ -248,7 +266,8 @@ bool SqliteKeyValueStore::WritePending() {
                 sqlite3_bind_int(statement, 2, *number);
             } else {
                 const std::string& text = std::get<std::string>(*value);
-                sqlite3_bind_text64(statement, 2, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+                sqlite3_bind_text64(statement, 2, text.data(), text.size(), SQLITE_STATIC,
+                                    SQLITE_UTF8);
             }
         }
         int code = sqlite3_step(statement);

@@ -1,0 +1,129 @@
+// File helpers: whole-file round trips, atomic replacement without leftovers, errors as values.
+#include "engine/file_system.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+
+namespace snackboard {
+namespace {
+namespace fs = std::filesystem;
+
+class FileSystemTest : public ::testing::Test {
+protected:
+    FileSystemTest() {
+        std::string pattern = (fs::temp_directory_path() / "fs_test_XXXXXX").string();
+        root = ::mkdtemp(pattern.data()) ? pattern : std::string();
+    }
+    ~FileSystemTest() override {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+    std::string Path(const std::string& name) const { return root + "/" + name; }
+    std::set<std::string> Names(const std::string& folder) const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+    std::string root;
+};
+
+TEST_F(FileSystemTest, AtomicWriteReplacesContentAndLeavesNoTemporaryFiles) {
+    std::string path = Path("saved_game");
+    const std::string contents[] = {"{\"first\":1}", std::string("bin\0ary\xff", 8), "",
+                                    std::string(1 << 20, 'q')};
+    for (const std::string& bytes : contents) {
+        FileResult written = FileSystem::WriteFileAtomic(path, bytes);
+        ASSERT_TRUE(written.ok) << written.error;
+        ReadResult read = FileSystem::ReadFile(path);
+        ASSERT_TRUE(read.ok) << read.error;
+        EXPECT_EQ(read.bytes, bytes);
+        EXPECT_EQ(Names(root), std::set<std::string>{"saved_game"});
+    }
+}
+
+TEST_F(FileSystemTest, FailuresComeBackAsErrorsNamingThePath) {
+    ASSERT_TRUE(FileSystem::WriteFileAtomic(Path("file"), "x").ok);
+    ASSERT_TRUE(FileSystem::CreateDirectories(Path("folder/sub")).ok);
+    struct Case {
+        const char* name;
+        std::string path;
+        std::string reason;
+    };
+    const Case writes[] = {
+        {"parent is a file", Path("file/child"), "Not a directory"},
+        {"parent missing", Path("missing/child"), "No such file"},
+        {"target is a folder", Path("folder"), "Is a directory"},
+    };
+    for (const Case& c : writes) {
+        FileResult result = FileSystem::WriteFileAtomic(c.path, "data");
+        EXPECT_FALSE(result.ok) << c.name;
+        EXPECT_NE(result.error.find(c.path), std::string::npos) << c.name << ": " << result.error;
+        EXPECT_NE(result.error.find(c.reason), std::string::npos) << c.name << ": " << result.error;
+    }
+    EXPECT_EQ(Names(root), (std::set<std::string>{"file", "folder"}))
+        << "no temporary file left behind";
+    EXPECT_EQ(FileSystem::ReadFile(Path("file")).bytes, "x");
+
+    const Case reads[] = {
+        {"missing", Path("nope"), "No such file"},
+        {"folder", Path("folder"), "Is a directory"},
+    };
+    for (const Case& c : reads) {
+        ReadResult result = FileSystem::ReadFile(c.path);
+        EXPECT_FALSE(result.ok) << c.name;
+        EXPECT_TRUE(result.bytes.empty()) << c.name;
+        EXPECT_NE(result.error.find(c.path), std::string::npos) << c.name << ": " << result.error;
+        EXPECT_NE(result.error.find(c.reason), std::string::npos) << c.name << ": " << result.error;
+    }
+
+    FileResult overFile = FileSystem::CreateDirectories(Path("file/sub"));
+    EXPECT_FALSE(overFile.ok);
+    EXPECT_NE(overFile.error.find(Path("file/sub")), std::string::npos) << overFile.error;
+    EXPECT_FALSE(FileSystem::CreateDirectories(Path("file")).ok);
+    EXPECT_FALSE(FileSystem::Remove(Path("folder")).ok) << "a folder with contents stays";
+}
+
+TEST_F(FileSystemTest, FoldersExistenceAndRemoval) {
+    std::string nested = Path("a/b/download");
+    EXPECT_FALSE(FileSystem::Exists(nested));
+    EXPECT_TRUE(FileSystem::CreateDirectories(nested).ok);
+    EXPECT_TRUE(FileSystem::CreateDirectories(nested).ok) << "an existing folder is fine";
+    EXPECT_TRUE(FileSystem::IsDirectory(nested));
+
+    std::string file = FileSystem::Join(nested, "food_info.csv");
+    ASSERT_TRUE(FileSystem::WriteFileAtomic(file, "id\n").ok);
+    EXPECT_TRUE(FileSystem::Exists(file));
+    EXPECT_FALSE(FileSystem::IsDirectory(file));
+    EXPECT_TRUE(FileSystem::Remove(file).ok);
+    EXPECT_FALSE(FileSystem::Exists(file));
+    EXPECT_TRUE(FileSystem::Remove(file).ok) << "removing what is gone succeeds";
+}
+
+TEST_F(FileSystemTest, MoveAsideNeverReplacesAnEarlierCopy) {
+    std::string path = Path("prefs.sqlite");
+    for (const std::string& expected :
+         {path + ".broken-x", path + ".broken-x-1", path + ".broken-x-2"}) {
+        ASSERT_TRUE(FileSystem::WriteFileAtomic(path, expected).ok);
+        MoveResult moved = FileSystem::MoveAside(path, "broken-x");
+        ASSERT_TRUE(moved.ok) << moved.error;
+        EXPECT_EQ(moved.newPath, expected);
+        EXPECT_FALSE(FileSystem::Exists(path));
+    }
+    for (const char* name : {".broken-x", ".broken-x-1", ".broken-x-2"}) {
+        EXPECT_EQ(FileSystem::ReadFile(path + name).bytes, path + name);
+    }
+    EXPECT_FALSE(FileSystem::MoveAside(Path("missing"), "broken-x").ok);
+}
+
+TEST(FileSystemJoin, OneSeparatorBetweenFolderAndName) {
+    EXPECT_EQ(FileSystem::Join("/data", "saved_game"), "/data/saved_game");
+    EXPECT_EQ(FileSystem::Join("/data/", "saved_game"), "/data/saved_game");
+    EXPECT_EQ(FileSystem::Join("", "saved_game"), "saved_game");
+}
+
+}  // namespace
+}  // namespace snackboard
