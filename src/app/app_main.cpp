@@ -1,19 +1,58 @@
-// Command line parsing and dispatch to the run modes.
+// Command line parsing and dispatch to the run modes and the designer's table commands.
 #include "app/app_main.h"
 
 #include <CLI/CLI.hpp>
 
+#include <iostream>
+
+#include "app/headless_run.h"
+#include "app/run_options.h"
+#include "app/windowed_run.h"
+#include "config/table_check.h"
+#include "config/table_dump.h"
 #include "engine/log.h"
 
 namespace snackboard {
 
 int AppMain(int argc, char** argv) {
     CLI::App app{"Snackboard, a merge game for portrait phones"};
-    bool headless = false;
-    app.add_flag("--headless", headless, "Run without a window on the virtual clock");
+    RunOptions options;
+    std::string dataDir, assetsDir, cacheDir, configUrl, appId;
+    uint64_t seed = 0;
+    app.add_flag("--headless", options.headless, "Run without a window on the virtual clock");
+    app.add_option("--data-dir", dataDir, "Folder for the saved game and settings");
+    app.add_option("--assets-dir", assetsDir, "Folder of the packaged data");
+    app.add_option("--cache-dir", cacheDir, "Folder for temporary files");
+    app.add_option("--config-url", configUrl, "Base URL of the configuration host's tables");
+    app.add_option("--analytics-app-id", appId, "Analytics application id (32 hex digits)");
+    auto* seedOption = app.add_option("--seed", seed, "Seed of the game's random numbers");
+    app.add_option("--screenshot", options.screenshotPath, "Write the frame at --at-seconds to this PNG");
+    app.add_option("--at-seconds", options.atSeconds, "Game time of the screenshot");
+    app.add_flag("--quit-after", options.quitAfter, "Quit after the screenshot");
+    app.add_option("--max-seconds", options.maxSeconds, "Headless: stop after this much game time");
+
+    auto* tables = app.add_subcommand("tables", "Designer tools for the six table files");
+    tables->require_subcommand(1);
+    std::string tablesDir;
+    auto* check = tables->add_subcommand("check", "Parse a folder of tables and check them");
+    check->add_option("DIR", tablesDir, "Folder with the six .csv files")->required();
+    auto* dump = tables->add_subcommand("dump", "Print what the parsers read, as JSON lines");
+    dump->add_option("DIR", tablesDir, "Folder with the six .csv files")->required();
+
     CLI11_PARSE(app, argc, argv);
-    Log::Info("snackboard starting{}", headless ? " (headless)" : "");
-    return 0;
+
+    if (check->parsed()) return RunTablesCheck(tablesDir, std::cout);
+    if (dump->parsed()) return RunTablesDump(tablesDir, std::cout);
+
+    if (!dataDir.empty()) options.folders.dataDir = dataDir;
+    if (!assetsDir.empty()) options.folders.assetsDir = assetsDir;
+    if (!cacheDir.empty()) options.folders.cacheDir = cacheDir;
+    if (!configUrl.empty()) options.settings.values["config_url"] = configUrl;
+    if (!appId.empty()) options.settings.values["analytics_app_id"] = appId;
+    if (seedOption->count() > 0) options.seed = seed;
+
+    if (options.headless) return RunHeadless(options, std::cout);
+    return RunWindowed(options);
 }
 
 }  // namespace snackboard

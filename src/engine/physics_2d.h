@@ -1,12 +1,61 @@
 // 2D physics: box areas on named layers, kinematic bodies, point queries and contacts.
+//
+// There is no dynamics: a step applies the bodies' pending moves, then finds which enabled areas
+// overlap. Areas are axis-aligned boxes; every pair of areas may touch, whatever their layers.
 #pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/layer_mask.h"
+#include "engine/math_types.h"
 
 namespace snackboard {
 
+class BoxArea;
+class KinematicBody;
+
 class Physics2D {
 public:
+    Physics2D() = default;
+    Physics2D(const Physics2D&) = delete;
+    Physics2D& operator=(const Physics2D&) = delete;
+
     // One physics step, run right after the fixed-step callbacks.
     void Step(float fixedDelta);
+
+    // The topmost area on those layers containing the point: highest drawing order of its object,
+    // then the one drawn later (later in the scene tree). Edges count as inside.
+    BoxArea* OverlapPoint(Vec2 point, LayerMask layers = LayerMask::Everything()) const;
+    BoxArea* OverlapPoint(Vec2 point, std::string_view layerName) const;
+    // Every such area, topmost first (so the first is what OverlapPoint returns).
+    std::vector<BoxArea*> OverlapPointAll(Vec2 point, LayerMask layers = LayerMask::Everything()) const;
+    std::vector<BoxArea*> OverlapPointAll(Vec2 point, std::string_view layerName) const;
+
+    // Whether the two areas overlapped at the last step and both are still in play now.
+    bool IsTouching(const BoxArea& a, const BoxArea& b) const;
+
+    int64_t StepCount() const { return stepCount; }
+    size_t AreaCount() const { return areas.size(); }
+
+    using Contact = std::pair<const BoxArea*, const BoxArea*>;  // lower address first
+
+private:
+    friend class BoxArea;
+    friend class KinematicBody;
+    void Register(BoxArea* area);
+    void Unregister(BoxArea* area);
+    void Register(KinematicBody* body);
+    void Unregister(KinematicBody* body);
+
+    static Contact MakeContact(const BoxArea* a, const BoxArea* b);
+
+    std::vector<BoxArea*> areas;  // registration order
+    std::vector<KinematicBody*> bodies;
+    std::vector<Contact> contacts;  // sorted, from the last step
+    int64_t stepCount = 0;
 };
 
 }  // namespace snackboard

@@ -1,0 +1,38 @@
+// One run of the game: the world, its services, the scene and the deployment settings.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/run_options.h"
+#include "config/game_settings.h"
+#include "engine/folders.h"
+#include "engine/world.h"
+
+namespace snackboard {
+
+class GameRoot;
+
+class GameSession {
+public:
+    // Resolves folders and settings, opens the store, builds the scene. Never throws.
+    explicit GameSession(const RunOptions& options);
+    ~GameSession();
+
+    World& GetWorld() { return *world; }
+    GameRoot* Root() const { return root; }
+    const Folders& GetFolders() const { return folders; }
+    const GameSettings& Settings() const { return settings; }
+    uint64_t Seed() const { return seed; }
+    // Saves the store; called on a clean exit.
+    void Shutdown();
+
+private:
+    Folders folders;
+    GameSettings settings;
+    uint64_t seed = 1;
+    std::unique_ptr<World> world;
+    GameRoot* root = nullptr;
+};
+
+}  // namespace snackboard

@@ -1,0 +1,26 @@
+// What the command line asked for: folders, settings overrides, seed and the run mode.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "config/game_settings.h"
+#include "engine/folders.h"
+
+namespace snackboard {
+
+struct RunOptions {
+    bool headless = false;
+    FolderOverrides folders;
+    SettingsOverrides settings;
+    std::optional<uint64_t> seed;
+    // Screenshot mode: write the frame at game time atSeconds to screenshotPath.
+    std::string screenshotPath;
+    double atSeconds = 0;
+    bool quitAfter = false;
+    // Headless runs stop after this much game time even if the start-up never ends.
+    double maxSeconds = 120;
+};
+
+}  // namespace snackboard

@@ -1,0 +1,45 @@
+// Build-time and deployment settings: packaged defaults, overridden by the data folder, env and command line.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "engine/folders.h"
+
+namespace snackboard {
+
+struct GameSettings {
+    // Base URL of the configuration host's table folder, ending in "/". Empty means no host.
+    std::string configUrl;
+    // Analytics application id: 32 lower-case hexadecimal characters, or empty.
+    std::string analyticsAppId;
+    // Time-outs of the table downloads, seconds.
+    float tableConnectTimeout = 5;
+    float tableTotalTimeout = 15;
+    // Time-outs of every other web request, seconds.
+    float webConnectTimeout = 10;
+    float webTotalTimeout = 30;
+    std::string privacyPolicyUrl;
+    std::string termsOfServiceUrl;
+    std::string minorsPolicyUrl;
+    std::string verifyUrl;
+    // Shared signing key of the verification service; never logged.
+    std::string verifySignKey;
+    // A font with CJK glyphs for the renderer; empty means look in the usual places.
+    std::string fontPath;
+
+    static bool IsValidAppId(const std::string& id);
+};
+
+// Setting names as they appear in settings.json; the env variable is SNACKBOARD_ + upper case.
+struct SettingsOverrides {
+    std::map<std::string, std::string> values;
+};
+
+// Layers, later wins: defaults, <packaged>/settings.json, <persistent>/settings.json, environment
+// variables, command line. A broken file or value logs a warning and keeps the earlier value.
+GameSettings LoadGameSettings(const Folders& folders, const SettingsOverrides& commandLine = {},
+                              const EnvLookup& env = SystemEnv);
+
+}  // namespace snackboard

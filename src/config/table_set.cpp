@@ -1,0 +1,52 @@
+// Reading a folder of tables through the engine's file access and the game's parsers.
+#include "config/table_set.h"
+
+#include "engine/file_system.h"
+
+namespace snackboard {
+namespace {
+
+struct FileText {
+    std::string text;
+    std::optional<ParseError> error;
+};
+
+FileText Read(const std::string& dir, std::string_view name) {
+    ReadResult read = FileSystem::ReadFile(FileSystem::Join(dir, std::string(name)));
+    if (read.ok) return {std::move(read.bytes), std::nullopt};
+    return {"", ParseError{std::string(name), 0, 0, read.error}};
+}
+
+template <typename Record, typename Parse>
+ParseResult<Record> ReadAndParse(const std::string& dir, std::string_view name, Parse parse) {
+    FileText file = Read(dir, name);
+    if (file.error) {
+        ParseResult<Record> result;
+        result.error = std::move(file.error);
+        return result;
+    }
+    return parse(file.text);
+}
+
+}  // namespace
+
+TableSet TableSet::ReadFolder(const std::string& dir) {
+    int previousMaxLevel = FoodInfo::maxLevel;
+    FoodInfo::maxLevel = FoodInfo::initialMaxLevel;
+
+    TableSet set;
+    set.requests = ReadAndParse<RequestInfo>(dir, kRequestInfoFile, ParseRequestTable);
+    set.foods = ReadAndParse<FoodInfo>(dir, kFoodInfoFile, ParseFoodTable);
+    set.levels = ReadAndParse<PlayerLevelInfo>(dir, kPlayerLevelInfoFile, ParseLevelTable);
+    set.kitchens = ReadAndParse<KitchenInfo>(dir, kKitchenInfoFile, ParseKitchenTable);
+    set.checkers = ReadAndParse<CheckerInfo>(dir, kCheckerInfoFile, ParseCheckerTable);
+    set.guests = ReadAndParse<GuestInfo>(dir, kGuestInfoFile, [&set](std::string_view text) {
+        return ParseGuestTable(text, set.foods.records);
+    });
+    set.maxLevel = FoodInfo::maxLevel;
+
+    FoodInfo::maxLevel = previousMaxLevel;
+    return set;
+}
+
+}  // namespace snackboard

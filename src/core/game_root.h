@@ -1,0 +1,158 @@
+// GameRoot: the one controller of the game scene: tables, board state, flags and the start-up sequence.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "config/checker_info.h"
+#include "config/food_info.h"
+#include "config/guest_info.h"
+#include "config/kitchen_info.h"
+#include "config/player_level_info.h"
+#include "config/remote_file_loader.h"
+#include "config/request_info.h"
+#include "engine/component.h"
+#include "engine/math_types.h"
+#include "engine/ref.h"
+#include "engine/ref_remapper.h"
+
+namespace snackboard {
+
+class Image;
+class Text;
+class Camera;
+class BoxArea;
+class KinematicBody;
+class ImageProgressBar;
+class PurchaseBar;
+class RequestBar;
+class GuestRoot;
+class FoodItem;
+class Checker;
+
+enum class StartupState { NotStarted, LoadingTables, Initialising, CountingSplash, Running, Failed };
+
+class GameRoot : public Behaviour<GameRoot> {
+public:
+    static constexpr int columns = 4;
+    static constexpr int rows = 3;
+    static constexpr int kSplashFrames = 100;
+    static constexpr const char* kAnalyticsBridge = "Lumakit.Analytics";
+
+    // Scene references.
+    Ref<GameObject> splash;
+    Ref<Image> progressImg;
+    Ref<Text> progressText;
+    Ref<GameObject> coinFlyPivot;
+    Ref<GameObject> expFlyPivot;
+    Ref<ImageProgressBar> expProgressBar;
+    Ref<PurchaseBar> purchaseBar;
+    Ref<GameObject> coinIcon;
+    Ref<GameObject> expIcon;
+    Ref<GameObject> coinPrefab;
+    Ref<GameObject> expPrefab;
+    Ref<GameObject> recycleCoin;
+    Ref<Text> recycleCoinText;
+    Ref<Text> coinTxt;
+    Ref<Text> playerLevelTxt;
+    Ref<Text> expUpdateTxt;
+    Ref<BoxArea> recycleCollider;
+    Ref<RequestBar> requestBar;
+    Ref<GameObject> foodItemPrefab;
+    Ref<GuestRoot> mGuestRoot;
+    Ref<GameObject> requestItemPrefab;
+    Ref<GameObject> checkerPrefab;
+    std::array<Ref<GameObject>, rows * columns> foodContainers;
+    Ref<Camera> mainCamera;
+    Ref<GameObject> canvas;
+
+    bool isGameReady = false;
+    bool isOpenClick = false;
+    bool isOpenMerge = false;
+    std::vector<FoodInfo> foodInfoList;
+    std::string net_url;
+    std::vector<RequestInfo> requestInfoList;
+    std::vector<KitchenInfo> kitchenInfoList;
+    std::vector<PlayerLevelInfo> levelInfoList;
+    std::vector<CheckerInfo> checkerInfoList;
+    std::vector<GuestInfo> guestInfoList;
+    std::array<std::array<Ref<FoodItem>, columns>, rows> foodItems;
+    std::array<std::array<Ref<Checker>, columns>, rows> checkerItems;
+    std::array<char, 2> splitChar{13, 10};
+    bool isSettingShow = false;
+    int tutorialState = 0;
+    std::string COIN_KEY = "merged_coin";
+    std::string EXP_KEY = "merged_exp";
+    bool isDragging = false;
+    Ref<KinematicBody> hitRb;
+    Ref<BoxArea> hitCollier;
+    Ref<FoodItem> draggingFood;
+    Vec2 offset;
+    int remainCount = 0;
+    float lastOprationTime = 0;
+    bool isHintAnimPlaying = false;
+    int lastHintLevel = -1;
+
+    // Deployment settings handed over by the app before the first frame.
+    std::string analyticsAppId;
+    std::string cacheFolder;      // "<persistent data>/download/"
+    std::string packagedFolder;   // the packaged data folder
+    WebRequestOptions tableRequestOptions;
+
+    // Where each table's text came from, and why the start-up stopped if it did.
+    std::map<std::string, TableSource> tableSources;
+    std::string loadError;
+    StartupState startupState = StartupState::NotStarted;
+    int splashFramesShown = 0;
+
+    void Start() override;
+    void VisitRefs(RefRemapper& remap) override;
+
+    // The start-up sequence: tables, analytics, tutorial flags, splash count, then the game.
+    Routine StartupRoutine();
+    // Loads one table file through the host, cache and packaged chain; `callback` parses it.
+    Routine LoadRemoteFile(std::string remoteFileName, bool local, std::function<bool(const std::string&)> callback);
+    std::string CachePath(const std::string& loadName);
+
+    bool ParseRequestFile(const std::string& data);
+    bool ParseFoodInfoFile(const std::string& data);
+    bool ParseLevelInfoFile(const std::string& data);
+    bool ParseKitchenInfoList(const std::string& data);
+    bool ParseCheckerboardInfoFile(const std::string& data);
+    bool ParseGuestInfoFile(const std::string& data);
+    bool getGuestFood(const FoodInfo& item, const std::string& info) const;
+
+    void InitSDK();
+    void InitTutorial();
+    void OnClickSettingBtn();
+    void OnClickResetBtn();
+    void OnClickDebugBtn();
+    // Runs callback once, delay seconds of game time later, through a tween.
+    void InvokeExt(std::function<void()> callback, float delay);
+
+    // Later steps of the start-up; each is filled by the subsystem that owns it.
+    void InitChecker();
+    void InitGuest();
+    void InitAudio();
+    void InitUI();
+    void UpdateUI();
+
+    bool IsFoodTableParsed() const { return foodTableParsed; }
+
+private:
+    RemoteFileLoader& Loader();
+    // The guest table names foods: its text is parsed only once the food table is in.
+    Routine LoadGuestTable();
+    GameObject* RequestBarParent() const;
+    void ShowLoadError(const std::string& table);
+
+    std::shared_ptr<RemoteFileLoader> loader;
+    bool foodTableParsed = false;
+    float invokeExtValue = 0;
+};
+
+}  // namespace snackboard

@@ -1,0 +1,49 @@
+// BoxArea: an axis-aligned box collider on one physics layer, found by point queries and contacts.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/component.h"
+#include "engine/layer_mask.h"
+#include "engine/math_types.h"
+
+namespace snackboard {
+
+class Physics2D;
+
+// Joins its world's physics when its object first becomes active and leaves it when destroyed.
+// Template areas never join; a clone joins on its own. Only an enabled area on an active object
+// is found or touches anything. The owner's rotation is ignored.
+class BoxArea : public Behaviour<BoxArea> {
+public:
+    BoxArea() = default;
+    BoxArea(const BoxArea& other);
+    ~BoxArea() override;
+
+    Vec2 size{1, 1};  // local units, scaled by the owner's lossy scale
+    Vec2 offset;      // centre relative to the owner's position, in local units
+
+    // Unknown names are logged and leave the layer as it was.
+    bool SetLayer(std::string_view layerName);
+    int Layer() const { return layer; }
+    std::string LayerName() const { return LayerMask::LayerToName(layer); }
+
+    Rect WorldRect() const;
+    bool ContainsPoint(Vec2 worldPoint) const { return WorldRect().Contains(worldPoint); }
+    // In the physics world right now: registered, enabled, alive and on an active object.
+    bool IsInPlay() const;
+    // Contact as of the last physics step.
+    bool IsTouching(const BoxArea& other) const;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void Leave();
+
+    int layer = LayerMask::kDefault;
+    Physics2D* physics = nullptr;  // set while registered
+};
+
+}  // namespace snackboard

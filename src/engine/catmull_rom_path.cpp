@@ -1,0 +1,63 @@
+// Catmull-Rom evaluation and the arc-length table that gives constant speed along the path.
+#include "engine/catmull_rom_path.h"
+
+#include <algorithm>
+
+namespace snackboard {
+
+CatmullRomPath::CatmullRomPath(std::vector<Vec3> points, int res)
+    : waypoints(std::move(points)), resolution(std::max(1, res)) {
+    size_t samples = SegmentCount() * static_cast<size_t>(resolution);
+    lengths.reserve(samples + 1);
+    lengths.push_back(0);
+    Vec3 previous = waypoints.empty() ? Vec3{} : waypoints.front();
+    for (size_t k = 1; k <= samples; ++k) {
+        size_t segment = (k - 1) / static_cast<size_t>(resolution);
+        float t = static_cast<float>(k - segment * static_cast<size_t>(resolution)) /
+                  static_cast<float>(resolution);
+        Vec3 p = SegmentPoint(segment, t);
+        lengths.push_back(lengths.back() + Distance(previous, p));
+        previous = p;
+    }
+}
+
+// Open ends as the common tweening library builds them: before the first waypoint stands the
+// second one, after the last stands the last mirrored through the one before it.
+Vec3 CatmullRomPath::Control(long index) const {
+    long n = static_cast<long>(waypoints.size());
+    if (index < 0) return waypoints[n > 1 ? 1 : 0];
+    if (index >= n) {
+        Vec3 last = waypoints[static_cast<size_t>(n - 1)];
+        return n > 1 ? last + (last - waypoints[static_cast<size_t>(n - 2)]) : last;
+    }
+    return waypoints[static_cast<size_t>(index)];
+}
+
+Vec3 CatmullRomPath::SegmentPoint(size_t segment, float t) const {
+    if (waypoints.empty()) return {};
+    if (segment >= SegmentCount()) return waypoints.back();
+    long i = static_cast<long>(segment);
+    Vec3 a = Control(i - 1), b = Control(i), c = Control(i + 1), d = Control(i + 2);
+    float t2 = t * t, t3 = t2 * t;
+    return ((a * -1 + b * 3 - c * 3 + d) * t3 + (a * 2 - b * 5 + c * 4 - d) * t2 + (c - a) * t + b * 2) *
+           0.5f;
+}
+
+Vec3 CatmullRomPath::PointAt(float fraction) const {
+    if (waypoints.empty()) return {};
+    if (!(fraction > 0) || SegmentCount() == 0) return waypoints.front();
+    if (fraction >= 1) return waypoints.back();
+    float total = Length();
+    if (total <= 0) return waypoints.front();
+    float target = fraction * total;
+    auto upper = std::upper_bound(lengths.begin(), lengths.end(), target);
+    size_t k = static_cast<size_t>(std::max<std::ptrdiff_t>(1, upper - lengths.begin())) - 1;
+    k = std::min(k, lengths.size() - 2);
+    float span = lengths[k + 1] - lengths[k];
+    float within = span > 0 ? (target - lengths[k]) / span : 0;
+    float u = (static_cast<float>(k) + within) / static_cast<float>(resolution);
+    size_t segment = std::min(static_cast<size_t>(u), SegmentCount() - 1);
+    return SegmentPoint(segment, u - static_cast<float>(segment));
+}
+
+}  // namespace snackboard

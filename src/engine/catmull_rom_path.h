@@ -1,0 +1,34 @@
+// CatmullRomPath: an open Catmull-Rom curve through waypoints, walked by fraction of its arc length.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "engine/math_types.h"
+
+namespace snackboard {
+
+class CatmullRomPath {
+public:
+    CatmullRomPath() = default;
+    // resolution: subdivisions per segment used to measure the arc length (at least 1).
+    CatmullRomPath(std::vector<Vec3> waypoints, int resolution);
+
+    size_t WaypointCount() const { return waypoints.size(); }
+    size_t SegmentCount() const { return waypoints.size() < 2 ? 0 : waypoints.size() - 1; }
+    float Length() const { return lengths.empty() ? 0 : lengths.back(); }
+
+    // The point on segment i (from waypoint i to i + 1) at curve parameter t in 0..1.
+    Vec3 SegmentPoint(size_t segment, float t) const;
+    // The point reached after fraction (0..1, clamped) of the measured length: constant speed.
+    Vec3 PointAt(float fraction) const;
+
+private:
+    Vec3 Control(long index) const;
+
+    std::vector<Vec3> waypoints;
+    int resolution = 1;
+    std::vector<float> lengths;  // cumulative length at each sample, segments * resolution + 1
+};
+
+}  // namespace snackboard

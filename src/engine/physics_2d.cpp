@@ -1,0 +1,150 @@
+// Physics steps (pending body moves, then contacts) and point queries in drawing order.
+#include "engine/physics_2d.h"
+
+#include <algorithm>
+
+#include "engine/box_area.h"
+#include "engine/game_object.h"
+#include "engine/kinematic_body.h"
+#include "engine/log.h"
+
+namespace snackboard {
+
+namespace {
+
+// Where an area stands in drawing order: its object's sorting order, then its place in the scene
+// tree (sibling indices from the root down), then its place among the object's components.
+struct DrawKey {
+    int sortingOrder = 0;
+    std::vector<int> treePath;
+};
+
+DrawKey KeyOf(const BoxArea& area) {
+    const GameObject* owner = area.Owner();
+    DrawKey key;
+    key.sortingOrder = owner->EffectiveSortingOrder();
+    for (const GameObject* o = owner; o; o = o->Parent()) key.treePath.push_back(o->SiblingIndex());
+    std::reverse(key.treePath.begin(), key.treePath.end());
+    const auto& components = owner->Components();
+    for (size_t i = 0; i < components.size(); ++i) {
+        if (components[i].get() == &area) key.treePath.push_back(static_cast<int>(i));
+    }
+    return key;
+}
+
+// True when a draws above b.
+bool DrawsAbove(const DrawKey& a, const DrawKey& b) {
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
+    return std::lexicographical_compare(b.treePath.begin(), b.treePath.end(), a.treePath.begin(),
+                                        a.treePath.end());
+}
+
+bool ContactLess(const Physics2D::Contact& a, const Physics2D::Contact& b) {
+    std::less<const BoxArea*> less;
+    if (a.first != b.first) return less(a.first, b.first);
+    return less(a.second, b.second);
+}
+
+bool Overlaps(const Rect& a, const Rect& b) {
+    return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height &&
+           b.y <= a.y + a.height;
+}
+
+}  // namespace
+
+Physics2D::Contact Physics2D::MakeContact(const BoxArea* a, const BoxArea* b) {
+    return std::less<const BoxArea*>{}(a, b) ? Contact{a, b} : Contact{b, a};
+}
+
+void Physics2D::Register(BoxArea* area) {
+    if (std::find(areas.begin(), areas.end(), area) == areas.end()) areas.push_back(area);
+}
+
+void Physics2D::Unregister(BoxArea* area) {
+    areas.erase(std::remove(areas.begin(), areas.end(), area), areas.end());
+    // A later area may reuse this address: its contacts must not carry over.
+    contacts.erase(std::remove_if(contacts.begin(), contacts.end(),
+                                  [area](const Contact& c) { return c.first == area || c.second == area; }),
+                   contacts.end());
+}
+
+void Physics2D::Register(KinematicBody* body) {
+    if (std::find(bodies.begin(), bodies.end(), body) == bodies.end()) bodies.push_back(body);
+}
+
+void Physics2D::Unregister(KinematicBody* body) {
+    bodies.erase(std::remove(bodies.begin(), bodies.end(), body), bodies.end());
+}
+
+void Physics2D::Step(float) {
+    ++stepCount;
+    for (KinematicBody* body : bodies) body->ApplyPendingMove();
+
+    std::vector<std::pair<const BoxArea*, Rect>> live;
+    live.reserve(areas.size());
+    for (const BoxArea* area : areas) {
+        if (area->IsInPlay()) live.emplace_back(area, area->WorldRect());
+    }
+    contacts.clear();
+    for (size_t i = 0; i < live.size(); ++i) {
+        for (size_t j = i + 1; j < live.size(); ++j) {
+            if (Overlaps(live[i].second, live[j].second)) {
+                contacts.push_back(MakeContact(live[i].first, live[j].first));
+            }
+        }
+    }
+    std::sort(contacts.begin(), contacts.end(), ContactLess);
+}
+
+std::vector<BoxArea*> Physics2D::OverlapPointAll(Vec2 point, LayerMask layers) const {
+    std::vector<std::pair<BoxArea*, DrawKey>> hits;
+    for (BoxArea* area : areas) {
+        if (!layers.Contains(area->Layer()) || !area->IsInPlay() || !area->ContainsPoint(point)) continue;
+        hits.emplace_back(area, KeyOf(*area));
+    }
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const auto& a, const auto& b) { return DrawsAbove(a.second, b.second); });
+    std::vector<BoxArea*> out;
+    out.reserve(hits.size());
+    for (auto& hit : hits) out.push_back(hit.first);
+    return out;
+}
+
+BoxArea* Physics2D::OverlapPoint(Vec2 point, LayerMask layers) const {
+    BoxArea* best = nullptr;
+    DrawKey bestKey;
+    for (BoxArea* area : areas) {
+        if (!layers.Contains(area->Layer()) || !area->IsInPlay() || !area->ContainsPoint(point)) continue;
+        DrawKey key = KeyOf(*area);
+        if (!best || DrawsAbove(key, bestKey)) {
+            best = area;
+            bestKey = std::move(key);
+        }
+    }
+    return best;
+}
+
+BoxArea* Physics2D::OverlapPoint(Vec2 point, std::string_view layerName) const {
+    int layer = LayerMask::NameToLayer(layerName);
+    if (layer < 0) {
+        Log::Warning("OverlapPoint: physics layer \"{}\" is not defined", layerName);
+        return nullptr;
+    }
+    return OverlapPoint(point, LayerMask::Layer(layer));
+}
+
+std::vector<BoxArea*> Physics2D::OverlapPointAll(Vec2 point, std::string_view layerName) const {
+    int layer = LayerMask::NameToLayer(layerName);
+    if (layer < 0) {
+        Log::Warning("OverlapPointAll: physics layer \"{}\" is not defined", layerName);
+        return {};
+    }
+    return OverlapPointAll(point, LayerMask::Layer(layer));
+}
+
+bool Physics2D::IsTouching(const BoxArea& a, const BoxArea& b) const {
+    if (&a == &b || !a.IsInPlay() || !b.IsInPlay()) return false;
+    return std::binary_search(contacts.begin(), contacts.end(), MakeContact(&a, &b), ContactLess);
+}
+
+}  // namespace snackboard

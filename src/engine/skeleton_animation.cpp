@@ -1,0 +1,352 @@
+// Skeletal playback: time, loops, events and completions, then the pose and the look-at.
+#include "engine/skeleton_animation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/ref_remapper.h"
+#include "engine/world.h"
+
+namespace snackboard {
+
+namespace {
+
+// A frame that passes more loops than this (a tiny loop, a huge time scale) skips the rest
+// instead of stalling the frame with notifications.
+constexpr int kMaxLoopsPerAdvance = 100;
+
+constexpr float kDegrees = 180.0f / std::numbers::pi_v<float>;
+
+float WrapDegrees(float degrees) {
+    degrees = std::fmod(degrees, 360.0f);
+    if (degrees > 180) degrees -= 360;
+    if (degrees <= -180) degrees += 360;
+    return degrees;
+}
+
+}  // namespace
+
+SkeletonAnimation::SkeletonAnimation(const SkeletonAnimation& other)
+    : Behaviour<SkeletonAnimation>(other),
+      timeScale(other.timeScale),
+      initialAnimation(other.initialAnimation),
+      initialLoop(other.initialLoop),
+      lookBone(other.lookBone),
+      lookLimitDegrees(other.lookLimitDegrees),
+      lookSharpness(other.lookSharpness),
+      rig(other.rig),
+      animation(other.animation),
+      loop(other.loop),
+      complete(other.complete),
+      startPending(other.startPending),
+      time(other.time),
+      generation(other.generation),
+      model(other.model),
+      drawOrder(other.drawOrder),
+      lookMode(other.lookMode),
+      lookObject(other.lookObject),
+      lookPoint(other.lookPoint),
+      lookOffset(other.lookOffset) {}
+
+void SkeletonAnimation::SetSkeleton(std::shared_ptr<const SkeletonData> newRig) {
+    rig = std::move(newRig);
+    ++generation;
+    animation = nullptr;
+    loop = false;
+    complete = false;
+    startPending = false;
+    time = 0;
+    lookOffset = 0;
+    warnedNoLookBone = false;
+    drawOrder.clear();
+    model.clear();
+    if (!rig) return;
+    const auto& bones = rig->Bones();
+    for (size_t i = 0; i < bones.size(); ++i) drawOrder.push_back(static_cast<int>(i));
+    std::stable_sort(drawOrder.begin(), drawOrder.end(),
+                     [&](int x, int y) { return bones[x].order < bones[y].order; });
+    ComputeModel(0);
+}
+
+bool SkeletonAnimation::SetAnimation(int track, const std::string& animationName, bool shouldLoop) {
+    const std::string who = Owner() ? Owner()->Name() : std::string("(no object)");
+    if (track != 0) {
+        Log::Warning("SetAnimation on {}: only track 0 exists, not {}; \"{}\" not played", who, track,
+                     animationName);
+        return false;
+    }
+    if (!rig) {
+        Log::Warning("SetAnimation on {}: no rig; \"{}\" not played", who, animationName);
+        return false;
+    }
+    const AnimationData* found = rig->FindAnimation(animationName);
+    if (!found) {
+        Log::Warning("SetAnimation on {}: rig \"{}\" has no animation \"{}\"; nothing changed", who,
+                     rig->Name(), animationName);
+        return false;
+    }
+    ++generation;
+    animation = found;
+    loop = shouldLoop;
+    complete = false;
+    startPending = true;
+    time = 0;
+    ComputeModel(lookOffset);
+    return true;
+}
+
+const std::string& SkeletonAnimation::CurrentAnimation() const {
+    static const std::string none;
+    return animation ? animation->name : none;
+}
+
+float SkeletonAnimation::TrackTime() const { return static_cast<float>(time); }
+
+void SkeletonAnimation::SetLookTarget(Ref<GameObject> target) {
+    lookMode = LookMode::Object;
+    lookObject = std::move(target);
+}
+
+void SkeletonAnimation::SetLookTarget(Vec3 worldPoint) {
+    lookMode = LookMode::Point;
+    lookObject.Reset();
+    lookPoint = worldPoint;
+}
+
+void SkeletonAnimation::ClearLookTarget() {
+    lookMode = LookMode::None;
+    lookObject.Reset();
+}
+
+bool SkeletonAnimation::LookTargetPoint(Vec3& out) const {
+    if (lookMode == LookMode::Point) {
+        out = lookPoint;
+        return true;
+    }
+    if (lookMode == LookMode::Object && lookObject) {
+        out = lookObject->Position();
+        return true;
+    }
+    return false;
+}
+
+void SkeletonAnimation::Awake() {
+    if (!initialAnimation.empty() && !animation) SetAnimation(0, initialAnimation, initialLoop);
+}
+
+void SkeletonAnimation::Update() { Advance(GetWorld().time.deltaTime); }
+
+void SkeletonAnimation::VisitRefs(RefRemapper& remap) { remap(lookObject); }
+
+bool SkeletonAnimation::StillCurrent(uint64_t expected) const {
+    return generation == expected && IsAlive();
+}
+
+void SkeletonAnimation::FireWindow(double from, bool fromClosed, double to, uint64_t expected) {
+    for (const AnimationEvent& event : animation->events) {
+        if (event.time > to) break;
+        if (event.time < from || (!fromClosed && event.time == from)) continue;
+        if (!onEvent) continue;
+        auto listener = onEvent;  // the listener may replace itself
+        listener(event.name);
+        if (!StillCurrent(expected)) return;
+    }
+}
+
+void SkeletonAnimation::Advance(float deltaSeconds) {
+    if (!rig) return;
+    // Listeners may swap the rig or the animation; keep what this advance walks alive.
+    std::shared_ptr<const SkeletonData> keep = rig;
+    float frame = std::max(0.0f, deltaSeconds);
+    float step = frame * std::max(0.0f, timeScale);
+    if (animation && !(loop == false && complete)) {
+        const AnimationData& anim = *animation;
+        const uint64_t expected = generation;
+        const double duration = anim.duration;
+        const bool first = startPending;
+        startPending = false;
+        auto notifyComplete = [&] {
+            if (!onComplete) return;
+            auto listener = onComplete;
+            listener(anim.name);
+        };
+        double t = time + step;
+        double from = time;
+        bool closed = first;
+        if (duration <= 0) {
+            // Every advance that moves on plays the whole of an empty animation.
+            if (!first && step <= 0) {
+                Pose(frame);
+                return;
+            }
+            time = 0;
+            if (!loop) complete = true;
+            FireWindow(0, true, 0, expected);
+            if (!StillCurrent(expected)) return;
+            notifyComplete();
+            if (!StillCurrent(expected)) return;
+        } else if (!loop) {
+            time = std::min(t, duration);
+            if (t >= duration) complete = true;
+            FireWindow(from, closed, time, expected);
+            if (!StillCurrent(expected)) return;
+            if (complete) {
+                notifyComplete();
+                if (!StillCurrent(expected)) return;
+            }
+        } else {
+            for (int loops = 0;; ++loops) {
+                if (t < duration) {
+                    time = t;
+                    FireWindow(from, closed, t, expected);
+                    if (!StillCurrent(expected)) return;
+                    break;
+                }
+                if (loops == kMaxLoopsPerAdvance) {
+                    time = std::fmod(t, duration);
+                    break;
+                }
+                time = duration;
+                FireWindow(from, closed, duration, expected);
+                if (!StillCurrent(expected)) return;
+                time = 0;
+                notifyComplete();
+                if (!StillCurrent(expected)) return;
+                t -= duration;
+                from = 0;
+                closed = true;
+            }
+        }
+    }
+    Pose(frame);
+}
+
+void SkeletonAnimation::ComputeModel(float headOffset) {
+    if (!rig) return;
+    const auto& bones = rig->Bones();
+    const size_t n = bones.size();
+    struct Local {
+        float x, y, rotation, scaleX, scaleY;
+    };
+    std::vector<Local> locals(n);
+    for (size_t i = 0; i < n; ++i) {
+        locals[i] = {bones[i].x, bones[i].y, bones[i].rotation, bones[i].scaleX, bones[i].scaleY};
+    }
+    if (animation) {
+        const float at = static_cast<float>(time);
+        for (const BoneTimelines& timelines : animation->bones) {
+            Local& l = locals[timelines.bone];
+            float x = 0, y = 0;
+            if (!timelines.rotate.Empty()) {
+                timelines.rotate.Sample(at, x, y);
+                l.rotation += x;
+            }
+            if (!timelines.translate.Empty()) {
+                timelines.translate.Sample(at, x, y);
+                l.x += x;
+                l.y += y;
+            }
+            if (!timelines.scale.Empty()) {
+                x = y = 1;
+                timelines.scale.Sample(at, x, y);
+                l.scaleX *= x;
+                l.scaleY *= y;
+            }
+        }
+    }
+    int head = rig->FindBone(lookBone);
+    if (head >= 0) locals[head].rotation += headOffset;
+    model.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const Local& l = locals[i];
+        float r = l.rotation / kDegrees;
+        float cs = std::cos(r), sn = std::sin(r);
+        Affine local{cs * l.scaleX, sn * l.scaleX, -sn * l.scaleY, cs * l.scaleY, l.x, l.y};
+        if (bones[i].parent < 0) {
+            model[i] = local;
+            continue;
+        }
+        const Affine& p = model[bones[i].parent];
+        model[i] = {p.a * local.a + p.c * local.b, p.b * local.a + p.d * local.b,
+                    p.a * local.c + p.c * local.d, p.b * local.c + p.d * local.d,
+                    p.a * local.tx + p.c * local.ty + p.tx, p.b * local.tx + p.d * local.ty + p.ty};
+    }
+}
+
+void SkeletonAnimation::Pose(float frameSeconds) {
+    ComputeModel(0);
+    float desired = 0;
+    Vec3 target;
+    if (LookTargetPoint(target)) {
+        int head = rig->FindBone(lookBone);
+        if (head < 0) {
+            if (!warnedNoLookBone) {
+                warnedNoLookBone = true;
+                Log::Warning("look target on {}: rig \"{}\" has no bone \"{}\"",
+                             Owner() ? Owner()->Name() : std::string("(no object)"), rig->Name(), lookBone);
+            }
+        } else if (Owner()) {
+            Vec3 local = Owner()->InverseTransformPoint(target);
+            const Affine& m = model[head];
+            float dx = local.x - m.tx, dy = local.y - m.ty;
+            if (dx * dx + dy * dy < 1e-10f) {
+                desired = lookOffset;  // on the bone itself: no direction, keep the turn
+            } else {
+                float aim = std::atan2(dy, dx) * kDegrees;
+                float facing = std::atan2(m.b, m.a) * kDegrees;
+                float limit = std::fabs(lookLimitDegrees);
+                desired = std::clamp(WrapDegrees(aim - facing), -limit, limit);
+            }
+        }
+    }
+    float blend = lookSharpness > 0 ? 1 - std::exp(-lookSharpness * frameSeconds) : 1;
+    lookOffset += (desired - lookOffset) * blend;
+    if (lookOffset != 0) ComputeModel(lookOffset);
+}
+
+SkeletonAnimation::Affine SkeletonAnimation::OwnerTransform() const {
+    if (!Owner()) return {};
+    Vec3 p = Owner()->Position();
+    Vec3 s = Owner()->LossyScale();
+    float r = Owner()->WorldRotation() / kDegrees;
+    float cs = std::cos(r), sn = std::sin(r);
+    return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, p.x, p.y};
+}
+
+BonePose SkeletonAnimation::MakePose(int index, const Affine& o) const {
+    const Affine& m = model[index];
+    Affine w{o.a * m.a + o.c * m.b, o.b * m.a + o.d * m.b, o.a * m.c + o.c * m.d,
+             o.b * m.c + o.d * m.d, o.a * m.tx + o.c * m.ty + o.tx, o.b * m.tx + o.d * m.ty + o.ty};
+    BonePose pose;
+    pose.index = index;
+    pose.bone = &rig->Bones()[index];
+    pose.position = {w.tx, w.ty, Owner() ? Owner()->Position().z : 0};
+    pose.rotation = std::atan2(w.b, w.a) * kDegrees;
+    float sx = std::hypot(w.a, w.b);
+    pose.scale = {sx, sx != 0 ? (w.a * w.d - w.b * w.c) / sx : std::hypot(w.c, w.d)};
+    return pose;
+}
+
+std::vector<BonePose> SkeletonAnimation::PosedBones() const {
+    std::vector<BonePose> out;
+    if (!rig || model.size() != rig->Bones().size()) return out;
+    Affine o = OwnerTransform();
+    out.reserve(drawOrder.size());
+    for (int index : drawOrder) out.push_back(MakePose(index, o));
+    return out;
+}
+
+Vec3 SkeletonAnimation::BonePosition(const std::string& boneName) const {
+    int index = rig && model.size() == rig->Bones().size() ? rig->FindBone(boneName) : -1;
+    if (index < 0) {
+        Log::Warning("BonePosition on {}: no bone \"{}\"; using the object's position",
+                     Owner() ? Owner()->Name() : std::string("(no object)"), boneName);
+        return Owner() ? Owner()->Position() : Vec3{};
+    }
+    return MakePose(index, OwnerTransform()).position;
+}
+
+}  // namespace snackboard

@@ -1,0 +1,118 @@
+// SkeletonAnimation: plays a rig's animations on the owner object, with completion and event
+// notifications, a head that turns toward a target, and the posed bones for the renderer.
+//
+// Listeners are not copied with the component: a template clone starts with none, so set
+// onComplete / onEvent on the clone after Instantiate (a listener set on a template would point at
+// the template). The rig, the playing animation and the look target are copied; a look target
+// inside the template points inside the clone.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/math_types.h"
+#include "engine/ref.h"
+#include "engine/skeleton_data.h"
+
+namespace snackboard {
+
+class GameObject;
+
+// One bone as drawn this frame, in world space.
+struct BonePose {
+    int index = -1;
+    const BoneData* bone = nullptr;  // name, sprite and draw order; owned by the rig
+    Vec3 position;
+    float rotation = 0;  // degrees counter-clockwise, the direction of the bone's x axis
+    Vec2 scale{1, 1};
+};
+
+class SkeletonAnimation : public Behaviour<SkeletonAnimation> {
+public:
+    SkeletonAnimation() = default;
+    SkeletonAnimation(const SkeletonAnimation& other);
+
+    // Takes the rig and shows its rest pose; whatever played stops without a completion.
+    void SetSkeleton(std::shared_ptr<const SkeletonData> rig);
+    const SkeletonData* Skeleton() const { return rig.get(); }
+
+    // Replaces what plays at once, from its start; the replaced animation gets no completion.
+    // Only track 0 exists. An unknown name or another track logs a warning and changes nothing.
+    bool SetAnimation(int track, const std::string& animationName, bool loop);
+    const std::string& CurrentAnimation() const;  // empty when nothing plays
+    bool IsLooping() const { return loop; }
+    // A non-looping animation that reached its end (and holds its last pose).
+    bool IsComplete() const { return complete; }
+    // Time within the current loop, 0 .. duration.
+    float TrackTime() const;
+
+    float timeScale = 1;  // negative counts as 0
+    // Played when the object first becomes active, unless something was set before.
+    std::string initialAnimation;
+    bool initialLoop = true;
+
+    // At the end of every play and of every loop of a looping animation.
+    std::function<void(const std::string& animationName)> onComplete;
+    // As playback passes a keyed event's time, on every loop; events at time 0 fire at the start.
+    std::function<void(const std::string& eventName)> onEvent;
+
+    // Turns lookBone's x axis toward the target, at most lookLimitDegrees either way from the
+    // animated pose, easing there at lookSharpness (per second). A destroyed target counts as none.
+    void SetLookTarget(Ref<GameObject> target);
+    void SetLookTarget(Vec3 worldPoint);
+    void ClearLookTarget();  // eases back to the animated pose
+    float LookOffsetDegrees() const { return lookOffset; }
+    std::string lookBone = "head";
+    float lookLimitDegrees = 25;
+    float lookSharpness = 12;
+
+    // World-space bones in draw order (bone order, then by order stable); empty without a rig.
+    std::vector<BonePose> PosedBones() const;
+    // A bone's world position; an unknown name logs a warning and gives the owner's position.
+    Vec3 BonePosition(const std::string& boneName) const;
+
+    // Advances playback by deltaSeconds (before timeScale) and poses the bones; Update runs it
+    // with the world's frame time.
+    void Advance(float deltaSeconds);
+
+    void Awake() override;
+    void Update() override;
+    void VisitRefs(RefRemapper& remap) override;
+
+private:
+    // 2D affine transform: x axis (a, b), y axis (c, d), translation (tx, ty).
+    struct Affine {
+        float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    };
+    enum class LookMode { None, Object, Point };
+
+    void FireWindow(double from, bool fromClosed, double to, uint64_t generation);
+    bool StillCurrent(uint64_t generation) const;
+    void Pose(float lookDelta);
+    void ComputeModel(float headOffset);
+    Affine OwnerTransform() const;
+    BonePose MakePose(int index, const Affine& owner) const;
+    bool LookTargetPoint(Vec3& out) const;
+
+    std::shared_ptr<const SkeletonData> rig;
+    const AnimationData* animation = nullptr;  // points into rig
+    bool loop = false;
+    bool complete = false;
+    bool startPending = false;  // the first advance also takes events at time 0
+    double time = 0;            // within the current loop
+    uint64_t generation = 0;    // bumps on every change of animation
+    std::vector<Affine> model;  // bones relative to the owner object
+    std::vector<int> drawOrder;
+
+    LookMode lookMode = LookMode::None;
+    Ref<GameObject> lookObject;
+    Vec3 lookPoint;
+    float lookOffset = 0;
+    bool warnedNoLookBone = false;
+};
+
+}  // namespace snackboard

@@ -1,0 +1,133 @@
+// Tween timing: delay, start values at the first update, then value, on-update, on-complete.
+#include "engine/tween.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/log.h"
+#include "engine/object.h"
+
+namespace snackboard {
+
+namespace {
+// Frame times are sums of float deltas: 18 frames of 1/60 s must reach 0.3 s.
+constexpr double kTimeEpsilon = 1e-6;
+
+struct FlagGuard {
+    bool& flag;
+    explicit FlagGuard(bool& f) : flag(f) { flag = true; }
+    ~FlagGuard() { flag = false; }
+};
+}  // namespace
+
+Tween::Tween(float d, Driver drive, const Object* t, Ease defaultEase)
+    : duration(std::isfinite(d) ? std::max(0.0f, d) : 0.0f),
+      ease(defaultEase),
+      driver(std::move(drive)),
+      target(t),
+      targetLife(t ? t->LifeToken() : nullptr) {}
+
+bool Tween::TargetsAlive() const { return (!targetLife || *targetLife) && (!linkLife || *linkLife); }
+
+bool Tween::IsActive() const {
+    if (IsFinished() || !TargetsAlive()) return false;
+    if (auto owner = parent.lock()) return owner->IsActive();
+    return true;
+}
+
+void Tween::SetDelay(float seconds) {
+    if (started || IsNested()) {
+        Log::Warning("tween: delay set after the tween started or joined a sequence; ignored");
+        return;
+    }
+    delay = std::isfinite(seconds) ? std::max(0.0f, seconds) : 0.0f;
+}
+
+void Tween::SetLink(const Object* owner) {
+    link = owner;
+    linkLife = owner ? owner->LifeToken() : nullptr;
+}
+
+void Tween::SetOnUpdate(std::function<void()> callback) {
+    onUpdate = std::move(callback);
+    onUpdateReplaced = true;
+}
+
+void Tween::SetOnComplete(std::function<void()> callback) {
+    onComplete = std::move(callback);
+    onCompleteReplaced = true;
+}
+
+// A callback may replace itself through its handle; keep the running one alive until it returns.
+void Tween::Call(std::function<void()>& callback, bool& replaced) {
+    if (!callback) return;
+    std::function<void()> running = std::move(callback);
+    callback = nullptr;
+    replaced = false;
+    running();
+    if (!replaced) callback = std::move(running);
+}
+
+void Tween::Step(double dt) {
+    if (IsFinished()) return;
+    if (!TargetsAlive()) {
+        killed = true;
+        return;
+    }
+    elapsed += std::max(0.0, dt);
+    if (elapsed + kTimeEpsilon < delay) return;
+    Goto(elapsed - delay);
+}
+
+bool Tween::Goto(double t) {
+    if (killed) return false;
+    if (completed) return true;
+    if (!TargetsAlive()) {
+        killed = true;
+        return false;
+    }
+    FlagGuard guard(updating);
+    if (!started) {
+        started = true;
+        Begin();
+    }
+    bool atEnd = t + kTimeEpsilon >= duration;
+    double at = atEnd ? duration : std::max(0.0, t);
+    float eased = atEnd ? 1.0f : Evaluate(ease, static_cast<float>(at / duration));
+    if (!Apply(at, eased) || killed || !TargetsAlive()) {
+        killed = true;
+        return false;
+    }
+    Call(onUpdate, onUpdateReplaced);
+    if (killed || !TargetsAlive()) {
+        killed = true;
+        return false;
+    }
+    if (atEnd) {
+        completed = true;
+        Call(onComplete, onCompleteReplaced);
+    }
+    return true;
+}
+
+void Tween::Kill(bool complete) {
+    if (IsFinished()) return;
+    if (IsNested()) {
+        Log::Warning("tween: a tween inside a sequence ends with its sequence; Kill ignored");
+        return;
+    }
+    // From inside its own update a tween can only stop: it is already mid-way through its callbacks.
+    if (complete && !updating && TargetsAlive()) Goto(static_cast<double>(duration) + 1.0);
+    if (!completed) killed = true;
+}
+
+void Tween::Begin() {
+    if (driver) driver(Phase::Begin, 0);
+}
+
+bool Tween::Apply(double, float eased) {
+    if (driver) driver(Phase::Apply, eased);
+    return true;
+}
+
+}  // namespace snackboard

@@ -1,0 +1,81 @@
+// Tween: one animation held by the tween manager or a sequence; callers reach it through TweenHandle.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "engine/ease.h"
+
+namespace snackboard {
+
+class Object;
+
+class Tween : public std::enable_shared_from_this<Tween> {
+public:
+    enum class Phase { Begin, Apply };
+    // Begin reads the start value (at the first update); Apply writes the value for eased progress.
+    using Driver = std::function<void(Phase phase, float eased)>;
+
+    // target (may be null) is the object the tween writes to; it dies with it, silently.
+    Tween(float duration, Driver driver, const Object* target, Ease defaultEase = Ease::OutQuad);
+    virtual ~Tween() = default;
+    Tween(const Tween&) = delete;
+    Tween& operator=(const Tween&) = delete;
+
+    float Duration() const { return duration; }
+    float Delay() const { return delay; }
+    bool IsNested() const { return !parent.expired(); }
+    bool HasStarted() const { return started; }
+    bool IsFinished() const { return killed || completed; }
+    // Running or waiting to run: neither finished nor cut off by a destroyed target.
+    bool IsActive() const;
+    bool TargetsAlive() const;
+    bool Concerns(const Object* object) const { return object && (object == target || object == link); }
+
+    void SetEase(Ease e) { ease = e; }
+    void SetDelay(float seconds);
+    void SetLink(const Object* owner);
+    void SetOnUpdate(std::function<void()> callback);
+    void SetOnComplete(std::function<void()> callback);
+
+    // One frame of a free-standing tween: counts the delay, then moves on by dt.
+    void Step(double dt);
+    // Moves to time t after the delay: reads start values the first time, applies the value, then
+    // on-update and (once, at the end) on-complete. False once killed.
+    bool Goto(double t);
+    // With complete, jumps to the end first (callbacks included), unless a target is gone.
+    void Kill(bool complete);
+    // Ends it without callbacks (a destroyed target, an exception, the world going away).
+    void Abandon() { killed = true; }
+
+protected:
+    friend class SequenceTween;
+    virtual void Begin();
+    // Applies eased progress at time t; false when a nested target died (the tween is then killed).
+    virtual bool Apply(double t, float eased);
+
+    float duration;
+    float delay = 0;
+    Ease ease;
+    std::weak_ptr<Tween> parent;
+
+private:
+    void Call(std::function<void()>& callback, bool& replaced);
+
+    Driver driver;
+    const Object* target;
+    std::shared_ptr<bool> targetLife;
+    const Object* link = nullptr;
+    std::shared_ptr<bool> linkLife;
+    std::function<void()> onUpdate;
+    std::function<void()> onComplete;
+    bool onUpdateReplaced = false;
+    bool onCompleteReplaced = false;
+    double elapsed = 0;
+    bool started = false;
+    bool completed = false;
+    bool killed = false;
+    bool updating = false;
+};
+
+}  // namespace snackboard

@@ -1,0 +1,325 @@
+// Tween factories and the per-frame advance, safe against callbacks that make or end tweens.
+#include "engine/tween_manager.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <exception>
+
+#include "engine/catmull_rom_path.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/ref.h"
+#include "engine/sequence_tween.h"
+#include "engine/tween.h"
+
+namespace snackboard {
+
+namespace {
+
+using Phase = Tween::Phase;
+
+enum Axes : unsigned { kX = 1, kY = 2, kZ = 4, kXYZ = 7 };
+
+using Vec3Get = Vec3 (*)(const GameObject&);
+using Vec3Set = void (*)(GameObject&, Vec3);
+
+Vec3 GetPosition(const GameObject& o) { return o.Position(); }
+void SetPosition(GameObject& o, Vec3 v) { o.SetPosition(v); }
+Vec3 GetLocalPosition(const GameObject& o) { return o.LocalPosition(); }
+void SetLocalPosition(GameObject& o, Vec3 v) { o.SetLocalPosition(v); }
+Vec3 GetLocalScale(const GameObject& o) { return o.LocalScale(); }
+void SetLocalScale(GameObject& o, Vec3 v) { o.SetLocalScale(v); }
+
+// The end value is written exactly, not as from + (to - from) * 1.
+float Mix(float from, float to, float eased) { return eased == 1.0f ? to : from + (to - from) * eased; }
+Vec3 Mix(Vec3 from, Vec3 to, float eased) { return eased == 1.0f ? to : from + (to - from) * eased; }
+
+// Unity-style vector equality: closer than 1e-5.
+bool SamePoint(Vec3 a, Vec3 b) {
+    Vec3 d = a - b;
+    return d.x * d.x + d.y * d.y + d.z * d.z < 1e-10f;
+}
+
+bool UsableTarget(const char* what, const GameObject* target) {
+    if (target && target->IsAlive()) return true;
+    Log::Warning("tween {}: the target object is missing or destroyed; nothing animated", what);
+    return false;
+}
+
+float CheckedDuration(const char* what, float duration) {
+    if (std::isfinite(duration) && duration >= 0) return duration;
+    Log::Warning("tween {}: duration {} is not a time; 0 used", what, duration);
+    return 0;
+}
+
+Tween::Driver Vec3Driver(GameObject* target, Vec3Get get, Vec3Set set, Vec3 to, unsigned axes) {
+    return [obj = Ref<GameObject>(target), get, set, to, axes, from = Vec3{}](Phase phase,
+                                                                              float eased) mutable {
+        if (!obj) return;
+        if (phase == Phase::Begin) {
+            from = get(*obj);
+            return;
+        }
+        Vec3 value = Mix(from, to, eased);
+        // Axes left out keep whatever they hold now, so other tweens on them are not undone.
+        Vec3 now = get(*obj);
+        if (axes & kX) now.x = value.x;
+        if (axes & kY) now.y = value.y;
+        if (axes & kZ) now.z = value.z;
+        set(*obj, now);
+    };
+}
+
+}  // namespace
+
+TweenManager::TweenManager() = default;
+TweenManager::~TweenManager() = default;
+
+TweenHandle TweenManager::Add(std::shared_ptr<Tween> tween) {
+    TweenHandle handle(tween);
+    tweens.push_back(std::move(tween));
+    return handle;
+}
+
+void TweenManager::Advance(float deltaTime) {
+    if (advancing) {
+        Log::Warning("tween advance called from inside a tween callback; ignored");
+        return;
+    }
+    advancing = true;
+    double dt = std::isfinite(deltaTime) ? std::max(0.0f, deltaTime) : 0.0f;
+    const size_t count = tweens.size();
+    for (size_t i = 0; i < count; ++i) {
+        std::shared_ptr<Tween> tween = tweens[i];  // a callback may kill everything
+        if (tween->IsNested() || tween->IsFinished()) continue;
+        try {
+            tween->Step(dt);
+        } catch (const std::exception& e) {
+            Log::Error("tween stopped by an exception: {}", e.what());
+            tween->Abandon();
+        } catch (...) {
+            Log::Error("tween stopped by an unknown exception");
+            tween->Abandon();
+        }
+    }
+    advancing = false;
+    std::erase_if(tweens, [](const std::shared_ptr<Tween>& t) { return t->IsNested() || t->IsFinished(); });
+}
+
+void TweenManager::KillAll() {
+    for (auto& t : tweens) t->Abandon();
+    if (!advancing) tweens.clear();
+}
+
+int TweenManager::KillTweensOf(const Object* object, bool complete) {
+    if (!object) return 0;
+    std::vector<std::shared_ptr<Tween>> matching;
+    for (auto& t : tweens) {
+        if (!t->IsNested() && !t->IsFinished() && t->Concerns(object)) matching.push_back(t);
+    }
+    for (auto& t : matching) TweenHandle(t).Kill(complete);
+    return static_cast<int>(matching.size());
+}
+
+size_t TweenManager::ActiveCount() const {
+    return static_cast<size_t>(std::count_if(tweens.begin(), tweens.end(), [](const auto& t) {
+        return !t->IsNested() && t->IsActive();
+    }));
+}
+
+TweenHandle TweenManager::Move(GameObject* target, Vec3 to, float duration) {
+    if (!UsableTarget("Move", target)) return {};
+    return Add(std::make_shared<Tween>(CheckedDuration("Move", duration),
+                                       Vec3Driver(target, GetPosition, SetPosition, to, kXYZ), target));
+}
+
+TweenHandle TweenManager::MoveX(GameObject* target, float x, float duration) {
+    if (!UsableTarget("MoveX", target)) return {};
+    return Add(std::make_shared<Tween>(CheckedDuration("MoveX", duration),
+                                       Vec3Driver(target, GetPosition, SetPosition, {x, 0, 0}, kX), target));
+}
+
+TweenHandle TweenManager::MoveY(GameObject* target, float y, float duration) {
+    if (!UsableTarget("MoveY", target)) return {};
+    return Add(std::make_shared<Tween>(CheckedDuration("MoveY", duration),
+                                       Vec3Driver(target, GetPosition, SetPosition, {0, y, 0}, kY), target));
+}
+
+TweenHandle TweenManager::LocalMove(GameObject* target, Vec3 to, float duration) {
+    if (!UsableTarget("LocalMove", target)) return {};
+    return Add(std::make_shared<Tween>(CheckedDuration("LocalMove", duration),
+                                       Vec3Driver(target, GetLocalPosition, SetLocalPosition, to, kXYZ),
+                                       target));
+}
+
+TweenHandle TweenManager::LocalMoveX(GameObject* target, float x, float duration) {
+    if (!UsableTarget("LocalMoveX", target)) return {};
+    return Add(std::make_shared<Tween>(CheckedDuration("LocalMoveX", duration),
+                                       Vec3Driver(target, GetLocalPosition, SetLocalPosition, {x, 0, 0}, kX),
+                                       target));
+}
+
+TweenHandle TweenManager::LocalMoveY(GameObject* target, float y, float duration) {
+    if (!UsableTarget("LocalMoveY", target)) return {};
+    return Add(std::make_shared<Tween>(CheckedDuration("LocalMoveY", duration),
+                                       Vec3Driver(target, GetLocalPosition, SetLocalPosition, {0, y, 0}, kY),
+                                       target));
+}
+
+TweenHandle TweenManager::Scale(GameObject* target, Vec3 to, float duration) {
+    if (!UsableTarget("Scale", target)) return {};
+    return Add(std::make_shared<Tween>(CheckedDuration("Scale", duration),
+                                       Vec3Driver(target, GetLocalScale, SetLocalScale, to, kXYZ), target));
+}
+
+TweenHandle TweenManager::Scale(GameObject* target, float to, float duration) {
+    return Scale(target, Vec3{to, to, to}, duration);
+}
+
+TweenHandle TweenManager::LocalRotate(GameObject* target, float degrees, float duration) {
+    if (!UsableTarget("LocalRotate", target)) return {};
+    auto driver = [obj = Ref<GameObject>(target), degrees, from = 0.0f](Phase phase, float eased) mutable {
+        if (!obj) return;
+        if (phase == Phase::Begin) {
+            from = obj->LocalRotation();
+            return;
+        }
+        obj->SetLocalRotation(Mix(from, degrees, eased));
+    };
+    return Add(std::make_shared<Tween>(CheckedDuration("LocalRotate", duration), std::move(driver), target));
+}
+
+namespace {
+Tween::Driver PathDriver(GameObject* target, std::vector<Vec3> waypoints, int resolution, bool local) {
+    return [obj = Ref<GameObject>(target), points = std::move(waypoints), resolution, local,
+            path = CatmullRomPath{}](Phase phase, float eased) mutable {
+        if (!obj) return;
+        if (phase == Phase::Begin) {
+            Vec3 here = local ? obj->LocalPosition() : obj->Position();
+            if (points.empty() || !SamePoint(points.front(), here)) points.insert(points.begin(), here);
+            path = CatmullRomPath(std::move(points), resolution);
+            points.clear();
+            return;
+        }
+        Vec3 p = path.PointAt(eased);
+        if (local) {
+            obj->SetLocalPosition(p);
+        } else {
+            obj->SetPosition(p);
+        }
+    };
+}
+}  // namespace
+
+TweenHandle TweenManager::Path(GameObject* target, std::vector<Vec3> waypoints, float duration, int resolution) {
+    if (!UsableTarget("Path", target)) return {};
+    if (waypoints.empty()) Log::Warning("tween Path on {}: no waypoints; it stays in place", target->Name());
+    if (resolution < 1) {
+        Log::Warning("tween Path on {}: resolution {} below 1; 1 used", target->Name(), resolution);
+        resolution = 1;
+    }
+    return Add(std::make_shared<Tween>(CheckedDuration("Path", duration),
+                                       PathDriver(target, std::move(waypoints), resolution, false), target));
+}
+
+TweenHandle TweenManager::LocalPath(GameObject* target, std::vector<Vec3> waypoints, float duration,
+                                    int resolution) {
+    if (!UsableTarget("LocalPath", target)) return {};
+    if (waypoints.empty()) Log::Warning("tween LocalPath on {}: no waypoints; it stays in place", target->Name());
+    if (resolution < 1) {
+        Log::Warning("tween LocalPath on {}: resolution {} below 1; 1 used", target->Name(), resolution);
+        resolution = 1;
+    }
+    return Add(std::make_shared<Tween>(CheckedDuration("LocalPath", duration),
+                                       PathDriver(target, std::move(waypoints), resolution, true), target));
+}
+
+TweenHandle TweenManager::FloatTo(std::function<float()> getter, std::function<void(float)> setter, float to,
+                                  float duration) {
+    if (!getter || !setter) {
+        Log::Warning("tween FloatTo: getter or setter missing; nothing animated");
+        return {};
+    }
+    auto driver = [getter = std::move(getter), setter = std::move(setter), to, from = 0.0f](Phase phase,
+                                                                                          float eased) mutable {
+        if (phase == Phase::Begin) {
+            from = getter();
+            return;
+        }
+        setter(Mix(from, to, eased));
+    };
+    return Add(std::make_shared<Tween>(CheckedDuration("FloatTo", duration), std::move(driver), nullptr));
+}
+
+TweenHandle TweenManager::FloatFromTo(float from, float to, float duration, std::function<void(float)> setter) {
+    auto driver = [setter = std::move(setter), from, to](Phase phase, float eased) {
+        if (phase == Phase::Apply && setter) setter(Mix(from, to, eased));
+    };
+    return Add(std::make_shared<Tween>(CheckedDuration("FloatFromTo", duration), std::move(driver), nullptr));
+}
+
+TweenHandle TweenManager::IntTo(std::function<int()> getter, std::function<void(int)> setter, int to,
+                                float duration) {
+    if (!getter || !setter) {
+        Log::Warning("tween IntTo: getter or setter missing; nothing animated");
+        return {};
+    }
+    auto driver = [getter = std::move(getter), setter = std::move(setter), to, from = 0](Phase phase,
+                                                                                     float eased) mutable {
+        if (phase == Phase::Begin) {
+            from = getter();
+            return;
+        }
+        double value = std::nearbyint(from + (static_cast<double>(to) - from) * static_cast<double>(eased));
+        // The Back eases overshoot; an amount near the int limits must not wrap.
+        value = std::clamp(value, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX));
+        setter(eased == 1.0f ? to : static_cast<int>(value));
+    };
+    return Add(std::make_shared<Tween>(CheckedDuration("IntTo", duration), std::move(driver), nullptr));
+}
+
+TweenHandle TweenManager::ColorTo(std::function<Color()> getter, std::function<void(Color)> setter, Color to,
+                                  float duration) {
+    if (!getter || !setter) {
+        Log::Warning("tween ColorTo: getter or setter missing; nothing animated");
+        return {};
+    }
+    auto driver = [getter = std::move(getter), setter = std::move(setter), to, from = Color{}](Phase phase,
+                                                                                             float eased) mutable {
+        if (phase == Phase::Begin) {
+            from = getter();
+            return;
+        }
+        setter(eased == 1.0f ? to : Lerp(from, to, eased));
+    };
+    return Add(std::make_shared<Tween>(CheckedDuration("ColorTo", duration), std::move(driver), nullptr));
+}
+
+TweenHandle TweenManager::Fade(std::function<Color()> getter, std::function<void(Color)> setter, float alpha,
+                               float duration) {
+    if (!getter || !setter) {
+        Log::Warning("tween Fade: getter or setter missing; nothing animated");
+        return {};
+    }
+    auto driver = [getter = std::move(getter), setter = std::move(setter), alpha, from = 0.0f](Phase phase,
+                                                                                             float eased) mutable {
+        if (phase == Phase::Begin) {
+            from = getter().a;
+            return;
+        }
+        Color now = getter();
+        now.a = Mix(from, alpha, eased);
+        setter(now);
+    };
+    return Add(std::make_shared<Tween>(CheckedDuration("Fade", duration), std::move(driver), nullptr));
+}
+
+Sequence TweenManager::CreateSequence() {
+    auto sequence = std::make_shared<SequenceTween>();
+    std::weak_ptr<Tween> weak = sequence;
+    tweens.push_back(std::move(sequence));
+    return Sequence(std::move(weak));
+}
+
+}  // namespace snackboard

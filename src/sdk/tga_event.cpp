@@ -1,0 +1,73 @@
+// Event facade: debug line, then a fresh ordered dictionary handed to the bridge operation if present.
+#include "sdk/tga_event.h"
+
+#include <fmt/format.h>
+
+#include "sdk/bridge_registry.h"
+#include "util/fun.h"
+
+namespace snackboard {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::string Text(const TrackValue& v) {
+    return std::holds_alternative<int>(v) ? std::to_string(std::get<int>(v)) : std::get<std::string>(v);
+}
+
+Json ToJson(const TrackValue& v) {
+    return std::holds_alternative<int>(v) ? Json(std::get<int>(v)) : Json(std::get<std::string>(v));
+}
+
+void Send(const std::string& operation, BridgeArgs args) {
+    BridgeRegistry::Global().Call(TGAEvent::kBridgeClass, operation, args);
+}
+
+}  // namespace
+
+void TGAEvent::LogCustomEvent(const std::string& eventName) {
+    Fun::Log("LogCustomEvent " + eventName);
+    Send("SetThinkTrackEvent", {Json(eventName), Json(nullptr)});
+}
+
+void TGAEvent::LogCustomEvent(const std::string& eventName, const std::string& key, const TrackValue& value) {
+    Fun::Log(fmt::format("LogCustomEvent {},{},{}", eventName, key, Text(value)));
+    Json dict = Json::object();
+    dict[key] = ToJson(value);
+    Send("SetThinkTrackEvent", {Json(eventName), dict});
+}
+
+void TGAEvent::LogCustomEvent(const std::string& eventName, const std::string& key1, const TrackValue& value1,
+                              const std::string& key2, const TrackValue& value2) {
+    Fun::Log(fmt::format("LogCustomEvent {},{},{},{},{}", eventName, key1, Text(value1), key2, Text(value2)));
+    Json dict = Json::object();
+    dict[key1] = ToJson(value1);
+    dict[key2] = ToJson(value2);
+    Send("SetThinkTrackEvent", {Json(eventName), dict});
+}
+
+void TGAEvent::TrackSetUserAddProperty(const std::string& userProperty, int addNum) {
+    Fun::Log(fmt::format("TrackSetUserAddProperty {},{}", userProperty, addNum));
+    Json dict = Json::object();
+    dict[userProperty] = addNum;
+    Send("SetThinkUserAdd", {dict});
+}
+
+void TGAEvent::TrackSetUserOnceProperty(const std::string& userProperty, int index) {
+    Fun::Log(fmt::format("TrackSetUserOnceProperty {},{}", userProperty, index));
+    Json dict = Json::object();
+    dict[userProperty] = index;
+    Send("SetThinkUserOnce", {dict});
+}
+
+void TGAEvent::TrackUserUpdateProperty(const std::string& propertyName, const TrackValue& value) {
+    Fun::Log(fmt::format("TrackUserUpdateProperty {},{}", propertyName, Text(value)));
+    Json dict = Json::object();
+    dict[propertyName] = ToJson(value);
+    Send("SetThinkUser", {dict});
+}
+
+void TGAEvent::LogAdjustEvent(const std::string& eventTrack) { Send("LogAdjustEvent", {Json(eventTrack)}); }
+
+}  // namespace snackboard

@@ -1,0 +1,251 @@
+// 2D physics: contacts as of the last step, point queries by layer and drawing order, areas out
+// of play, templates and clones, and kinematic moves that land at the next step.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/box_area.h"
+#include "engine/kinematic_body.h"
+#include "engine/log.h"
+#include "engine/world.h"
+
+namespace snackboard {
+namespace {
+
+BoxArea* MakeArea(World& world, const std::string& name, Vec2 at, const char* layer = "Default",
+                  GameObject* parent = nullptr) {
+    GameObject* o = world.CreateObject(name, parent);
+    o->SetPosition(Vec3(at));
+    auto* area = o->AddComponent<BoxArea>();
+    EXPECT_TRUE(area->SetLayer(layer));
+    return area;
+}
+
+std::vector<std::string> Names(const std::vector<BoxArea*>& areas) {
+    std::vector<std::string> out;
+    for (const BoxArea* a : areas) out.push_back(a->Owner()->Name());
+    return out;
+}
+
+// Half a fixed step: no physics step runs in the first such frame, one runs in the second.
+constexpr double kHalfStep = 0.01;
+
+TEST(Physics2DContacts, TouchingOnlyAsOfTheLastStep) {
+    World world;
+    BoxArea* held = MakeArea(world, "held", {0, 0});
+    BoxArea* bin = MakeArea(world, "bin", {0.5f, 0});
+
+    EXPECT_FALSE(held->IsTouching(*bin));  // overlapping, but no step has run
+    world.Step(kHalfStep);
+    EXPECT_EQ(world.physics.StepCount(), 0);
+    EXPECT_FALSE(world.physics.IsTouching(*held, *bin));
+    world.Step(kHalfStep);
+    ASSERT_EQ(world.physics.StepCount(), 1);
+    EXPECT_TRUE(world.physics.IsTouching(*held, *bin));
+    EXPECT_TRUE(bin->IsTouching(*held));
+    EXPECT_FALSE(held->IsTouching(*held));
+
+    // Moved apart: still touching until the next step sees it.
+    held->Owner()->SetPosition({5, 0, 0});
+    EXPECT_TRUE(held->IsTouching(*bin));
+    world.Step(0.02);
+    EXPECT_FALSE(held->IsTouching(*bin));
+
+    // Moved back while disabled, then enabled in the same frame: nothing until a step.
+    held->enabled = false;
+    world.Step(0.02);
+    held->Owner()->SetPosition({0, 0, 0});
+    held->enabled = true;
+    EXPECT_FALSE(held->IsTouching(*bin));
+    world.Step(0.02);
+    EXPECT_TRUE(held->IsTouching(*bin));
+
+    // Disabling ends the contact at once.
+    bin->enabled = false;
+    EXPECT_FALSE(held->IsTouching(*bin));
+}
+
+TEST(Physics2DContacts, EdgesAndScaleDecideOverlap) {
+    struct Case {
+        Vec2 otherAt;
+        Vec3 otherScale;
+        bool touching;
+    };
+    const Case cases[] = {
+        {{1.0f, 0}, {1, 1, 1}, true},     // sharing an edge
+        {{1.01f, 0}, {1, 1, 1}, false},   // a hair apart
+        {{1.4f, 0}, {2, 1, 1}, true},     // reached by its doubled width
+        {{1.4f, 0}, {-2, 1, 1}, true},    // a mirrored object keeps its width
+        {{0, 1.4f}, {2, 1, 1}, false},    // wider is not taller
+    };
+    for (const Case& c : cases) {
+        World world;
+        BoxArea* a = MakeArea(world, "a", {0, 0});
+        BoxArea* b = MakeArea(world, "b", c.otherAt);
+        b->Owner()->SetLocalScale(c.otherScale);
+        world.Step(0.02);
+        EXPECT_EQ(a->IsTouching(*b), c.touching) << c.otherAt.x << "," << c.otherAt.y;
+    }
+}
+
+TEST(Physics2DQueries, PointQueriesLookAtOneLayer) {
+    World world;
+    MakeArea(world, "food", {0, 0}, "FoodItem");
+    MakeArea(world, "cell", {0, 0}, "Checker");
+    BoxArea* offset = MakeArea(world, "far_cell", {10, 0}, "Checker");
+    offset->offset = {-2, 0};  // centred at (8, 0)
+    offset->size = {2, 4};
+
+    struct Case {
+        Vec2 point;
+        const char* layer;
+        const char* expected;  // null: nothing
+    };
+    const Case cases[] = {
+        {{0, 0}, "FoodItem", "food"},   {{0, 0}, "Checker", "cell"},
+        {{0.5f, 0.5f}, "FoodItem", "food"}, {{0.6f, 0}, "FoodItem", nullptr},
+        {{0, 0}, "Default", nullptr},   {{8.9f, 1.9f}, "Checker", "far_cell"},
+        {{9.1f, 0}, "Checker", nullptr}, {{10, 0}, "Checker", nullptr},
+    };
+    for (const Case& c : cases) {
+        BoxArea* hit = world.physics.OverlapPoint(c.point, c.layer);
+        std::string got = hit ? hit->Owner()->Name() : "none";
+        EXPECT_EQ(got, c.expected ? c.expected : "none") << c.layer << " at " << c.point.x << "," << c.point.y;
+        EXPECT_EQ(world.physics.OverlapPointAll(c.point, c.layer).size(), c.expected ? 1u : 0u);
+    }
+
+    EXPECT_EQ(world.physics.OverlapPointAll({0, 0}, LayerMask::GetMask({"FoodItem", "Checker"})).size(), 2u);
+    EXPECT_EQ(world.physics.OverlapPointAll({0, 0}).size(), 2u);  // every layer by default
+
+    LogCapture capture;
+    EXPECT_EQ(world.physics.OverlapPoint({0, 0}, "Fooditem"), nullptr);
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "\"Fooditem\" is not defined"));
+    EXPECT_FALSE(world.physics.OverlapPoint({0, 0}, "FoodItem")->SetLayer("NoSuchLayer"));
+    EXPECT_EQ(world.physics.OverlapPoint({0, 0}, "FoodItem")->LayerName(), "FoodItem");
+}
+
+TEST(Physics2DQueries, TopmostByDrawingOrderThenTreeOrder) {
+    World world;
+    MakeArea(world, "first", {0, 0}, "FoodItem");
+    MakeArea(world, "second", {0, 0}, "FoodItem");
+    GameObject* lifted = world.CreateObject("lifted");
+    MakeArea(world, "lifted_child", {0, 0}, "FoodItem", lifted);
+    // A child of an earlier root is drawn after that root but before later roots.
+    BoxArea* firstChild = MakeArea(world, "first_child", {0, 0}, "FoodItem", world.Find("first"));
+
+    EXPECT_EQ(Names(world.physics.OverlapPointAll({0, 0}, "FoodItem")),
+              (std::vector<std::string>{"lifted_child", "second", "first_child", "first"}));
+
+    world.Find("first")->SetSortingOrder(10);  // its child inherits the order
+    EXPECT_EQ(world.physics.OverlapPoint({0, 0}, "FoodItem"), firstChild);
+    EXPECT_EQ(Names(world.physics.OverlapPointAll({0, 0}, "FoodItem")),
+              (std::vector<std::string>{"first_child", "first", "lifted_child", "second"}));
+
+    world.Find("first")->SetSortingOrder(0);
+    lifted->SetSortingOrder(-1);
+    world.Find("first")->SetAsLastSibling();
+    EXPECT_EQ(Names(world.physics.OverlapPointAll({0, 0}, "FoodItem")),
+              (std::vector<std::string>{"first_child", "first", "second", "lifted_child"}));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(world.physics.OverlapPoint({0, 0}, "FoodItem")->Owner()->Name(), "first_child");
+    }
+}
+
+TEST(Physics2DQueries, AreasOutOfPlayAreNeverFound) {
+    struct Case {
+        const char* how;
+        void (*takeOut)(World&, BoxArea&);
+    };
+    const Case cases[] = {
+        {"disabled", [](World&, BoxArea& a) { a.enabled = false; }},
+        {"object inactive", [](World&, BoxArea& a) { a.Owner()->SetActive(false); }},
+        {"parent inactive", [](World&, BoxArea& a) { a.Owner()->Parent()->SetActive(false); }},
+        {"object destroyed", [](World& w, BoxArea& a) { w.Destroy(a.Owner()); }},
+        {"parent destroyed", [](World& w, BoxArea& a) { w.Destroy(a.Owner()->Parent()); }},
+    };
+    for (const Case& c : cases) {
+        World world;
+        GameObject* parent = world.CreateObject("parent");
+        BoxArea* gone = MakeArea(world, "gone", {0, 0}, "FoodItem", parent);
+        BoxArea* other = MakeArea(world, "other", {0.5f, 0}, "Checker");
+        world.Step(0.02);
+        ASSERT_TRUE(gone->IsTouching(*other)) << c.how;
+
+        c.takeOut(world, *gone);
+        EXPECT_EQ(world.physics.OverlapPoint({0, 0}, "FoodItem"), nullptr) << c.how;
+        EXPECT_TRUE(world.physics.OverlapPointAll({0, 0}).size() == 1u) << c.how;  // only "other"
+        EXPECT_FALSE(other->IsTouching(*gone)) << c.how;  // at once, before any step
+        world.Step(0.02);
+        EXPECT_EQ(world.physics.OverlapPoint({0, 0}, "FoodItem"), nullptr) << c.how;
+    }
+}
+
+TEST(Physics2DQueries, TemplatesNeverJoinClonesDoAndLeaveWhenDestroyed) {
+    World world;
+    GameObject* prefab = world.CreateTemplate("prefabs/piece");
+    prefab->AddComponent<BoxArea>()->SetLayer("FoodItem");
+    prefab->AddComponent<KinematicBody>();
+    EXPECT_EQ(world.physics.AreaCount(), 0u);
+    EXPECT_EQ(world.physics.OverlapPoint({0, 0}, "FoodItem"), nullptr);
+
+    GameObject* inactive = world.Instantiate(*prefab);
+    inactive->SetActive(false);  // woke on creation, so it joined, but is not in play
+    GameObject* clone = world.Instantiate(*prefab);
+    clone->SetPosition({3, 0, 0});
+    EXPECT_EQ(world.physics.AreaCount(), 2u);
+    BoxArea* hit = world.physics.OverlapPoint({3, 0}, "FoodItem");
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->Owner(), clone);
+    EXPECT_EQ(world.physics.OverlapPoint({0, 0}, "FoodItem"), nullptr);
+
+    world.Destroy(clone);
+    world.Destroy(inactive);
+    world.StepFrames(1);
+    EXPECT_EQ(world.physics.AreaCount(), 0u);
+}
+
+TEST(Physics2DBodies, MovePositionLandsAtTheNextStep) {
+    World world;
+    BoxArea* bin = MakeArea(world, "bin", {3, 4});
+    GameObject* piece = world.CreateObject("piece");
+    piece->SetPosition({0, 0, 2});
+    BoxArea* area = piece->AddComponent<BoxArea>();
+    auto* body = piece->AddComponent<KinematicBody>();
+
+    body->MovePosition(Vec2{1, 1});
+    body->MovePosition(Vec2{3, 4});  // the later move wins
+    EXPECT_EQ(piece->Position(), (Vec3{0, 0, 2}));
+    EXPECT_TRUE(body->HasPendingMove());
+    world.Step(kHalfStep);
+    EXPECT_EQ(piece->Position(), (Vec3{0, 0, 2}));  // no step yet
+    world.Step(kHalfStep);
+    EXPECT_EQ(piece->Position(), (Vec3{3, 4, 2}));  // z kept
+    EXPECT_FALSE(body->HasPendingMove());
+    EXPECT_TRUE(area->IsTouching(*bin));  // moves land before the step's contacts
+
+    body->MovePosition(Vec3{-1, 0, 7});
+    world.Step(0.02);
+    EXPECT_EQ(piece->Position(), (Vec3{-1, 0, 7}));
+
+    LogCapture capture;
+    body->MovePosition(Vec2{std::nanf(""), 0});
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "not finite"));
+    body->enabled = false;
+    body->MovePosition(Vec2{9, 9});
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "not in play"));
+    body->enabled = true;
+    world.Step(0.02);
+    EXPECT_EQ(piece->Position(), (Vec3{-1, 0, 7}));
+
+    // A move still pending when the body leaves play is dropped.
+    body->MovePosition(Vec2{5, 5});
+    piece->SetActive(false);
+    world.Step(0.02);
+    piece->SetActive(true);
+    world.Step(0.02);
+    EXPECT_EQ(piece->Position(), (Vec3{-1, 0, 7}));
+}
+
+}  // namespace
+}  // namespace snackboard

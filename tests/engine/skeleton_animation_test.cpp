@@ -1,0 +1,369 @@
+// Skeletal animation: rig parsing and its errors, loops with completions and events, replacement,
+// key curves, the look-at and the posed bones.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/log.h"
+#include "engine/skeleton_animation.h"
+#include "engine/world.h"
+
+namespace snackboard {
+namespace {
+
+// Head points up (its x axis turned 90 degrees); the mouth sits half a unit along it.
+constexpr const char* kRig = R"({
+  "name": "bear", "pixelsPerUnit": 100,
+  "bones": [
+    {"name": "root", "parent": "", "x": 0, "y": 0, "rotation": 0, "scaleX": 1, "scaleY": 1, "sprite": "", "order": 0},
+    {"name": "body", "parent": "root", "y": 1, "sprite": "bear_body"},
+    {"name": "head", "parent": "body", "y": 2, "rotation": 90, "sprite": "bear_head", "order": 2},
+    {"name": "mouth", "parent": "head", "x": 0.5},
+    {"name": "arm", "parent": "body", "x": 1, "sprite": "bear_arm", "order": -1}
+  ],
+  "animations": {
+    "idle": {"duration": 1, "events": [{"time": 0.5, "name": "mid"}, {"time": 0, "name": "start"}]},
+    "bite": {"duration": 0.125, "events": [{"time": 0.0625, "name": "bite"}]},
+    "keys": {"duration": 1, "bones": {
+      "head": {"rotate": [{"time": 0, "value": 0}, {"time": 1, "value": 10}]},
+      "body": {"translate": [{"time": 0, "x": 0, "y": 0, "curve": "stepped"}, {"time": 0.5, "x": 1, "y": 0}]},
+      "arm": {"rotate": [{"time": 0.25, "value": 3}, {"time": 0.75, "value": 7}],
+              "scale": [{"time": 0, "x": 1, "y": 1}, {"time": 1, "x": 2, "y": 0.5}]}}},
+    "empty": {"duration": 0, "events": [{"time": 0, "name": "ping"}]},
+    "undated": {"bones": {"head": {"rotate": [{"time": 0.75, "value": 1}]}}}
+  }
+})";
+
+struct Rigged {
+    World world;
+    GameObject* bear = world.CreateObject("bear");
+    SkeletonAnimation* anim = bear->AddComponent<SkeletonAnimation>();
+    std::vector<std::string> heard;
+
+    Rigged() {
+        anim->SetSkeleton(SkeletonData::Parse(kRig, "bear.json"));
+        anim->onComplete = [this](const std::string& name) { heard.push_back("c:" + name); };
+        anim->onEvent = [this](const std::string& name) { heard.push_back("e:" + name); };
+    }
+    void Frames(int n, double seconds = 0.25) {
+        for (int i = 0; i < n; ++i) world.Step(seconds);
+    }
+    const BonePose& Pose(const std::string& bone) {
+        static BonePose none;
+        poses = anim->PosedBones();
+        for (const BonePose& p : poses) {
+            if (p.bone->name == bone) return p;
+        }
+        ADD_FAILURE() << "no bone " << bone;
+        return none;
+    }
+    std::vector<BonePose> poses;
+};
+
+using Heard = std::vector<std::string>;
+
+TEST(SkeletonData, ParsesTheRigFormat) {
+    auto rig = SkeletonData::Parse(kRig, "bear.json");
+    ASSERT_TRUE(rig->IsValid());
+    EXPECT_EQ(rig->Name(), "bear");
+    EXPECT_EQ(rig->Bones().size(), 5u);
+    EXPECT_EQ(rig->Bones()[rig->FindBone("head")].parent, rig->FindBone("body"));
+    EXPECT_EQ(rig->FindAnimation("idle")->events[0].name, "start");  // sorted by time
+    EXPECT_FLOAT_EQ(rig->FindAnimation("undated")->duration, 0.75f);  // the last key's time
+    EXPECT_EQ(rig->FindAnimation("nope"), nullptr);
+
+    // The example rig as the art tools write it.
+    auto example = SkeletonData::Parse(R"({ "name": "bear", "pixelsPerUnit": 100,
+      "bones": [ {"name": "root", "parent": "", "x": 0, "y": 0, "rotation": 0, "scaleX": 1, "scaleY": 1, "sprite": "", "order": 0},
+                 {"name": "head", "parent": "root", "y": 2} ],
+      "animations": { "daiji": { "duration": 1.2,
+        "bones": { "head": { "rotate": [ {"time": 0, "value": 0, "curve": "linear"}, {"time": 0.6, "value": 4} ],
+                             "translate": [ {"time": 0, "x": 0, "y": 0, "curve": "stepped"} ],
+                             "scale": [ {"time": 0, "x": 1, "y": 1} ] } },
+        "events": [ {"time": 0.4, "name": "chew"} ] } } })",
+                                       "example.json");
+    ASSERT_TRUE(example->IsValid());
+    EXPECT_FLOAT_EQ(example->FindAnimation("daiji")->duration, 1.2f);
+    EXPECT_EQ(example->FindAnimation("daiji")->bones[0].rotate.keys.size(), 2u);
+}
+
+TEST(SkeletonData, BadRigsLogWhereAndGiveAnEmptyRig) {
+    const std::string deep = std::string(300, '[') + std::string(300, ']');
+    struct Case {
+        std::string text;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {"not json at all", "not valid JSON"},
+        {deep, "not valid JSON"},
+        {"[1, 2]", "the document: must be an object"},
+        {R"({"bones": []})", "bones: must be a non-empty array"},
+        {R"({"bones": [{"name": "a"}], "pixelsPerUnit": 0})", "pixelsPerUnit: must be above 0"},
+        {R"({"bones": [{"name": "a", "parent": "b"}, {"name": "b"}]})",
+         "bones[0].parent: \"b\" is not a bone listed before it"},
+        {R"({"bones": [{"name": "a"}, {"name": "a"}]})", "bones[1].name: \"a\" is listed twice"},
+        {R"({"bones": [{"parent": ""}]})", "bones[0].name: is missing or empty"},
+        {R"({"bones": [{"name": "a", "x": "1"}]})", "bones[0].x: must be a number"},
+        {R"({"bones": [{"name": "a", "order": 1.5}]})", "bones[0].order: must be a whole number"},
+        {R"({"bones": [{"name": "a"}], "animations": {"x": {"bones": {"b": {}}}}})",
+         "animations.x.bones.b: names no bone"},
+        {R"({"bones": [{"name": "a"}], "animations": {"x": {"bones": {"a": {"rotate": [{"value": 1}]}}}}})",
+         "animations.x.bones.a.rotate[0]: has no time"},
+        {R"({"bones": [{"name": "a"}], "animations": {"x": {"bones": {"a": {"rotate": [{"time": -1}]}}}}})",
+         "rotate[0].time: must not be negative"},
+        {R"({"bones": [{"name": "a"}], "animations": {"x": {"bones": {"a": {"scale": [{"time": 1}, {"time": 0.5}]}}}}})",
+         "scale[1].time: is earlier than the key before it"},
+        {R"({"bones": [{"name": "a"}], "animations": {"x": {"bones": {"a": {"translate": [{"time": 0, "curve": "bezier"}]}}}}})",
+         "\"bezier\" is neither \"linear\" nor \"stepped\""},
+        {R"({"bones": [{"name": "a"}], "animations": {"x": {"duration": 1, "events": [{"time": 2, "name": "late"}]}}})",
+         "\"late\" lies after the end"},
+        {R"({"bones": [{"name": "a"}], "animations": {"x": {"duration": -1}}})", "animations.x.duration: must not be negative"},
+        {R"({"bones": [{"name": "a"}], "animations": {"x": {"events": [{"time": 0}]}}})",
+         "animations.x.events[0].name: is missing or empty"},
+        {R"({"bones": [{"name": "a", "y": 1e300}]})", "bones[0].y: is out of range"},
+    };
+    for (const Case& c : cases) {
+        LogCapture capture;
+        auto rig = SkeletonData::Parse(c.text, "rigs/test.json");
+        EXPECT_FALSE(rig->IsValid()) << c.fragment;
+        EXPECT_TRUE(rig->Bones().empty()) << c.fragment;
+        EXPECT_TRUE(rig->Animations().empty()) << c.fragment;
+        EXPECT_TRUE(capture.Contains(LogLevel::Error, "rig rigs/test.json")) << c.fragment;
+        EXPECT_TRUE(capture.Contains(c.fragment)) << c.fragment;
+
+        World world;
+        auto* anim = world.CreateObject("guest")->AddComponent<SkeletonAnimation>();
+        anim->SetSkeleton(rig);
+        EXPECT_FALSE(anim->SetAnimation(0, "daiji", true));
+        anim->SetLookTarget(Vec3{1, 1, 0});
+        world.StepFrames(2);
+        EXPECT_TRUE(anim->PosedBones().empty());
+        EXPECT_EQ(anim->BonePosition("mouth"), (Vec3{0, 0, 0}));
+    }
+
+    LogCapture capture;
+    EXPECT_FALSE(SkeletonData::Load("/nonexistent/rigs/bear.json")->IsValid());
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "rig /nonexistent/rigs/bear.json: cannot read"));
+}
+
+TEST(SkeletonAnimationPlayback, LoopCompletesAndReplaysEventsEveryLoop) {
+    Rigged r;
+    ASSERT_TRUE(r.anim->SetAnimation(0, "idle", true));
+    r.Frames(8);
+    EXPECT_EQ(r.heard, (Heard{"e:start", "e:mid", "c:idle", "e:start", "e:mid", "c:idle", "e:start"}));
+    EXPECT_FALSE(r.anim->IsComplete());
+    EXPECT_EQ(r.anim->CurrentAnimation(), "idle");
+}
+
+TEST(SkeletonAnimationPlayback, BigFramesPassSeveralLoopsInOrder) {
+    Rigged r;
+    r.anim->SetAnimation(0, "bite", true);
+    r.world.Step(0.3125);  // two and a half loops of 0.125 s
+    EXPECT_EQ(r.heard, (Heard{"e:bite", "c:bite", "e:bite", "c:bite", "e:bite"}));
+
+    // Non-looping: one completion however far the frame goes, then the last pose holds.
+    r.heard.clear();
+    r.anim->SetAnimation(0, "keys", false);
+    r.anim->timeScale = 4;
+    r.world.Step(0.3125);
+    EXPECT_EQ(r.heard, (Heard{"c:keys"}));
+    EXPECT_TRUE(r.anim->IsComplete());
+    EXPECT_FLOAT_EQ(r.anim->TrackTime(), 1);
+    r.Frames(3);
+    EXPECT_EQ(r.heard, (Heard{"c:keys"}));
+    EXPECT_NEAR(r.Pose("head").rotation, 100, 1e-3);
+
+    // An empty looping animation plays once per frame, not forever within one.
+    r.heard.clear();
+    r.anim->timeScale = 1;
+    r.anim->SetAnimation(0, "empty", true);
+    r.Frames(2);
+    EXPECT_EQ(r.heard, (Heard{"e:ping", "c:empty", "e:ping", "c:empty"}));
+}
+
+TEST(SkeletonAnimationPlayback, ReplacedAnimationGetsNoCompletion) {
+    Rigged r;
+    r.anim->SetAnimation(0, "idle", true);
+    r.Frames(3);
+    r.anim->SetAnimation(0, "idle", false);  // the same name also starts over
+    r.Frames(3);
+    r.anim->SetAnimation(0, "bite", false);
+    r.Frames(4);
+    EXPECT_EQ(r.heard, (Heard{"e:start", "e:mid", "e:start", "e:mid", "e:bite", "c:bite"}));
+
+    // A listener that plays something else ends the old animation's notifications for that frame.
+    r.heard.clear();
+    r.anim->onComplete = [&](const std::string& name) {
+        r.heard.push_back("c:" + name);
+        r.anim->SetAnimation(0, "idle", true);
+    };
+    r.anim->SetAnimation(0, "bite", true);
+    r.world.Step(0.3125);
+    EXPECT_EQ(r.heard, (Heard{"e:bite", "c:bite"}));
+    EXPECT_EQ(r.anim->CurrentAnimation(), "idle");
+    EXPECT_FLOAT_EQ(r.anim->TrackTime(), 0);
+    r.Frames(1);
+    EXPECT_EQ(r.heard.back(), "e:start");
+}
+
+TEST(SkeletonAnimationPlayback, UnknownNameOrTrackWarnsAndChangesNothing) {
+    Rigged r;
+    r.anim->SetAnimation(0, "idle", true);
+    r.Frames(1);
+    LogCapture capture;
+    EXPECT_FALSE(r.anim->SetAnimation(0, "nope", false));
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "rig \"bear\" has no animation \"nope\""));
+    EXPECT_FALSE(r.anim->SetAnimation(1, "bite", false));
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "only track 0"));
+    EXPECT_EQ(r.anim->CurrentAnimation(), "idle");
+    r.Frames(1);
+    EXPECT_EQ(r.heard, (Heard{"e:start", "e:mid"}));  // carried on, not restarted
+}
+
+TEST(SkeletonAnimationPose, LinearAndSteppedKeysOnTheRestPose) {
+    struct Row {
+        float time;
+        float headDegrees;  // rest 90 plus the linear key
+        float bodyX;        // stepped: jumps at 0.5
+        float armDegrees;   // first key at 0.25 holds before it
+        float armScaleX;
+    };
+    const Row rows[] = {
+        {0, 90, 0, 3, 1},          {0.25f, 92.5f, 0, 3, 1.25f}, {0.5f, 95, 1, 5, 1.5f},
+        {0.75f, 97.5f, 1, 7, 1.75f}, {1, 100, 1, 7, 2},        {1.5f, 100, 1, 7, 2},
+    };
+    Rigged r;
+    r.anim->SetAnimation(0, "keys", false);
+    float at = 0;
+    for (const Row& row : rows) {
+        while (at < row.time) {
+            r.world.Step(0.25);
+            at += 0.25f;
+        }
+        EXPECT_NEAR(r.Pose("head").rotation, row.headDegrees, 1e-3) << row.time;
+        EXPECT_NEAR(r.anim->BonePosition("body").x, row.bodyX, 1e-5) << row.time;
+        EXPECT_NEAR(r.anim->BonePosition("body").y, 1, 1e-5) << row.time;
+        EXPECT_NEAR(r.Pose("arm").rotation, row.armDegrees, 1e-3) << row.time;
+        EXPECT_NEAR(r.Pose("arm").scale.x, row.armScaleX, 1e-5) << row.time;
+    }
+}
+
+TEST(SkeletonAnimationPose, BonesInWorldSpaceAndDrawOrder) {
+    struct Case {
+        Vec3 position;
+        float rotation;
+        Vec3 scale;
+        Vec3 mouth;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, 0, {1, 1, 1}, {0, 3.5f, 0}},
+        {{2, 1, 5}, 0, {2, 2, 1}, {2, 8, 5}},
+        {{2, 1, 0}, 90, {2, 2, 1}, {-5, 1, 0}},
+        {{0, 0, 0}, 0, {-1, 1, 1}, {0, 3.5f, 0}},  // mirrored guests still have their mouth on top
+    };
+    for (const Case& c : cases) {
+        Rigged r;
+        r.bear->SetPosition(c.position);
+        r.bear->SetLocalRotation(c.rotation);
+        r.bear->SetLocalScale(c.scale);
+        Vec3 mouth = r.anim->BonePosition("mouth");
+        EXPECT_NEAR(mouth.x, c.mouth.x, 1e-4) << c.rotation;
+        EXPECT_NEAR(mouth.y, c.mouth.y, 1e-4) << c.rotation;
+        EXPECT_EQ(mouth.z, c.mouth.z);
+    }
+
+    Rigged r;
+    std::vector<std::string> order;
+    for (const BonePose& p : r.anim->PosedBones()) order.push_back(p.bone->name);
+    EXPECT_EQ(order, (std::vector<std::string>{"arm", "root", "body", "mouth", "head"}));
+    EXPECT_EQ(r.Pose("head").bone->sprite, "bear_head");
+
+    LogCapture capture;
+    r.bear->SetPosition({4, 4, 0});
+    EXPECT_EQ(r.anim->BonePosition("tail"), (Vec3{4, 4, 0}));
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "no bone \"tail\""));
+}
+
+TEST(SkeletonAnimationLook, HeadTurnsTowardTheTargetWithinLimits) {
+    struct Case {
+        Vec3 target;
+        float expected;  // degrees added to the head, which points up from (0, 3)
+    };
+    const Case cases[] = {
+        {{0, 100, 0}, 0},
+        {{1, 13, 0}, -5.7106f},    // atan(1/10): inside the limit
+        {{-1, 13, 0}, 5.7106f},
+        {{100, 3, 0}, -25},       // a quarter turn asked, the limit given
+        {{-100, 3, 0}, 25},
+        {{1, -100, 0}, -25},      // food below and to the right: the head tips right
+        {{-1, -100, 0}, 25},
+    };
+    for (const Case& c : cases) {
+        Rigged r;
+        r.anim->SetLookTarget(c.target);
+        r.world.StepFrames(1);
+        float first = r.anim->LookOffsetDegrees();
+        if (c.expected != 0) {
+            EXPECT_GT(std::fabs(first), 0.01f) << c.target.x;
+            EXPECT_LT(std::fabs(first), std::fabs(c.expected) * 0.5f) << "eases, does not jump";
+        }
+        r.world.StepFrames(120);
+        EXPECT_NEAR(r.anim->LookOffsetDegrees(), c.expected, 1e-3) << c.target.x << "," << c.target.y;
+        EXPECT_NEAR(r.Pose("head").rotation, 90 + c.expected, 1e-3);
+        r.anim->ClearLookTarget();
+        r.world.StepFrames(120);
+        EXPECT_NEAR(r.anim->LookOffsetDegrees(), 0, 1e-3);
+    }
+}
+
+TEST(SkeletonAnimationLook, FollowsAnObjectUntilItIsDestroyed) {
+    Rigged r;
+    GameObject* watch = r.world.CreateObject("watchFollower");
+    watch->SetPosition({100, 3, 0});
+    r.anim->SetLookTarget(Ref<GameObject>(watch));
+    r.world.StepFrames(120);
+    EXPECT_NEAR(r.anim->LookOffsetDegrees(), -25, 1e-3);
+    watch->SetPosition({-100, 3, 0});
+    r.world.StepFrames(120);
+    EXPECT_NEAR(r.anim->LookOffsetDegrees(), 25, 1e-3);
+    r.world.Destroy(watch);
+    r.world.StepFrames(120);
+    EXPECT_NEAR(r.anim->LookOffsetDegrees(), 0, 1e-3);
+
+    LogCapture capture;
+    r.anim->lookBone = "neck";
+    r.anim->SetLookTarget(Vec3{5, 5, 0});
+    r.world.StepFrames(3);
+    EXPECT_EQ(capture.Count("has no bone \"neck\""), 1);
+}
+
+TEST(SkeletonAnimationClone, CloneDropsListenersAndLooksAtItsOwnPoint) {
+    World world;
+    GameObject* prefab = world.CreateTemplate("guests/bear");
+    GameObject* watch = world.CreateObject("watchFollower", prefab);
+    watch->SetLocalPosition({100, 3, 0});
+    auto* rigAnim = prefab->AddComponent<SkeletonAnimation>();
+    rigAnim->SetSkeleton(SkeletonData::Parse(kRig, "bear.json"));
+    rigAnim->SetLookTarget(Ref<GameObject>(watch));
+    int templateHeard = 0;
+    rigAnim->onComplete = [&](const std::string&) { ++templateHeard; };
+    rigAnim->initialAnimation = "bite";
+
+    GameObject* guest = world.Instantiate(*prefab);
+    auto* cloneAnim = guest->GetComponent<SkeletonAnimation>();
+    EXPECT_FALSE(cloneAnim->onComplete);
+    EXPECT_EQ(cloneAnim->CurrentAnimation(), "bite");  // the initial animation starts on waking
+    int cloneHeard = 0;
+    cloneAnim->onComplete = [&](const std::string&) { ++cloneHeard; };
+    guest->Find("watchFollower")->SetLocalPosition({-100, 3, 0});
+    world.StepFrames(120);
+    EXPECT_NEAR(cloneAnim->LookOffsetDegrees(), 25, 1e-3);  // its own point, not the template's
+    EXPECT_GT(cloneHeard, 0);
+    EXPECT_EQ(templateHeard, 0);
+    EXPECT_EQ(rigAnim->CurrentAnimation(), "");  // the template never plays
+}
+
+}  // namespace
+}  // namespace snackboard

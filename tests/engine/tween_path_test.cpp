@@ -1,0 +1,85 @@
+// Catmull-Rom paths: open-end control points, constant speed, waypoints passed, start at the object.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+#include "engine/catmull_rom_path.h"
+#include "engine/world.h"
+
+namespace snackboard {
+namespace {
+
+Vec3 CatmullRom(Vec3 a, Vec3 b, Vec3 c, Vec3 d, float t) {
+    float t2 = t * t, t3 = t2 * t;
+    return ((a * -1 + b * 3 - c * 3 + d) * t3 + (a * 2 - b * 5 + c * 4 - d) * t2 + (c - a) * t + b * 2) * 0.5f;
+}
+
+void ExpectNear(Vec3 actual, Vec3 expected, float tolerance) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+TEST(TweenPath, OpenEndsUseTheSecondWaypointAndTheMirroredLast) {
+    const Vec3 p0{0, 0, 0}, p1{2, 3, 0}, p2{5, 1, 0};
+    CatmullRomPath path({p0, p1, p2}, 10);
+    ASSERT_EQ(path.SegmentCount(), 2u);
+    for (float t : {0.0f, 0.3f, 0.5f, 1.0f}) {
+        ExpectNear(path.SegmentPoint(0, t), CatmullRom(p1, p0, p1, p2, t), 1e-5f);
+        ExpectNear(path.SegmentPoint(1, t), CatmullRom(p0, p1, p2, p2 + (p2 - p1), t), 1e-5f);
+    }
+}
+
+TEST(TweenPath, FollowsArcLengthNotTheCurveParameter) {
+    // Collinear, segments of length 1 and 5: halfway along is x = 3, not the second waypoint.
+    CatmullRomPath path({{0, 0, 0}, {1, 0, 0}, {6, 0, 0}}, 10);
+    EXPECT_NEAR(path.Length(), 6.0f, 1e-4f);
+    EXPECT_NEAR(path.PointAt(0.5f).x, 3.0f, 0.05f);
+    EXPECT_NEAR(path.PointAt(0.25f).x, 1.5f, 0.05f);
+    EXPECT_EQ(path.PointAt(1.0f), Vec3(6, 0, 0));
+    EXPECT_EQ(path.PointAt(1.5f), Vec3(6, 0, 0));  // overshooting eases stop at the end
+}
+
+TEST(TweenPath, TweenStartsAtTheObjectPassesEveryWaypointAtConstantSpeed) {
+    World world;
+    GameObject* o = world.CreateObject("o");
+    o->SetPosition({-1, -1, 0});
+    const std::vector<Vec3> waypoints{{2, 3, 0}, {5, 1, 0}, {6, 6, 0}};
+    world.tweens.Path(o, waypoints, 1, 10).SetEase(Ease::Linear);
+    o->SetPosition({0, 0, 0});  // the start is where the object is at the first update
+
+    std::vector<Vec3> trail;
+    for (int i = 0; i < 200; ++i) {
+        world.Step(1.0 / 200);
+        trail.push_back(o->Position());
+    }
+    EXPECT_LT(Distance(trail.front(), {0, 0, 0}), 0.2f);
+    EXPECT_EQ(trail.back(), waypoints.back());
+    for (Vec3 w : waypoints) {
+        float nearest = std::numeric_limits<float>::max();
+        for (Vec3 p : trail) nearest = std::min(nearest, Distance(p, w));
+        EXPECT_LT(nearest, 0.06f) << w.x << "," << w.y;
+    }
+    std::vector<float> steps;
+    for (size_t i = 1; i < trail.size(); ++i) steps.push_back(Distance(trail[i - 1], trail[i]));
+    auto [shortest, longest] = std::minmax_element(steps.begin(), steps.end());
+    // Parameter speed varies 45-fold here; the 10-step table leaves some slack near the start,
+    // where the open-end control point makes the curve leave slowly.
+    EXPECT_LT(*longest / *shortest, 2.0f);
+}
+
+TEST(TweenPath, LocalPathWorksInTheParentSpace) {
+    World world;
+    GameObject* parent = world.CreateObject("parent");
+    parent->SetLocalPosition({10, 0, 0});
+    GameObject* child = world.CreateObject("child", parent);
+    world.tweens.LocalPath(child, {{1, 1, 0}, {2, 0, 0}}, 0.5f);
+    world.StepSeconds(0.5);
+    EXPECT_EQ(child->LocalPosition(), Vec3(2, 0, 0));
+    EXPECT_FLOAT_EQ(child->Position().x, 12.0f);
+}
+
+}  // namespace
+}  // namespace snackboard
