@@ -4,6 +4,7 @@ import json
 import os
 import sys
 
+sys.dont_write_bytecode = True  # keep tools/ free of __pycache__
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from guest_layout import (ACCESSORY, ALL, ARM_OFFSET, BODY, FX, FX_HIDDEN, HEAD, HIP, LEG_OFFSET, PPU, SHOULDER,
@@ -129,11 +130,13 @@ class Anim:
         keys += [(t_off - 0.15, SHOW, SHOW), (t_off, 1, 1)]
         if t_off < self.duration:
             keys.append((self.duration, 1, 1))
-        self.scale(bone_name, keys)
         moves = [(0, 0, 0), (t_on, 0, 0), (t_off, rise[0], rise[1])]
         if t_off + 0.01 <= self.duration:
             moves.append((t_off + 0.01, 0, 0))
-        self.move(bone_name, moves)
+        if t_off + 0.01 < self.duration:
+            moves.append((self.duration, 0, 0))
+        self.scale(bone_name, _once_per_time(keys))
+        self.move(bone_name, _once_per_time(moves))
         return self
 
     def event(self, t, name):
@@ -146,9 +149,19 @@ class Anim:
         for bone_name, bone_tracks in self.tracks.items():
             for kind, keys in bone_tracks.items():
                 keys.sort(key=lambda k: k["time"])
-                for k in keys:
-                    assert 0 <= k["time"] <= self.duration + 1e-9, (bone_name, kind, k)
+                times = [k["time"] for k in keys]
+                assert 0 <= times[0] and times[-1] <= self.duration + 1e-9, (bone_name, kind)
+                assert len(set(times)) == len(times), (bone_name, kind, "keyed twice at one time")
         return {"duration": self.duration, "bones": self.tracks, "events": sorted(self.events, key=lambda e: e["time"])}
+
+
+def _once_per_time(keys):
+    """Drop a key that repeats the time of the one before it (effects that start at 0 produce those)."""
+    out = []
+    for k in keys:
+        if not out or abs(k[0] - out[-1][0]) > 1e-9:
+            out.append(k)
+    return out
 
 
 def osc(t0, t1, step, a, b):
@@ -164,29 +177,34 @@ def osc(t0, t1, step, a, b):
 
 
 def walk(bones, duration, bob, arm, mood):
-    """A bobbing waddle; mood "happy" smiles, "sulky" hangs its head."""
+    """A bobbing waddle; mood "happy" smiles, "sulky" hangs its head and arms."""
     a = Anim(duration, bones)
     q = duration / 4
+    sulky = mood == "sulky"
+    droop = 8 if sulky else 0  # arms closer to the body
+    ear_down = -14 if sulky else 0
     a.move("base", [(0, 0, 0), (q, 0, bob), (2 * q, 0, 0), (3 * q, 0, bob), (duration, 0, 0)])
     a.move("hip_l", [(0, 0, 0), (q, 0, 0.08), (2 * q, 0, 0), (duration, 0, 0)])
     a.move("hip_r", [(0, 0, 0), (2 * q, 0, 0), (3 * q, 0, 0.08), (duration, 0, 0)])
     a.rot("hip_l", [(0, 0), (q, -7), (2 * q, 0), (duration, 0)])
     a.rot("hip_r", [(0, 0), (2 * q, 0), (3 * q, 7), (duration, 0)])
     a.rot("body", [(0, 3), (2 * q, -3), (duration, 3)])
-    a.rot("head", [(0, -2.5), (2 * q, 2.5), (duration, -2.5)])
-    a.rot("shoulder_l", [(0, arm), (2 * q, -arm), (duration, arm)])
-    a.rot("shoulder_r", [(0, arm), (2 * q, -arm), (duration, arm)])
-    a.pair("rot", "earbase", [(0, 0), (q, 5), (2 * q, 0), (3 * q, -5), (duration, 0)], mirror=False)
+    if sulky:
+        a.rot("head", [(0, -8), (2 * q, -4), (duration, -8)])
+        a.move("head", [(0, 0, -0.07), (duration, 0, -0.07)])
+    else:
+        a.rot("head", [(0, -2.5), (2 * q, 2.5), (duration, -2.5)])
+    a.rot("shoulder_l", [(0, arm + droop), (2 * q, -arm + droop), (duration, arm + droop)])
+    a.rot("shoulder_r", [(0, arm - droop), (2 * q, -arm - droop), (duration, arm - droop)])
+    flop = [(0, 0), (q, 5), (2 * q, 0), (3 * q, -5), (duration, 0)]
+    a.rot("earbase_l", [(t, v - ear_down) for t, v in flop])
+    a.rot("earbase_r", [(t, v + ear_down) for t, v in flop])
     if mood == "happy":
         a.pair("scale", "eye", [(0, 1, 0.6), (duration, 1, 0.6)], mirror=False)
         a.scale("mouth", [(0, 1.1, 1.15), (duration, 1.1, 1.15)])
-    elif mood == "sulky":
-        a.move("head", [(0, 0, -0.07), (duration, 0, -0.07)])
-        a.rot("head", [(0, -8), (2 * q, -4), (duration, -8)])
-        a.pair("rot", "shoulder", [(0, 8), (duration, 8)])
+    elif sulky:
         a.pair("scale", "eye", [(0, 1, 0.65), (duration, 1, 0.65)], mirror=False)
         a.scale("mouth", [(0, 0.8, 0.35), (duration, 0.8, 0.35)])
-        a.pair("rot", "earbase", [(0, -14), (duration, -14)])
         a.fx("fx_anger", 0.0, duration, pulse=True)
     return a
 
@@ -380,13 +398,26 @@ def build(name):
             "animations": {k: anims[k].json() for k in ANIMATIONS}}
 
 
+def dumps(rig):
+    """One bone and one bone's tracks per line: small files that still diff well."""
+    tight = dict(separators=(",", ":"))
+    anims = []
+    for name, anim in rig["animations"].items():
+        tracks = ",\n".join(f'    {json.dumps(b)}: {json.dumps(t, **tight)}' for b, t in anim["bones"].items())
+        anims.append(f'  {json.dumps(name)}: {{"duration": {anim["duration"]}, '
+                     f'"events": {json.dumps(anim["events"], **tight)},\n   "bones": {{\n{tracks}}}}}')
+    bones = ",\n".join("  " + json.dumps(b) for b in rig["bones"])
+    text = (f'{{"name": {json.dumps(rig["name"])}, "pixelsPerUnit": {rig["pixelsPerUnit"]},\n "bones": [\n{bones}],\n'
+            f' "animations": {{\n' + ",\n".join(anims) + "}}\n")
+    assert json.loads(text) == rig
+    return text
+
+
 def main():
     os.makedirs(OUT_DIR, exist_ok=True)
     for name in ALL:
-        rig = build(name)
         with open(os.path.join(OUT_DIR, name + ".json"), "w") as fh:
-            json.dump(rig, fh, indent=1)
-            fh.write("\n")
+            fh.write(dumps(build(name)))
     print(f"rigs: {len(ALL)} written to {OUT_DIR} (special: {', '.join(SPECIAL)})")
 
 

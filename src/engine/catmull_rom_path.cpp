@@ -39,7 +39,8 @@ Vec3 CatmullRomPath::SegmentPoint(size_t segment, float t) const {
     long i = static_cast<long>(segment);
     Vec3 a = Control(i - 1), b = Control(i), c = Control(i + 1), d = Control(i + 2);
     float t2 = t * t, t3 = t2 * t;
-    return ((a * -1 + b * 3 - c * 3 + d) * t3 + (a * 2 - b * 5 + c * 4 - d) * t2 + (c - a) * t + b * 2) *
+    return ((a * -1 + b * 3 - c * 3 + d) * t3 + (a * 2 - b * 5 + c * 4 - d) * t2 + (c - a) * t +
+            b * 2) *
            0.5f;
 }
 

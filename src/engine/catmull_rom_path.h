@@ -1,4 +1,4 @@
-// CatmullRomPath: an open Catmull-Rom curve through waypoints, walked by fraction of its arc length.
+// CatmullRomPath: an open Catmull-Rom curve through waypoints, walked by arc length.
 #pragma once
 
 #include <cstddef>

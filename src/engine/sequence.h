@@ -1,4 +1,4 @@
-// Sequence: handle to a timeline of tweens; Append goes at the end, Join beside the last thing added.
+// Sequence: a timeline of tweens; Append goes at the end, Join beside the last added.
 #pragma once
 
 #include <functional>
@@ -14,8 +14,8 @@ public:
     Sequence() = default;
     explicit Sequence(std::weak_ptr<Tween> t) : TweenHandle(std::move(t)) {}
 
-    // A tween added to a sequence is driven by it alone; build the sequence before its first update.
-    // Kill(true) on a sequence runs what is left of it at once, calls included.
+    // A tween added to a sequence is driven by it alone; build the sequence before its first
+    // update. Kill(true) on a sequence runs what is left of it at once, calls included.
     Sequence Append(const TweenHandle& tween) const;
     Sequence Join(const TweenHandle& tween) const;
     Sequence Insert(float atSeconds, const TweenHandle& tween) const;

@@ -13,7 +13,8 @@ class SequenceTween final : public Tween {
 public:
     SequenceTween();
 
-    // Places child at a time (its own delay is added); the sequence owns and drives it from then on.
+    // Places child at a time (its own delay is added); the sequence owns and drives it from then
+    // on.
     void Add(double at, const std::shared_ptr<Tween>& child);
     void AddCallback(double at, std::function<void()> callback);
     void AddInterval(double seconds);

@@ -27,7 +27,9 @@ Tween::Tween(float d, Driver drive, const Object* t, Ease defaultEase)
       target(t),
       targetLife(t ? t->LifeToken() : nullptr) {}
 
-bool Tween::TargetsAlive() const { return (!targetLife || *targetLife) && (!linkLife || *linkLife); }
+bool Tween::TargetsAlive() const {
+    return (!targetLife || *targetLife) && (!linkLife || *linkLife);
+}
 
 bool Tween::IsActive() const {
     if (IsFinished() || !TargetsAlive()) return false;
@@ -116,7 +118,8 @@ void Tween::Kill(bool complete) {
         Log::Warning("tween: a tween inside a sequence ends with its sequence; Kill ignored");
         return;
     }
-    // From inside its own update a tween can only stop: it is already mid-way through its callbacks.
+    // From inside its own update a tween can only stop: it is already mid-way through its
+    // callbacks.
     if (complete && !updating && TargetsAlive()) Goto(static_cast<double>(duration) + 1.0);
     if (!completed) killed = true;
 }

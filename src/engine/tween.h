@@ -1,4 +1,4 @@
-// Tween: one animation held by the tween manager or a sequence; callers reach it through TweenHandle.
+// Tween: one animation held by the manager or a sequence; callers use a TweenHandle.
 #pragma once
 
 #include <functional>
@@ -30,7 +30,9 @@ public:
     // Running or waiting to run: neither finished nor cut off by a destroyed target.
     bool IsActive() const;
     bool TargetsAlive() const;
-    bool Concerns(const Object* object) const { return object && (object == target || object == link); }
+    bool Concerns(const Object* object) const {
+        return object && (object == target || object == link);
+    }
 
     void SetEase(Ease e) { ease = e; }
     void SetDelay(float seconds);

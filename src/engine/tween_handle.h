@@ -1,4 +1,4 @@
-// TweenHandle: a caller's safe reference to a tween; every call is a no-op once the tween has ended.
+// TweenHandle: a safe reference to a tween; every call is a no-op once it has ended.
 #pragma once
 
 #include <functional>

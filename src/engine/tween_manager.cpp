@@ -24,16 +24,32 @@ enum Axes : unsigned { kX = 1, kY = 2, kZ = 4, kXYZ = 7 };
 using Vec3Get = Vec3 (*)(const GameObject&);
 using Vec3Set = void (*)(GameObject&, Vec3);
 
-Vec3 GetPosition(const GameObject& o) { return o.Position(); }
-void SetPosition(GameObject& o, Vec3 v) { o.SetPosition(v); }
-Vec3 GetLocalPosition(const GameObject& o) { return o.LocalPosition(); }
-void SetLocalPosition(GameObject& o, Vec3 v) { o.SetLocalPosition(v); }
-Vec3 GetLocalScale(const GameObject& o) { return o.LocalScale(); }
-void SetLocalScale(GameObject& o, Vec3 v) { o.SetLocalScale(v); }
+Vec3 GetPosition(const GameObject& o) {
+    return o.Position();
+}
+void SetPosition(GameObject& o, Vec3 v) {
+    o.SetPosition(v);
+}
+Vec3 GetLocalPosition(const GameObject& o) {
+    return o.LocalPosition();
+}
+void SetLocalPosition(GameObject& o, Vec3 v) {
+    o.SetLocalPosition(v);
+}
+Vec3 GetLocalScale(const GameObject& o) {
+    return o.LocalScale();
+}
+void SetLocalScale(GameObject& o, Vec3 v) {
+    o.SetLocalScale(v);
+}
 
 // The end value is written exactly, not as from + (to - from) * 1.
-float Mix(float from, float to, float eased) { return eased == 1.0f ? to : from + (to - from) * eased; }
-Vec3 Mix(Vec3 from, Vec3 to, float eased) { return eased == 1.0f ? to : from + (to - from) * eased; }
+float Mix(float from, float to, float eased) {
+    return eased == 1.0f ? to : from + (to - from) * eased;
+}
+Vec3 Mix(Vec3 from, Vec3 to, float eased) {
+    return eased == 1.0f ? to : from + (to - from) * eased;
+}
 
 // Unity-style vector equality: closer than 1e-5.
 bool SamePoint(Vec3 a, Vec3 b) {
@@ -104,7 +120,8 @@ void TweenManager::Advance(float deltaTime) {
         }
     }
     advancing = false;
-    std::erase_if(tweens, [](const std::shared_ptr<Tween>& t) { return t->IsNested() || t->IsFinished(); });
+    std::erase_if(tweens,
+                  [](const std::shared_ptr<Tween>& t) { return t->IsNested() || t->IsFinished(); });
 }
 
 void TweenManager::KillAll() {
@@ -131,46 +148,50 @@ size_t TweenManager::ActiveCount() const {
 TweenHandle TweenManager::Move(GameObject* target, Vec3 to, float duration) {
     if (!UsableTarget("Move", target)) return {};
     return Add(std::make_shared<Tween>(CheckedDuration("Move", duration),
-                                       Vec3Driver(target, GetPosition, SetPosition, to, kXYZ), target));
+                                       Vec3Driver(target, GetPosition, SetPosition, to, kXYZ),
+                                       target));
 }
 
 TweenHandle TweenManager::MoveX(GameObject* target, float x, float duration) {
     if (!UsableTarget("MoveX", target)) return {};
     return Add(std::make_shared<Tween>(CheckedDuration("MoveX", duration),
-                                       Vec3Driver(target, GetPosition, SetPosition, {x, 0, 0}, kX), target));
+                                       Vec3Driver(target, GetPosition, SetPosition, {x, 0, 0}, kX),
+                                       target));
 }
 
 TweenHandle TweenManager::MoveY(GameObject* target, float y, float duration) {
     if (!UsableTarget("MoveY", target)) return {};
     return Add(std::make_shared<Tween>(CheckedDuration("MoveY", duration),
-                                       Vec3Driver(target, GetPosition, SetPosition, {0, y, 0}, kY), target));
+                                       Vec3Driver(target, GetPosition, SetPosition, {0, y, 0}, kY),
+                                       target));
 }
 
 TweenHandle TweenManager::LocalMove(GameObject* target, Vec3 to, float duration) {
     if (!UsableTarget("LocalMove", target)) return {};
-    return Add(std::make_shared<Tween>(CheckedDuration("LocalMove", duration),
-                                       Vec3Driver(target, GetLocalPosition, SetLocalPosition, to, kXYZ),
-                                       target));
+    return Add(std::make_shared<Tween>(
+        CheckedDuration("LocalMove", duration),
+        Vec3Driver(target, GetLocalPosition, SetLocalPosition, to, kXYZ), target));
 }
 
 TweenHandle TweenManager::LocalMoveX(GameObject* target, float x, float duration) {
     if (!UsableTarget("LocalMoveX", target)) return {};
-    return Add(std::make_shared<Tween>(CheckedDuration("LocalMoveX", duration),
-                                       Vec3Driver(target, GetLocalPosition, SetLocalPosition, {x, 0, 0}, kX),
-                                       target));
+    return Add(std::make_shared<Tween>(
+        CheckedDuration("LocalMoveX", duration),
+        Vec3Driver(target, GetLocalPosition, SetLocalPosition, {x, 0, 0}, kX), target));
 }
 
 TweenHandle TweenManager::LocalMoveY(GameObject* target, float y, float duration) {
     if (!UsableTarget("LocalMoveY", target)) return {};
-    return Add(std::make_shared<Tween>(CheckedDuration("LocalMoveY", duration),
-                                       Vec3Driver(target, GetLocalPosition, SetLocalPosition, {0, y, 0}, kY),
-                                       target));
+    return Add(std::make_shared<Tween>(
+        CheckedDuration("LocalMoveY", duration),
+        Vec3Driver(target, GetLocalPosition, SetLocalPosition, {0, y, 0}, kY), target));
 }
 
 TweenHandle TweenManager::Scale(GameObject* target, Vec3 to, float duration) {
     if (!UsableTarget("Scale", target)) return {};
     return Add(std::make_shared<Tween>(CheckedDuration("Scale", duration),
-                                       Vec3Driver(target, GetLocalScale, SetLocalScale, to, kXYZ), target));
+                                       Vec3Driver(target, GetLocalScale, SetLocalScale, to, kXYZ),
+                                       target));
 }
 
 TweenHandle TweenManager::Scale(GameObject* target, float to, float duration) {
@@ -179,7 +200,8 @@ TweenHandle TweenManager::Scale(GameObject* target, float to, float duration) {
 
 TweenHandle TweenManager::LocalRotate(GameObject* target, float degrees, float duration) {
     if (!UsableTarget("LocalRotate", target)) return {};
-    auto driver = [obj = Ref<GameObject>(target), degrees, from = 0.0f](Phase phase, float eased) mutable {
+    auto driver = [obj = Ref<GameObject>(target), degrees, from = 0.0f](Phase phase,
+                                                                        float eased) mutable {
         if (!obj) return;
         if (phase == Phase::Begin) {
             from = obj->LocalRotation();
@@ -187,17 +209,20 @@ TweenHandle TweenManager::LocalRotate(GameObject* target, float degrees, float d
         }
         obj->SetLocalRotation(Mix(from, degrees, eased));
     };
-    return Add(std::make_shared<Tween>(CheckedDuration("LocalRotate", duration), std::move(driver), target));
+    return Add(std::make_shared<Tween>(CheckedDuration("LocalRotate", duration), std::move(driver),
+                                       target));
 }
 
 namespace {
-Tween::Driver PathDriver(GameObject* target, std::vector<Vec3> waypoints, int resolution, bool local) {
+Tween::Driver PathDriver(GameObject* target, std::vector<Vec3> waypoints, int resolution,
+                         bool local) {
     return [obj = Ref<GameObject>(target), points = std::move(waypoints), resolution, local,
             path = CatmullRomPath{}](Phase phase, float eased) mutable {
         if (!obj) return;
         if (phase == Phase::Begin) {
             Vec3 here = local ? obj->LocalPosition() : obj->Position();
-            if (points.empty() || !SamePoint(points.front(), here)) points.insert(points.begin(), here);
+            if (points.empty() || !SamePoint(points.front(), here))
+                points.insert(points.begin(), here);
             path = CatmullRomPath(std::move(points), resolution);
             points.clear();
             return;
@@ -212,98 +237,110 @@ Tween::Driver PathDriver(GameObject* target, std::vector<Vec3> waypoints, int re
 }
 }  // namespace
 
-TweenHandle TweenManager::Path(GameObject* target, std::vector<Vec3> waypoints, float duration, int resolution) {
+TweenHandle TweenManager::Path(GameObject* target, std::vector<Vec3> waypoints, float duration,
+                               int resolution) {
     if (!UsableTarget("Path", target)) return {};
-    if (waypoints.empty()) Log::Warning("tween Path on {}: no waypoints; it stays in place", target->Name());
+    if (waypoints.empty())
+        Log::Warning("tween Path on {}: no waypoints; it stays in place", target->Name());
     if (resolution < 1) {
         Log::Warning("tween Path on {}: resolution {} below 1; 1 used", target->Name(), resolution);
         resolution = 1;
     }
     return Add(std::make_shared<Tween>(CheckedDuration("Path", duration),
-                                       PathDriver(target, std::move(waypoints), resolution, false), target));
+                                       PathDriver(target, std::move(waypoints), resolution, false),
+                                       target));
 }
 
 TweenHandle TweenManager::LocalPath(GameObject* target, std::vector<Vec3> waypoints, float duration,
                                     int resolution) {
     if (!UsableTarget("LocalPath", target)) return {};
-    if (waypoints.empty()) Log::Warning("tween LocalPath on {}: no waypoints; it stays in place", target->Name());
+    if (waypoints.empty())
+        Log::Warning("tween LocalPath on {}: no waypoints; it stays in place", target->Name());
     if (resolution < 1) {
-        Log::Warning("tween LocalPath on {}: resolution {} below 1; 1 used", target->Name(), resolution);
+        Log::Warning("tween LocalPath on {}: resolution {} below 1; 1 used", target->Name(),
+                     resolution);
         resolution = 1;
     }
     return Add(std::make_shared<Tween>(CheckedDuration("LocalPath", duration),
-                                       PathDriver(target, std::move(waypoints), resolution, true), target));
+                                       PathDriver(target, std::move(waypoints), resolution, true),
+                                       target));
 }
 
-TweenHandle TweenManager::FloatTo(std::function<float()> getter, std::function<void(float)> setter, float to,
-                                  float duration) {
+TweenHandle TweenManager::FloatTo(std::function<float()> getter, std::function<void(float)> setter,
+                                  float to, float duration) {
     if (!getter || !setter) {
         Log::Warning("tween FloatTo: getter or setter missing; nothing animated");
         return {};
     }
-    auto driver = [getter = std::move(getter), setter = std::move(setter), to, from = 0.0f](Phase phase,
-                                                                                          float eased) mutable {
+    auto driver = [getter = std::move(getter), setter = std::move(setter), to, from = 0.0f](
+                      Phase phase, float eased) mutable {
         if (phase == Phase::Begin) {
             from = getter();
             return;
         }
         setter(Mix(from, to, eased));
     };
-    return Add(std::make_shared<Tween>(CheckedDuration("FloatTo", duration), std::move(driver), nullptr));
+    return Add(
+        std::make_shared<Tween>(CheckedDuration("FloatTo", duration), std::move(driver), nullptr));
 }
 
-TweenHandle TweenManager::FloatFromTo(float from, float to, float duration, std::function<void(float)> setter) {
+TweenHandle TweenManager::FloatFromTo(float from, float to, float duration,
+                                      std::function<void(float)> setter) {
     auto driver = [setter = std::move(setter), from, to](Phase phase, float eased) {
         if (phase == Phase::Apply && setter) setter(Mix(from, to, eased));
     };
-    return Add(std::make_shared<Tween>(CheckedDuration("FloatFromTo", duration), std::move(driver), nullptr));
+    return Add(std::make_shared<Tween>(CheckedDuration("FloatFromTo", duration), std::move(driver),
+                                       nullptr));
 }
 
-TweenHandle TweenManager::IntTo(std::function<int()> getter, std::function<void(int)> setter, int to,
-                                float duration) {
+TweenHandle TweenManager::IntTo(std::function<int()> getter, std::function<void(int)> setter,
+                                int to, float duration) {
     if (!getter || !setter) {
         Log::Warning("tween IntTo: getter or setter missing; nothing animated");
         return {};
     }
-    auto driver = [getter = std::move(getter), setter = std::move(setter), to, from = 0](Phase phase,
-                                                                                     float eased) mutable {
+    auto driver = [getter = std::move(getter), setter = std::move(setter), to, from = 0](
+                      Phase phase, float eased) mutable {
         if (phase == Phase::Begin) {
             from = getter();
             return;
         }
-        double value = std::nearbyint(from + (static_cast<double>(to) - from) * static_cast<double>(eased));
+        double value =
+            std::nearbyint(from + (static_cast<double>(to) - from) * static_cast<double>(eased));
         // The Back eases overshoot; an amount near the int limits must not wrap.
         value = std::clamp(value, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX));
         setter(eased == 1.0f ? to : static_cast<int>(value));
     };
-    return Add(std::make_shared<Tween>(CheckedDuration("IntTo", duration), std::move(driver), nullptr));
+    return Add(
+        std::make_shared<Tween>(CheckedDuration("IntTo", duration), std::move(driver), nullptr));
 }
 
-TweenHandle TweenManager::ColorTo(std::function<Color()> getter, std::function<void(Color)> setter, Color to,
-                                  float duration) {
+TweenHandle TweenManager::ColorTo(std::function<Color()> getter, std::function<void(Color)> setter,
+                                  Color to, float duration) {
     if (!getter || !setter) {
         Log::Warning("tween ColorTo: getter or setter missing; nothing animated");
         return {};
     }
-    auto driver = [getter = std::move(getter), setter = std::move(setter), to, from = Color{}](Phase phase,
-                                                                                             float eased) mutable {
+    auto driver = [getter = std::move(getter), setter = std::move(setter), to, from = Color{}](
+                      Phase phase, float eased) mutable {
         if (phase == Phase::Begin) {
             from = getter();
             return;
         }
         setter(eased == 1.0f ? to : Lerp(from, to, eased));
     };
-    return Add(std::make_shared<Tween>(CheckedDuration("ColorTo", duration), std::move(driver), nullptr));
+    return Add(
+        std::make_shared<Tween>(CheckedDuration("ColorTo", duration), std::move(driver), nullptr));
 }
 
-TweenHandle TweenManager::Fade(std::function<Color()> getter, std::function<void(Color)> setter, float alpha,
-                               float duration) {
+TweenHandle TweenManager::Fade(std::function<Color()> getter, std::function<void(Color)> setter,
+                               float alpha, float duration) {
     if (!getter || !setter) {
         Log::Warning("tween Fade: getter or setter missing; nothing animated");
         return {};
     }
-    auto driver = [getter = std::move(getter), setter = std::move(setter), alpha, from = 0.0f](Phase phase,
-                                                                                             float eased) mutable {
+    auto driver = [getter = std::move(getter), setter = std::move(setter), alpha, from = 0.0f](
+                      Phase phase, float eased) mutable {
         if (phase == Phase::Begin) {
             from = getter().a;
             return;
@@ -312,7 +349,8 @@ TweenHandle TweenManager::Fade(std::function<Color()> getter, std::function<void
         now.a = Mix(from, alpha, eased);
         setter(now);
     };
-    return Add(std::make_shared<Tween>(CheckedDuration("Fade", duration), std::move(driver), nullptr));
+    return Add(
+        std::make_shared<Tween>(CheckedDuration("Fade", duration), std::move(driver), nullptr));
 }
 
 Sequence TweenManager::CreateSequence() {

@@ -45,7 +45,8 @@ public:
     TweenHandle LocalRotate(GameObject* target, float degrees, float duration);
     // Catmull-Rom through the waypoints at constant speed (then eased). The current position goes
     // in front when it is not the first waypoint. resolution: arc-length subdivisions per segment.
-    TweenHandle Path(GameObject* target, std::vector<Vec3> waypoints, float duration, int resolution = 10);
+    TweenHandle Path(GameObject* target, std::vector<Vec3> waypoints, float duration,
+                     int resolution = 10);
     TweenHandle LocalPath(GameObject* target, std::vector<Vec3> waypoints, float duration,
                           int resolution = 10);
 
@@ -53,7 +54,8 @@ public:
     // to an owner with SetLink when the setter reaches into a scene object.
     TweenHandle FloatTo(std::function<float()> getter, std::function<void(float)> setter, float to,
                         float duration);
-    TweenHandle FloatFromTo(float from, float to, float duration, std::function<void(float)> setter);
+    TweenHandle FloatFromTo(float from, float to, float duration,
+                            std::function<void(float)> setter);
     // Rounds to the nearest integer, halves to even as the common tweening library does.
     TweenHandle IntTo(std::function<int()> getter, std::function<void(int)> setter, int to,
                       float duration);

@@ -1,4 +1,4 @@
-// UiAnimation states: built at play time on the owner, cut short back to the pose they started from.
+// UiAnimation states: built at play time; cut short, they put back the pose they began at.
 #include "engine/ui_animation.h"
 
 #include "engine/game_object.h"
@@ -60,7 +60,9 @@ void UiAnimation::SetState(std::string name, Builder builder, unsigned channels)
     states[std::move(name)] = State{std::move(builder), channels & kAllChannels};
 }
 
-bool UiAnimation::HasState(std::string_view name) const { return states.find(name) != states.end(); }
+bool UiAnimation::HasState(std::string_view name) const {
+    return states.find(name) != states.end();
+}
 
 void UiAnimation::Play(std::string_view name) {
     GameObject* owner = Owner();
@@ -83,9 +85,13 @@ void UiAnimation::PlayIfNotPlaying(std::string_view name) {
     if (!IsPlaying(name)) Play(name);
 }
 
-bool UiAnimation::IsPlaying(std::string_view name) const { return IsPlaying() && playing == name; }
+bool UiAnimation::IsPlaying(std::string_view name) const {
+    return IsPlaying() && playing == name;
+}
 
-bool UiAnimation::IsPlaying() const { return running.IsActive(); }
+bool UiAnimation::IsPlaying() const {
+    return running.IsActive();
+}
 
 void UiAnimation::Stop() {
     if (running.IsActive()) {
@@ -105,6 +111,8 @@ void UiAnimation::Restore() {
     if (restChannels & kScale) owner->SetLocalScale(rest.scale);
 }
 
-void UiAnimation::OnDestroy() { running.Kill(); }
+void UiAnimation::OnDestroy() {
+    running.Kill();
+}
 
 }  // namespace snackboard

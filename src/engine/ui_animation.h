@@ -21,7 +21,7 @@ public:
     // The parts of the pose a state animates; only these are put back when it is cut short.
     enum Channel : unsigned { kPosition = 1, kRotation = 2, kScale = 4, kAllChannels = 7 };
 
-    UiAnimation();  // with the built-in "Shake", "Popup" and "Hide"
+    UiAnimation();                          // with the built-in "Shake", "Popup" and "Hide"
     UiAnimation(const UiAnimation& other);  // states only; what plays stays with the original
 
     // Adds or replaces a state.

@@ -1,4 +1,4 @@
-// Catmull-Rom paths: open-end control points, constant speed, waypoints passed, start at the object.
+// Catmull-Rom paths: open-end control points, constant speed, waypoints, start at the object.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +13,9 @@ namespace {
 
 Vec3 CatmullRom(Vec3 a, Vec3 b, Vec3 c, Vec3 d, float t) {
     float t2 = t * t, t3 = t2 * t;
-    return ((a * -1 + b * 3 - c * 3 + d) * t3 + (a * 2 - b * 5 + c * 4 - d) * t2 + (c - a) * t + b * 2) * 0.5f;
+    return ((a * -1 + b * 3 - c * 3 + d) * t3 + (a * 2 - b * 5 + c * 4 - d) * t2 + (c - a) * t +
+            b * 2) *
+           0.5f;
 }
 
 void ExpectNear(Vec3 actual, Vec3 expected, float tolerance) {

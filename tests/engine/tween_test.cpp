@@ -1,4 +1,4 @@
-// Tweens on a real world: eases, start values, callback order, destroyed targets, re-entrant callbacks.
+// Tweens in a world: eases, start values, callback order, dead targets, re-entrant callbacks.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -18,14 +18,15 @@ TEST(TweenEase, KnownValues) {
         float expected;
     };
     const Case cases[] = {
-        {Ease::Linear, 0.25f, 0.25f},       {Ease::OutQuad, 0.25f, 0.4375f},
-        {Ease::OutQuad, 0.5f, 0.75f},       {Ease::OutBack, 0.5f, 1.0876975f},
-        {Ease::OutBack, 0.8f, 1.0464506f},  {Ease::InBack, 0.5f, -0.0876975f},
-        {Ease::InBack, 0.2f, -0.0464506f},  {Ease::InOutSine, 0.25f, 0.1464466f},
-        {Ease::InOutSine, 0.5f, 0.5f},      {Ease::InOutSine, 0.9f, 0.9755283f},
+        {Ease::Linear, 0.25f, 0.25f},      {Ease::OutQuad, 0.25f, 0.4375f},
+        {Ease::OutQuad, 0.5f, 0.75f},      {Ease::OutBack, 0.5f, 1.0876975f},
+        {Ease::OutBack, 0.8f, 1.0464506f}, {Ease::InBack, 0.5f, -0.0876975f},
+        {Ease::InBack, 0.2f, -0.0464506f}, {Ease::InOutSine, 0.25f, 0.1464466f},
+        {Ease::InOutSine, 0.5f, 0.5f},     {Ease::InOutSine, 0.9f, 0.9755283f},
     };
     for (const Case& c : cases) {
-        EXPECT_NEAR(Evaluate(c.ease, c.t), c.expected, 1e-5f) << "ease " << static_cast<int>(c.ease) << " t " << c.t;
+        EXPECT_NEAR(Evaluate(c.ease, c.t), c.expected, 1e-5f)
+            << "ease " << static_cast<int>(c.ease) << " t " << c.t;
     }
     for (Ease e : {Ease::Linear, Ease::OutQuad, Ease::OutBack, Ease::InBack, Ease::InOutSine}) {
         EXPECT_EQ(Evaluate(e, 0), 0.0f);
@@ -66,7 +67,8 @@ TEST(TweenTiming, TargetlessFloatServesAsADelayedCall) {
     World world;
     float progress = 0;
     int calls = 0;
-    world.tweens.FloatTo([&] { return progress; }, [&](float v) { progress = v; }, 1, 0.2f).OnComplete([&] { ++calls; });
+    world.tweens.FloatTo([&] { return progress; }, [&](float v) { progress = v; }, 1, 0.2f)
+        .OnComplete([&] { ++calls; });
     world.StepFrames(11);
     EXPECT_EQ(calls, 0);
     world.StepFrames(1);
@@ -124,16 +126,19 @@ TEST(TweenCallbacks, ValueThenUpdateThenCompleteOnce) {
     world.Step(0.25);
     world.Step(0.25);
     world.Step(0.25);
-    EXPECT_EQ(log, (std::vector<std::string>{"set", "update 0.750000", "set", "update 1.000000", "complete"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"set", "update 0.750000", "set", "update 1.000000",
+                                             "complete"}));
     EXPECT_EQ(world.tweens.ActiveCount(), 0u);
 }
 
 TEST(TweenCallbacks, IntCounterAndFadeKeepTheirRules) {
     World world;
     int shown = 500;
-    world.tweens.IntTo([&] { return shown; }, [&](int v) { shown = v; }, 600, 1).SetEase(Ease::Linear);
+    world.tweens.IntTo([&] { return shown; }, [&](int v) { shown = v; }, 600, 1)
+        .SetEase(Ease::Linear);
     Color color{0.2f, 0.4f, 0.6f, 1};
-    world.tweens.Fade([&] { return color; }, [&](Color c) { color = c; }, 0, 1).SetEase(Ease::Linear);
+    world.tweens.Fade([&] { return color; }, [&](Color c) { color = c; }, 0, 1)
+        .SetEase(Ease::Linear);
     world.Step(0.25);
     EXPECT_EQ(shown, 525);
     EXPECT_FLOAT_EQ(color.a, 0.75f);
@@ -148,8 +153,13 @@ TEST(TweenTargets, DestroyedTargetEndsWithoutFurtherCallbacks) {
     GameObject* o = world.CreateObject("o");
     GameObject* owner = world.CreateObject("owner");
     int updates = 0, completes = 0, linkedUpdates = 0;
-    TweenHandle move = world.tweens.LocalMoveX(o, 5, 1).OnUpdate([&] { ++updates; }).OnComplete([&] { ++completes; });
-    TweenHandle linked = world.tweens.FloatFromTo(0, 1, 1, nullptr).SetLink(owner).OnUpdate([&] { ++linkedUpdates; });
+    TweenHandle move =
+        world.tweens.LocalMoveX(o, 5, 1).OnUpdate([&] { ++updates; }).OnComplete([&] {
+            ++completes;
+        });
+    TweenHandle linked = world.tweens.FloatFromTo(0, 1, 1, nullptr).SetLink(owner).OnUpdate([&] {
+        ++linkedUpdates;
+    });
     world.StepFrames(1);
     EXPECT_EQ(updates, 1);
     world.Destroy(o);
@@ -165,7 +175,9 @@ TEST(TweenTargets, DestroyedTargetEndsWithoutFurtherCallbacks) {
 
     // Destroyed by its own on-update on the last frame: no on-complete.
     GameObject* self = world.CreateObject("self");
-    world.tweens.LocalMoveX(self, 1, 0).OnUpdate([&] { world.Destroy(self); }).OnComplete([&] { ++completes; });
+    world.tweens.LocalMoveX(self, 1, 0).OnUpdate([&] { world.Destroy(self); }).OnComplete([&] {
+        ++completes;
+    });
     world.StepFrames(1);
     EXPECT_EQ(completes, 0);
 }
@@ -188,7 +200,8 @@ TEST(TweenCallbacks, CallbacksMayMakeAndEndTweensDuringTheAdvance) {
     TweenHandle spawned;
     world.tweens.FloatFromTo(0, 1, 0, nullptr).OnComplete([&] {
         victim.Kill();
-        spawned = world.tweens.FloatTo([] { return 2.0f; }, [&](float v) { later = v; }, 4, 1).SetEase(Ease::Linear);
+        spawned = world.tweens.FloatTo([] { return 2.0f; }, [&](float v) { later = v; }, 4, 1)
+                      .SetEase(Ease::Linear);
     });
     victim = world.tweens.LocalMoveX(o, 3, 1).OnUpdate([&] { ++victimUpdates; });
     world.Step(0.25);
@@ -229,7 +242,9 @@ TEST(TweenCallbacks, AThrowingCallbackStopsOnlyItsTween) {
     World world;
     LogCapture capture;
     int others = 0;
-    world.tweens.FloatFromTo(0, 1, 1, nullptr).OnUpdate([] { throw std::runtime_error("label gone"); });
+    world.tweens.FloatFromTo(0, 1, 1, nullptr).OnUpdate([] {
+        throw std::runtime_error("label gone");
+    });
     world.tweens.FloatFromTo(0, 1, 1, nullptr).OnUpdate([&] { ++others; });
     world.StepFrames(2);
     EXPECT_EQ(others, 2);

@@ -1,8 +1,9 @@
 // UiAnimation states: Popup overshoots, Hide deactivates, Shake returns to rest, restarts, clones.
+#include "engine/ui_animation.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/log.h"
-#include "engine/ui_animation.h"
 #include "engine/world.h"
 
 namespace snackboard {
@@ -80,7 +81,8 @@ TEST(UiAnimationStates, UnknownStateWarnsAndLeavesTheRunningOne) {
     LogCapture capture;
     f.anim->Play("Popup");
     f.anim->Play("Wobble");
-    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "UiAnimation on bar: no state named \"Wobble\""));
+    EXPECT_TRUE(
+        capture.Contains(LogLevel::Warning, "UiAnimation on bar: no state named \"Wobble\""));
     EXPECT_TRUE(f.anim->IsPlaying("Popup"));
 }
 
