@@ -19,7 +19,9 @@ int AppMain(int argc, char** argv) {
     RunOptions options;
     std::string dataDir, assetsDir, cacheDir, configUrl, appId;
     uint64_t seed = 0;
+    bool verbose = false;
     app.add_flag("--headless", options.headless, "Run without a window on the virtual clock");
+    app.add_flag("--verbose", verbose, "Log debug lines too");
     app.add_option("--data-dir", dataDir, "Folder for the saved game and settings");
     app.add_option("--assets-dir", assetsDir, "Folder of the packaged data");
     app.add_option("--cache-dir", cacheDir, "Folder for temporary files");
@@ -40,6 +42,7 @@ int AppMain(int argc, char** argv) {
     dump->add_option("DIR", tablesDir, "Folder with the six .csv files")->required();
 
     CLI11_PARSE(app, argc, argv);
+    Log::SetMinimumLevel(verbose ? LogLevel::Debug : LogLevel::Info);
 
     if (check->parsed()) return RunTablesCheck(tablesDir, std::cout);
     if (dump->parsed()) return RunTablesDump(tablesDir, std::cout);

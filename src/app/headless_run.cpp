@@ -1,11 +1,69 @@
-// Headless mode (interim until the scene lands).
+// Headless mode: virtual frames as fast as they go, with a short nap while downloads are under way.
 #include "app/headless_run.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <thread>
+
+#include "app/game_session.h"
+#include "core/game_root.h"
+#include "engine/web_service.h"
 
 namespace snackboard {
 
-int RunHeadless(const RunOptions&, std::ostream& out) {
-    out << "start-up: not wired yet\n";
+namespace {
+
+size_t RecordCount(const GameRoot& root, const std::string& table) {
+    if (table == "request_info.csv") return root.requestInfoList.size();
+    if (table == "food_info.csv") return root.foodInfoList.size();
+    if (table == "player_level_info.csv") return root.levelInfoList.size();
+    if (table == "checker_info.csv") return root.checkerInfoList.size();
+    if (table == "guest_info.csv") return root.guestInfoList.size();
+    if (table == "kitchen_info.csv") return root.kitchenInfoList.size();
     return 0;
+}
+
+}  // namespace
+
+int RunHeadless(const RunOptions& options, std::ostream& out) {
+    GameSession session(options);
+    World& world = session.GetWorld();
+    GameRoot* root = session.Root();
+    if (!root) {
+        out << "start-up: the scene could not be built\n";
+        return 1;
+    }
+    const int maxFrames = static_cast<int>(options.maxSeconds * world.time.targetFrameRate);
+    for (int frame = 0; frame < maxFrames; ++frame) {
+        if (root->startupState == StartupState::Running || root->startupState == StartupState::Failed) break;
+        world.StepFrames(1);
+        if (world.services.web->ActiveCount() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    for (const char* table : {"request_info.csv", "food_info.csv", "player_level_info.csv", "checker_info.csv",
+                              "guest_info.csv", "kitchen_info.csv"}) {
+        auto it = root->tableSources.find(table);
+        TableSource source = it == root->tableSources.end() ? TableSource::None : it->second;
+        out << fmt::format("table {}: {}, {} records\n", table, TableSourceName(source), RecordCount(*root, table));
+    }
+    out << fmt::format("tutorial: isGameReady={} isOpenMerge={} isOpenClick={}\n", root->isGameReady,
+                       root->isOpenMerge, root->isOpenClick);
+    int status = 0;
+    switch (root->startupState) {
+        case StartupState::Running:
+            out << fmt::format("start-up: running after {} frames (seed {})\n", world.time.frameCount, session.Seed());
+            break;
+        case StartupState::Failed:
+            out << fmt::format("start-up: stopped, the table {} could not be loaded\n", root->loadError);
+            status = 1;
+            break;
+        default:
+            out << fmt::format("start-up: still waiting after {} frames\n", world.time.frameCount);
+            status = 1;
+            break;
+    }
+    session.Shutdown();
+    return status;
 }
 
 }  // namespace snackboard

@@ -46,8 +46,12 @@ bool RemoteFileLoader::TryCache(const std::string& remoteFileName, const TextCal
 
 Routine RemoteFileLoader::Load(std::string remoteFileName, bool local, TextCallback callback, DoneCallback done,
                                std::function<bool()> readyToParse) {
+    // Routines and gates are named before they are awaited: GCC 12 can destroy a temporary in a
+    // co_await expression twice.
+    WaitUntil gate{readyToParse};
     if (local) {
-        co_await LoadPackaged(remoteFileName, callback, done, false, readyToParse);
+        Routine packaged = LoadPackaged(remoteFileName, callback, done, false, readyToParse);
+        co_await std::move(packaged);
         co_return;
     }
     std::string cachePath = CachePath(remoteFileName);
@@ -56,7 +60,7 @@ Routine RemoteFileLoader::Load(std::string remoteFileName, bool local, TextCallb
     } else {
         std::shared_ptr<WebRequest> request = web->Get(config.baseUrl + remoteFileName, config.hostOptions);
         co_await *request;
-        if (readyToParse && !readyToParse()) co_await WaitUntil{readyToParse};
+        if (readyToParse && !readyToParse()) co_await gate;
         if (request->Result() == WebResult::Success) {
             const std::string& text = request->Text();
             if (!callback || callback(text)) {
@@ -70,12 +74,13 @@ Routine RemoteFileLoader::Load(std::string remoteFileName, bool local, TextCallb
             Log::Info("table {}: host request failed: {}", remoteFileName, request->Error());
         }
     }
-    if (readyToParse && !readyToParse()) co_await WaitUntil{readyToParse};
+    if (readyToParse && !readyToParse()) co_await gate;
     if (TryCache(remoteFileName, callback)) {
         if (done) done(TableSource::Cache);
         co_return;
     }
-    co_await LoadPackaged(remoteFileName, callback, done, true, readyToParse);
+    Routine packaged = LoadPackaged(remoteFileName, callback, done, true, readyToParse);
+    co_await std::move(packaged);
 }
 
 Routine RemoteFileLoader::LoadPackaged(std::string remoteFileName, TextCallback callback, DoneCallback done,
@@ -83,7 +88,8 @@ Routine RemoteFileLoader::LoadPackaged(std::string remoteFileName, TextCallback 
     std::string path = FileSystem::Join(config.packagedFolder, remoteFileName);
     std::shared_ptr<WebRequest> request = web->Get(WebService::FileUrl(path));
     co_await *request;
-    if (readyToParse && !readyToParse()) co_await WaitUntil{readyToParse};
+    WaitUntil gate{readyToParse};
+    if (readyToParse && !readyToParse()) co_await gate;
     if (request->Result() == WebResult::Success) {
         if (!callback || callback(request->Text())) {
             if (done) done(TableSource::Packaged);

@@ -52,15 +52,15 @@ RoutineSuspend Routine::promise_type::await_transform(WaitSeconds wait) {
         state, [&t, frame, until] { return t.frameCount > frame && t.now + kTimeEpsilon >= until; }};
 }
 
-RoutineSuspend Routine::promise_type::await_transform(WaitUntil wait) {
+RoutineSuspend Routine::promise_type::await_transform(const WaitUntil& wait) {
     const GameTime& t = state->scheduler->Time();
     int64_t frame = t.frameCount;
-    auto condition = std::move(wait.condition);
+    auto condition = wait.condition;
     if (!condition) return RoutineSuspend{state, nullptr, true};
     return RoutineSuspend{state, [&t, frame, condition] { return t.frameCount > frame && condition(); }};
 }
 
-RoutineSuspend Routine::promise_type::await_transform(Routine child) {
+RoutineSuspend Routine::promise_type::await_transform(Routine&& child) {
     RoutineScheduler* scheduler = state->scheduler;
     auto childState = scheduler->Launch(std::move(child), state->owner, state->ownerLife);
     if (!childState || childState->done) return RoutineSuspend{state, nullptr, true};

@@ -1,7 +1,9 @@
 // Routines: C++20 coroutines stepped by the frame loop (wait a frame, seconds, a condition, a routine, a pending operation).
 //
 // Write routines as member functions or free functions taking arguments by value; a capturing
-// lambda called in place dies before its coroutine resumes.
+// lambda called in place dies before its coroutine resumes. Start a nested routine into a named
+// local and `co_await std::move(it)`: GCC 12 can destroy the temporaries of a call written inside
+// a co_await expression twice.
 #pragma once
 
 #include <coroutine>
@@ -75,8 +77,9 @@ struct Routine::promise_type {
 
     RoutineSuspend await_transform(NextFrame);
     RoutineSuspend await_transform(WaitSeconds wait);
-    RoutineSuspend await_transform(WaitUntil wait);
-    RoutineSuspend await_transform(Routine child);
+    // By reference: GCC 12 may destroy a by-value operand of co_await twice.
+    RoutineSuspend await_transform(const WaitUntil& wait);
+    RoutineSuspend await_transform(Routine&& child);
     template <PendingOperation P>
     RoutineSuspend await_transform(P& pending) {
         const P* op = &pending;

@@ -14,6 +14,7 @@ class RandomSource;
 class WallClock;
 class UrlOpener;
 class AppControl;
+class ResourceRegistry;
 struct Folders;
 
 struct Services {
@@ -27,6 +28,7 @@ struct Services {
     std::shared_ptr<UrlOpener> urls;
     std::shared_ptr<AppControl> app;
     std::shared_ptr<Folders> folders;
+    std::shared_ptr<ResourceRegistry> resources;
 };
 
 }  // namespace snackboard

@@ -1,0 +1,74 @@
+// Session set-up: folders, settings, real services, scene.
+#include "app/game_session.h"
+
+#include <random>
+
+#include "app/scene_builder.h"
+#include "core/game_root.h"
+#include "engine/app_control.h"
+#include "engine/file_system.h"
+#include "engine/java_message_queue.h"
+#include "engine/log.h"
+#include "engine/no_java_bridge.h"
+#include "engine/null_audio_backend.h"
+#include "engine/random_source.h"
+#include "engine/service_setup.h"
+#include "engine/sqlite_key_value_store.h"
+#include "engine/system_url_opener.h"
+#include "engine/system_wall_clock.h"
+#include "engine/web_service.h"
+
+namespace snackboard {
+
+namespace {
+
+std::chrono::milliseconds Millis(float seconds) {
+    return std::chrono::milliseconds(static_cast<int64_t>(seconds * 1000.0f));
+}
+
+}  // namespace
+
+GameSession::GameSession(const RunOptions& options) {
+    folders = ResolveFolders(options.folders);
+    for (const std::string& dir : {folders.persistentDataPath, folders.temporaryCachePath}) {
+        FileResult made = FileSystem::CreateDirectories(dir);
+        if (!made.ok) Log::Warning("folder not available: {}", made.error);
+    }
+    settings = LoadGameSettings(folders, options.settings);
+    seed = options.seed ? *options.seed : std::random_device{}();
+
+    world = std::make_unique<World>();
+    Services& s = world->services;
+    s.store = SqliteKeyValueStore::Open(FileSystem::Join(folders.persistentDataPath, "prefs.sqlite"));
+    s.web = std::make_shared<WebService>();
+    const GameTime* time = &world->time;
+    s.audio = std::make_shared<NullAudioBackend>([time] { return time->now; });
+    s.java = std::make_shared<NoJavaBridge>();
+    s.javaMessages = std::make_shared<JavaMessageQueue>();
+    s.random = std::make_shared<RandomSource>(seed);
+    s.clock = std::make_shared<SystemWallClock>();
+    s.urls = std::make_shared<SystemUrlOpener>();
+    s.app = std::make_shared<AppControl>();
+    s.folders = std::make_shared<Folders>(folders);
+    ConnectFrameServices(*world);
+
+    root = BuildScene(*world);
+    if (root) {
+        root->net_url = settings.configUrl;
+        root->analyticsAppId = settings.analyticsAppId;
+        root->cacheFolder = folders.persistentDataPath + "/download/";
+        root->packagedFolder = folders.streamingAssetsPath + "/tables";
+        root->tableRequestOptions.connectTimeout = Millis(settings.tableConnectTimeout);
+        root->tableRequestOptions.totalTimeout = Millis(settings.tableTotalTimeout);
+    }
+}
+
+GameSession::~GameSession() = default;
+
+void GameSession::Shutdown() {
+    if (world && world->services.store && !world->services.store->Save()) {
+        Log::Error("settings and progress could not be saved on exit");
+    }
+}
+
+}  // namespace snackboard
