@@ -12,6 +12,7 @@
 #include "engine/no_java_bridge.h"
 #include "engine/null_audio_backend.h"
 #include "engine/random_source.h"
+#include "engine/resource_registry.h"
 #include "engine/service_setup.h"
 #include "engine/sqlite_key_value_store.h"
 #include "engine/system_url_opener.h"
@@ -50,6 +51,8 @@ GameSession::GameSession(const RunOptions& options) {
     s.urls = std::make_shared<SystemUrlOpener>();
     s.app = std::make_shared<AppControl>();
     s.folders = std::make_shared<Folders>(folders);
+    s.resources = std::make_shared<ResourceRegistry>();
+    s.resources->LoadSpriteFolder(FileSystem::Join(folders.streamingAssetsPath, "sprites"));
     ConnectFrameServices(*world);
 
     root = BuildScene(*world);

@@ -11,6 +11,7 @@
 #include "engine/null_audio_backend.h"
 #include "engine/random_source.h"
 #include "engine/recording_url_opener.h"
+#include "engine/resource_registry.h"
 #include "engine/web_service.h"
 #include "engine/world.h"
 
@@ -29,6 +30,7 @@ void InstallHeadlessServices(World& world, uint64_t seed) {
     s.urls = std::make_shared<RecordingUrlOpener>();
     s.app = std::make_shared<AppControl>();
     s.folders = std::make_shared<Folders>();
+    s.resources = std::make_shared<ResourceRegistry>();
     ConnectFrameServices(world);
 }
 

@@ -1,0 +1,19 @@
+// PngHeader: a PNG's pixel size read from its signature and IHDR chunk, without decoding pixels.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace snackboard {
+
+struct PngHeader {
+    bool ok = false;
+    int width = 0;
+    int height = 0;
+    std::string error;  // why the bytes are not a usable PNG when !ok
+
+    static PngHeader Parse(std::string_view bytes);
+};
+
+}  // namespace snackboard

@@ -1,0 +1,34 @@
+// SettingUI: the settings panel: sound and music toggles, the policy pages and the close button.
+#pragma once
+
+#include <string>
+
+#include "engine/component.h"
+#include "engine/ref.h"
+#include "engine/ref_remapper.h"
+
+namespace snackboard {
+
+class ToggleButton;
+
+class SettingUI : public Behaviour<SettingUI> {
+public:
+    Ref<ToggleButton> musicOnBtn;
+    Ref<ToggleButton> soundOnBtn;
+    // Page addresses, from the settings.
+    std::string privacyPolicyUrl;
+    std::string termsOfServiceUrl;
+
+    void Awake() override;
+    void VisitRefs(RefRemapper& remap) override { remap(musicOnBtn)(soundOnBtn); }
+
+    void OnClickPrivacyBtn();
+    void OnClickServiceBtn();
+    void OnClickClose();
+
+private:
+    void OnValueChanged();
+    void OpenPage(const std::string& url, const char* what);
+};
+
+}  // namespace snackboard

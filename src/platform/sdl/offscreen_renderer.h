@@ -1,0 +1,33 @@
+// OffscreenRenderer: draws a world with SDL's software renderer into memory, no window or display.
+#pragma once
+
+#include <memory>
+
+#include "platform/sdl/render_assets.h"
+#include "platform/sdl/rgba_image.h"
+
+namespace snackboard {
+
+class World;
+
+class OffscreenRenderer {
+public:
+    OffscreenRenderer(int width, int height, const RenderAssets& assets);
+    ~OffscreenRenderer();
+    OffscreenRenderer(const OffscreenRenderer&) = delete;
+    OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
+
+    // False when the surface or the renderer could not be made (logged); Render then does nothing.
+    bool IsReady() const;
+    // Fits the main camera's viewport to the output, then draws the scene.
+    void Render(World& world);
+    RgbaImage ReadPixels() const;
+    // Draw calls of the last Render.
+    int LastDrawCount() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl;
+};
+
+}  // namespace snackboard

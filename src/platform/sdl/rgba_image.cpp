@@ -1,0 +1,75 @@
+// PNG in and out of plain RGBA buffers via SDL surfaces.
+#include "platform/sdl/rgba_image.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+
+#include "engine/file_system.h"
+#include "engine/log.h"
+
+namespace snackboard {
+
+RgbaPixel RgbaImage::At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return {};
+    const uint8_t* p = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+RgbaImage RgbaImage::ReadPng(const std::string& path) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) {
+        Log::Warning("png: cannot read {} ({})", path, IMG_GetError());
+        return {};
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) {
+        Log::Warning("png: cannot convert {} to RGBA ({})", path, SDL_GetError());
+        return {};
+    }
+    RgbaImage image;
+    image.width = rgba->w;
+    image.height = rgba->h;
+    image.pixels.resize(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h) * 4);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y) {
+        std::memcpy(&image.pixels[static_cast<size_t>(y) * static_cast<size_t>(rgba->w) * 4],
+                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch,
+                    static_cast<size_t>(rgba->w) * 4);
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return image;
+}
+
+bool RgbaImage::WritePng(const std::string& path) const {
+    if (Empty() || pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+        Log::Error("png: no picture to write to {}", path);
+        return false;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels.data()), width, height,
+                                                              32, width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        Log::Error("png: cannot wrap pixels for {} ({})", path, SDL_GetError());
+        return false;
+    }
+    std::string partial = path + ".partial";
+    int saved = IMG_SavePNG(surface, partial.c_str());
+    SDL_FreeSurface(surface);
+    if (saved != 0) {
+        Log::Error("png: cannot write {} ({})", path, IMG_GetError());
+        FileSystem::Remove(partial);
+        return false;
+    }
+    FileResult moved = FileSystem::Rename(partial, path);
+    if (!moved.ok) {
+        Log::Error("png: cannot write {} ({})", path, moved.error);
+        FileSystem::Remove(partial);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace snackboard

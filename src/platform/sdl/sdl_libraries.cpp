@@ -1,0 +1,32 @@
+// SDL_image / SDL_ttf start-up and shut-down; both libraries count their own inits.
+#include "platform/sdl/sdl_libraries.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include "engine/log.h"
+
+namespace snackboard {
+
+namespace {
+
+// IMG_Quit is not counted, so the last holder quits it; main thread only.
+int imageHolders = 0;
+
+}  // namespace
+
+SdlLibraries::SdlLibraries() {
+    if (imageHolders++ == 0 && (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
+        Log::Warning("renderer: SDL_image has no PNG support ({})", IMG_GetError());
+    }
+    textOk = TTF_Init() == 0;
+    if (!textOk) Log::Warning("renderer: SDL_ttf did not start ({}); texts are not drawn", TTF_GetError());
+}
+
+SdlLibraries::~SdlLibraries() {
+    if (textOk) TTF_Quit();
+    if (--imageHolders == 0) IMG_Quit();
+}
+
+}  // namespace snackboard

@@ -1,0 +1,20 @@
+// SdlLibraries: holds SDL_image and SDL_ttf open while any renderer needs them (counted).
+#pragma once
+
+namespace snackboard {
+
+class SdlLibraries {
+public:
+    SdlLibraries();
+    ~SdlLibraries();
+    SdlLibraries(const SdlLibraries&) = delete;
+    SdlLibraries& operator=(const SdlLibraries&) = delete;
+
+    // False when SDL_ttf failed to start (texts then draw nothing).
+    bool TextAvailable() const { return textOk; }
+
+private:
+    bool textOk = false;
+};
+
+}  // namespace snackboard

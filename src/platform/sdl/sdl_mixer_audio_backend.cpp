@@ -1,0 +1,167 @@
+// SDL_mixer playback: lazy clip loading, one mixer channel per game channel, music on the music stream.
+#include "platform/sdl/sdl_mixer_audio_backend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "engine/file_system.h"
+#include "engine/log.h"
+
+namespace snackboard {
+
+namespace {
+
+constexpr int kFrequency = 44100;
+constexpr int kChunkBytes = 1024;
+
+double SecondsSinceStart() { return static_cast<double>(SDL_GetTicks64()) / 1000.0; }
+
+}  // namespace
+
+SdlMixerAudioBackend::SdlMixerAudioBackend(std::string dir) : soundsDir(std::move(dir)) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Warning("audio: SDL audio unavailable ({}); playing silently", SDL_GetError());
+    } else if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkBytes) != 0) {
+        Log::Warning("audio: no audio device ({}); playing silently", Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    } else {
+        deviceOpen = true;
+        Mix_Init(MIX_INIT_OGG);
+        // Channels are handed out on demand; start with none reserved for the game.
+        Mix_AllocateChannels(0);
+    }
+    if (!deviceOpen) silent = std::make_unique<NullAudioBackend>(SecondsSinceStart);
+}
+
+SdlMixerAudioBackend::~SdlMixerAudioBackend() {
+    if (!deviceOpen) return;
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    for (auto& [name, chunk] : chunks) {
+        if (chunk) Mix_FreeChunk(chunk);
+    }
+    if (music) Mix_FreeMusic(music);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+std::string SdlMixerAudioBackend::ClipPath(const std::string& clip) const {
+    if (clip.empty()) return {};
+    for (const char* ext : {".ogg", ".wav"}) {
+        std::string path = FileSystem::Join(soundsDir, clip + ext);
+        if (FileSystem::Exists(path)) return path;
+    }
+    return {};
+}
+
+bool SdlMixerAudioBackend::HasClip(const std::string& clip) const { return !ClipPath(clip).empty(); }
+
+Mix_Chunk* SdlMixerAudioBackend::Chunk(const std::string& clip) {
+    if (auto it = chunks.find(clip); it != chunks.end()) return it->second;
+    Mix_Chunk* chunk = nullptr;
+    std::string path = ClipPath(clip);
+    if (!path.empty()) {
+        chunk = Mix_LoadWAV(path.c_str());
+        if (!chunk) Log::Warning("audio: cannot load {} ({}); the clip stays silent", path, Mix_GetError());
+    }
+    chunks[clip] = chunk;
+    return chunk;
+}
+
+int SdlMixerAudioBackend::MixerChannel(AudioChannel channel) {
+    if (auto it = mixerChannels.find(channel); it != mixerChannels.end()) return it->second;
+    int index = static_cast<int>(mixerChannels.size());
+    Mix_AllocateChannels(index + 1);
+    mixerChannels[channel] = index;
+    return index;
+}
+
+void SdlMixerAudioBackend::PlayOnce(AudioChannel channel, const std::string& clip) { Play(channel, clip, false); }
+
+void SdlMixerAudioBackend::PlayLoop(AudioChannel channel, const std::string& clip) { Play(channel, clip, true); }
+
+void SdlMixerAudioBackend::Play(AudioChannel channel, const std::string& clip, bool loop) {
+    if (!HasClip(clip)) {
+        Log::Warning("audio: no clip named \"{}\" (channel {})", clip, channel);
+        return;
+    }
+    if (!deviceOpen) {
+        silent->AddClip(clip);
+        if (loop) {
+            silent->PlayLoop(channel, clip);
+        } else {
+            silent->PlayOnce(channel, clip);
+        }
+        return;
+    }
+    if (channel == kMusicChannel) {
+        PlayMusic(clip, loop);
+        return;
+    }
+    Mix_Chunk* chunk = Chunk(clip);
+    if (!chunk) return;  // a broken file was reported when it was first loaded
+    int mixer = MixerChannel(channel);
+    Mix_HaltChannel(mixer);
+    if (Mix_PlayChannel(mixer, chunk, loop ? -1 : 0) < 0) {
+        Log::Warning("audio: cannot play \"{}\" on channel {} ({})", clip, channel, Mix_GetError());
+        return;
+    }
+    // A sound started in the background waits with the others.
+    if (paused) Mix_Pause(mixer);
+}
+
+void SdlMixerAudioBackend::PlayMusic(const std::string& clip, bool loop) {
+    Mix_HaltMusic();
+    if (clip != musicClip || !music) {
+        if (music) Mix_FreeMusic(music);
+        music = Mix_LoadMUS(ClipPath(clip).c_str());
+        musicClip = clip;
+        if (!music) {
+            Log::Warning("audio: cannot load music \"{}\" ({})", clip, Mix_GetError());
+            return;
+        }
+    }
+    if (Mix_PlayMusic(music, loop ? -1 : 0) != 0) {
+        Log::Warning("audio: cannot play music \"{}\" ({})", clip, Mix_GetError());
+        return;
+    }
+    if (paused) Mix_PauseMusic();
+}
+
+void SdlMixerAudioBackend::Stop(AudioChannel channel) {
+    if (!deviceOpen) {
+        silent->Stop(channel);
+        return;
+    }
+    if (channel == kMusicChannel) {
+        Mix_HaltMusic();
+        return;
+    }
+    if (auto it = mixerChannels.find(channel); it != mixerChannels.end()) Mix_HaltChannel(it->second);
+}
+
+bool SdlMixerAudioBackend::IsPlaying(AudioChannel channel) const {
+    if (!deviceOpen) return silent->IsPlaying(channel);
+    if (channel == kMusicChannel) return Mix_PlayingMusic() != 0;
+    auto it = mixerChannels.find(channel);
+    return it != mixerChannels.end() && Mix_Playing(it->second) != 0;
+}
+
+void SdlMixerAudioBackend::SetPaused(bool value) {
+    if (value == paused) return;
+    paused = value;
+    if (!deviceOpen) {
+        silent->SetPaused(value);
+        return;
+    }
+    if (value) {
+        if (!mixerChannels.empty()) Mix_Pause(-1);
+        Mix_PauseMusic();
+    } else {
+        if (!mixerChannels.empty()) Mix_Resume(-1);
+        Mix_ResumeMusic();
+    }
+}
+
+}  // namespace snackboard
