@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "app/headless_run.h"
+#include "app/headless_screenshot.h"
 #include "app/run_options.h"
 #include "app/windowed_run.h"
 #include "config/table_check.h"
@@ -54,6 +55,7 @@ int AppMain(int argc, char** argv) {
     if (!appId.empty()) options.settings.values["analytics_app_id"] = appId;
     if (seedOption->count() > 0) options.seed = seed;
 
+    if (options.headless && !options.screenshotPath.empty()) return RunHeadlessScreenshot(options, std::cout);
     if (options.headless) return RunHeadless(options, std::cout);
     return RunWindowed(options);
 }

@@ -43,7 +43,9 @@ GameSession::GameSession(const RunOptions& options) {
     s.store = SqliteKeyValueStore::Open(FileSystem::Join(folders.persistentDataPath, "prefs.sqlite"));
     s.web = std::make_shared<WebService>();
     const GameTime* time = &world->time;
-    s.audio = std::make_shared<NullAudioBackend>([time] { return time->now; });
+    auto silent = std::make_shared<NullAudioBackend>([time] { return time->now; });
+    silent->SetAcceptAnyClip(true);  // headless runs play every clip into the void
+    s.audio = silent;
     s.java = std::make_shared<NoJavaBridge>();
     s.javaMessages = std::make_shared<JavaMessageQueue>();
     s.random = std::make_shared<RandomSource>(seed);
@@ -55,7 +57,7 @@ GameSession::GameSession(const RunOptions& options) {
     s.resources->LoadSpriteFolder(FileSystem::Join(folders.streamingAssetsPath, "sprites"));
     ConnectFrameServices(*world);
 
-    root = BuildScene(*world);
+    root = BuildScene(*world, folders.streamingAssetsPath, settings);
     if (root) {
         root->net_url = settings.configUrl;
         root->analyticsAppId = settings.analyticsAppId;

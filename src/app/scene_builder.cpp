@@ -1,32 +1,196 @@
-// Scene wiring (interim: camera, splash and the game controller).
+// Scene wiring: what a scene file does for the game's components — which object carries what, and who points where.
 #include "app/scene_builder.h"
 
+#include <filesystem>
+
+#include "app/layout_loader.h"
+#include "config/game_settings.h"
 #include "core/game_root.h"
+#include "engine/box_area.h"
+#include "engine/button.h"
 #include "engine/camera.h"
+#include "engine/file_system.h"
 #include "engine/image.h"
-#include "engine/rect_transform.h"
+#include "engine/log.h"
+#include "engine/skeleton_animation.h"
+#include "engine/skeleton_data.h"
 #include "engine/text.h"
 #include "engine/ui_event_system.h"
 #include "engine/world.h"
+#include "pieces/audio_manager.h"
+#include "pieces/checker.h"
+#include "pieces/image_progress_bar.h"
+#include "pieces/setting_ui.h"
+#include "pieces/toggle_button.h"
 
 namespace snackboard {
 
-GameRoot* BuildScene(World& world) {
+namespace {
+
+// The file names (without extension) of one folder, sorted.
+std::vector<std::string> NamesIn(const std::string& folder, const std::string& extension) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        if (entry.path().extension() == extension) names.push_back(entry.path().stem().string());
+    }
+    if (ec) Log::Warning("scene: cannot list {}: {}", folder, ec.message());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+template <typename T>
+T* Get(World& world, const std::string& path) {
+    GameObject* object = world.Find(path);
+    if (!object) {
+        Log::Warning("scene: no object {}", path);
+        return nullptr;
+    }
+    T* component = object->GetComponent<T>();
+    if (!component) Log::Warning("scene: {} has no {}", path, typeid(T).name());
+    return component;
+}
+
+GameObject* Need(World& world, const std::string& path) {
+    GameObject* object = world.Find(path);
+    if (!object) Log::Warning("scene: no object {}", path);
+    return object;
+}
+
+// Where a rest-pose bone sits relative to the rig's root (rotations ignored: the marker bones hang straight).
+Vec3 RestOffset(const SkeletonData& rig, const std::string& bone) {
+    Vec3 offset;
+    const auto& bones = rig.Bones();
+    for (int i = rig.FindBone(bone); i >= 0 && i < static_cast<int>(bones.size()); i = bones[i].parent) {
+        offset = offset + Vec3(bones[i].x, bones[i].y);
+    }
+    return offset;
+}
+
+void BuildGuestTemplates(World& world, const std::string& rigFolder) {
+    for (const std::string& name : NamesIn(rigFolder, ".json")) {
+        auto rig = SkeletonData::Load(FileSystem::Join(rigFolder, name + ".json"));
+        if (!rig || !rig->IsValid()) continue;
+        GameObject* guest = world.CreateTemplate("guests/" + name);
+        guest->SetName(name);
+        guest->SetSortingOrder(6);
+        auto* skeleton = guest->AddComponent<SkeletonAnimation>();
+        skeleton->SetSkeleton(rig);
+        skeleton->initialAnimation = "daiji";
+        skeleton->initialLoop = true;
+        Vec3 mouth = RestOffset(*rig, "mouth");
+        Vec3 head = RestOffset(*rig, "head");
+        world.CreateObject("WatchFollower", guest)->SetLocalPosition(head);
+        world.CreateObject("HangryIcon", guest)->SetLocalPosition(mouth + Vec3(0, 0.9f));
+        GameObject* mouthArea = world.CreateObject("MouseCollider", guest);
+        mouthArea->SetLocalPosition(mouth);
+        auto* area = mouthArea->AddComponent<BoxArea>();
+        area->size = {2.4f, 2.4f};
+    }
+}
+
+void WireCellTemplate(World& world) {
+    GameObject* cell = world.FindTemplate("prefabs/checker");
+    if (!cell) return;
+    auto* checker = cell->AddComponent<Checker>();
+    checker->unlockCoin = cell->Find("UnlockCoin");
+    checker->unlockLevel = cell->Find("UnlockLevel");
+    if (GameObject* lock = cell->Find("Lock")) checker->lockImg = lock->GetComponent<Image>();
+    if (GameObject* t = cell->Find("UnlockCoin/UnlockCoinTxt")) checker->unlockCoinTxt = t->GetComponent<Text>();
+    if (GameObject* t = cell->Find("UnlockLevel/UnlockLevelTxt")) checker->unlockLevelTxt = t->GetComponent<Text>();
+}
+
+void WireSettings(World& world, GameRoot* root, const GameSettings& settings) {
+    GameObject* panel = Need(world, "SettingsPanel");
+    if (!panel) return;
+    auto* ui = panel->AddComponent<SettingUI>();
+    ui->privacyPolicyUrl = settings.privacyPolicyUrl;
+    ui->termsOfServiceUrl = settings.termsOfServiceUrl;
+    auto makeToggle = [&](const std::string& path, const char* key) -> ToggleButton* {
+        GameObject* object = Need(world, path);
+        if (!object) return nullptr;
+        auto* toggle = object->AddComponent<ToggleButton>();
+        toggle->saveKay = key;
+        toggle->on = object->Find("On");
+        toggle->off = object->Find("Off");
+        return toggle;
+    };
+    ui->soundOnBtn = makeToggle("SettingsPanel/Panel/SoundToggle", "is_sound_on");
+    ui->musicOnBtn = makeToggle("SettingsPanel/Panel/MusicToggle", "is_music_on");
+
+    Ref<GameObject> panelRef(panel);
+    Ref<SettingUI> uiRef(ui);
+    Ref<GameRoot> rootRef(root);
+    if (auto* open = Get<Button>(world, "TopBar/SettingsButton")) {
+        open->AddListener([rootRef, panelRef] {
+            if (!rootRef || !panelRef) return;
+            rootRef->OnClickSettingBtn();
+            panelRef->SetActive(true);
+            rootRef->isSettingShow = true;
+        });
+    }
+    if (auto* close = Get<Button>(world, "SettingsPanel/Panel/CloseButton")) {
+        close->AddListener([rootRef, panelRef, uiRef] {
+            if (uiRef) uiRef->OnClickClose();
+            if (panelRef) panelRef->SetActive(false);
+            if (rootRef) rootRef->isSettingShow = false;
+        });
+    }
+    if (auto* privacy = Get<Button>(world, "SettingsPanel/Panel/PrivacyButton")) {
+        privacy->AddListener([uiRef] {
+            if (uiRef) uiRef->OnClickPrivacyBtn();
+        });
+    }
+    if (auto* terms = Get<Button>(world, "SettingsPanel/Panel/TermsButton")) {
+        terms->AddListener([uiRef] {
+            if (uiRef) uiRef->OnClickServiceBtn();
+        });
+    }
+}
+
+}  // namespace
+
+GameRoot* BuildScene(World& world, const std::string& assetsDir, const GameSettings& settings) {
     world.CreateObject("Main Camera")->AddComponent<Camera>();
     world.CreateObject("EventSystem")->AddComponent<UiEventSystem>();
-    GameObject* splash = world.CreateObject("Splash");
-    GameObject* bar = world.CreateObject("ProgressBar", splash);
-    RectTransform::Of(*bar).SetSize({6, 0.4f});
-    auto* progressImg = bar->AddComponent<Image>();
-    GameObject* label = world.CreateObject("ProgressText", splash);
-    RectTransform::Of(*label).SetSize({3, 0.6f});
-    auto* progressText = label->AddComponent<Text>();
+    auto* audio = world.CreateObject("AudioManager")->AddComponent<AudioManager>();
+    audio->clips = NamesIn(FileSystem::Join(assetsDir, "sounds"), ".ogg");
 
-    GameObject* rootObject = world.CreateObject("GameRoot");
-    auto* root = rootObject->AddComponent<GameRoot>();
-    root->splash = splash;
-    root->progressImg = progressImg;
-    root->progressText = progressText;
+    LayoutLoader layout(world);
+    if (!layout.LoadFile(FileSystem::Join(assetsDir, "scene/layout.json"))) return nullptr;
+    BuildGuestTemplates(world, FileSystem::Join(assetsDir, "rigs"));
+    WireCellTemplate(world);
+
+    auto* root = world.CreateObject("GameRoot")->AddComponent<GameRoot>();
+    root->splash = Need(world, "Splash");
+    root->progressImg = Get<Image>(world, "Splash/ProgressBack/ProgressFill");
+    root->progressText = Get<Text>(world, "Splash/ProgressText");
+    root->coinFlyPivot = Need(world, "Counter/Canvas/CoinFlyPivot");
+    root->expFlyPivot = Need(world, "Counter/Canvas/ExpFlyPivot");
+    if (GameObject* fill = Need(world, "TopBar/ExpBar/ExpFill")) {
+        auto* bar = fill->AddComponent<ImageProgressBar>();
+        bar->fullLength = 2.6f;
+        root->expProgressBar = bar;
+    }
+    root->coinIcon = Need(world, "TopBar/CoinLabel/CoinIcon");
+    root->expIcon = Need(world, "TopBar/ExpIcon");
+    root->coinPrefab = world.FindTemplate("prefabs/coin_fly");
+    root->expPrefab = world.FindTemplate("prefabs/exp_fly");
+    root->recycleCoin = Need(world, "BottomBar/RecycleBin/RecycleCoin");
+    root->recycleCoinText = Get<Text>(world, "BottomBar/RecycleBin/RecycleCoin/RecycleCoinText");
+    root->coinTxt = Get<Text>(world, "TopBar/CoinLabel/CoinText");
+    root->playerLevelTxt = Get<Text>(world, "TopBar/LevelBadge/PlayerLevelText");
+    root->expUpdateTxt = Get<Text>(world, "TopBar/ExpBar/ExpUpdateText");
+    root->recycleCollider = Get<BoxArea>(world, "BottomBar/RecycleBin");
+    root->foodItemPrefab = world.FindTemplate("prefabs/food_item");
+    root->requestItemPrefab = world.FindTemplate("prefabs/request_item");
+    root->checkerPrefab = world.FindTemplate("prefabs/checker");
+    for (int i = 0; i < GameRoot::rows * GameRoot::columns; ++i) {
+        root->foodContainers[i] = Need(world, "Board/Container_" + std::to_string(i));
+    }
+    root->mainCamera = Camera::Main(world);
+    root->canvas = Need(world, "Counter/Canvas");
+    WireSettings(world, root, settings);
     return root;
 }
 

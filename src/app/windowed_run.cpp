@@ -1,15 +1,115 @@
-// Windowed mode until the desktop front end exists: say so and run the headless start-up.
+// Windowed mode: the desktop window's frame loop around one game session, with optional screenshot.
 #include "app/windowed_run.h"
 
 #include <iostream>
+#include <memory>
 
+#include "app/game_session.h"
 #include "app/headless_run.h"
+#include "app/headless_screenshot.h"
+#include "engine/app_control.h"
+#include "engine/file_system.h"
+#include "engine/folders.h"
+#include "engine/log.h"
+#include "platform/sdl/desktop_window.h"
+#include "platform/sdl/sdl_libraries.h"
+#include "platform/sdl/sdl_mixer_audio_backend.h"
 
 namespace snackboard {
 
-int RunWindowed(const RunOptions& options) {
-    std::cout << "snackboard: the window is not built yet; running the headless start-up\n";
+namespace {
+
+// How long a hidden window sleeps between frames that keep the web and messages moving.
+constexpr int kHiddenWaitMs = 100;
+
+bool DisplayNamed() {
+    // An explicit SDL video driver may not need either (offscreen, KMS); let SDL decide then.
+    return SystemEnv("DISPLAY") || SystemEnv("WAYLAND_DISPLAY") || SystemEnv("SDL_VIDEODRIVER");
+}
+
+int RunHeadlessInstead(const RunOptions& options) {
+    std::cout << "snackboard: no display found; running the headless start-up instead\n";
     return RunHeadless(options, std::cout);
+}
+
+
+int RunWindowLoop(const RunOptions& options, std::unique_ptr<DesktopWindow>& window) {
+    GameSession session(options);
+    World& world = session.GetWorld();
+    window->UseAssets({FileSystem::Join(session.GetFolders().streamingAssetsPath, "sprites"),
+                       session.Settings().fontPath});
+    auto audio = std::make_shared<SdlMixerAudioBackend>(
+        FileSystem::Join(session.GetFolders().streamingAssetsPath, "sounds"));
+    world.services.audio = audio;
+    const auto& app = world.services.app;
+
+    // A screenshot frame runs on the virtual clock, so it shows the same moment as the headless one.
+    bool shotPending = !options.screenshotPath.empty();
+    const int shotFrame = ScreenshotFrame(options.atSeconds, world.time.targetFrameRate);
+    bool stop = false;
+    int exitCode = 0;
+    bool hidden = false;
+
+    world.onDraw = [&] {
+        if (hidden) return;
+        window->Render(world);
+        if (shotPending && world.time.frameCount >= shotFrame) {
+            shotPending = false;
+            RgbaImage frame = window->ReadPixels();
+            if (!frame.Empty() && frame.WritePng(options.screenshotPath)) {
+                Log::Info("screenshot: {} ({}x{}, {} s)", options.screenshotPath, frame.width, frame.height,
+                          world.time.now);
+            } else {
+                Log::Error("screenshot: could not write {}", options.screenshotPath);
+                exitCode = 1;
+            }
+            if (options.quitAfter) stop = true;
+        }
+        window->Present();
+    };
+
+    double realDelta = 0;
+    while (!stop) {
+        window->PumpEvents(world);
+        if (window->CloseRequested() || (app && app->IsQuitRequested())) break;
+        if (window->IsHidden() != hidden) {
+            hidden = window->IsHidden();
+            audio->SetPaused(hidden);
+        }
+        if (hidden) {
+            // Game time holds; transfers and queued messages still move at frame start.
+            world.Step(0);
+            window->WaitForEvent(kHiddenWaitMs);
+            window->EndFrame(world.time.targetFrameRate);
+            continue;
+        }
+        world.Step(shotPending ? 1.0 / std::max(1, world.time.targetFrameRate) : realDelta);
+        realDelta = window->EndFrame(world.time.targetFrameRate);
+    }
+
+    world.onDraw = nullptr;
+    session.Shutdown();
+    return exitCode;
+}
+
+}  // namespace
+
+int RunWindowed(const RunOptions& options) {
+    if (!DisplayNamed()) return RunHeadlessInstead(options);
+    // The window comes first so that a failure leaves no session behind holding the store.
+    auto window = std::make_unique<DesktopWindow>();
+    Folders folders = ResolveFolders(options.folders);
+    WindowOptions windowOptions;
+    windowOptions.iconPath = FileSystem::Join(folders.streamingAssetsPath, "sprites/icon.png");
+    if (!window->Open(windowOptions)) {
+        window.reset();
+        SdlLibraries::QuitAll();
+        return RunHeadlessInstead(options);
+    }
+    int exitCode = RunWindowLoop(options, window);
+    window.reset();
+    SdlLibraries::QuitAll();
+    return exitCode;
 }
 
 }  // namespace snackboard

@@ -13,6 +13,8 @@
 #include "engine/text.h"
 #include "engine/wall_clock.h"
 #include "engine/world.h"
+#include "pieces/audio_manager.h"
+#include "pieces/checker.h"
 #include "sdk/bridge_registry.h"
 #include "sdk/tga_event.h"
 
@@ -184,7 +186,9 @@ void GameRoot::InitTutorial() {
     isOpenClick = done;
 }
 
-void GameRoot::OnClickSettingBtn() {}
+void GameRoot::OnClickSettingBtn() {
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySoundByNameUI("ui_click");
+}
 
 void GameRoot::OnClickResetBtn() {
     KeyValueStore& store = *GetWorld().services.store;
@@ -205,9 +209,41 @@ void GameRoot::InvokeExt(std::function<void()> callback, float delay) {
         });
 }
 
-void GameRoot::InitChecker() {}
+int GameRoot::PlayerLevel() const { return GetWorld().services.store->GetInt("merged_player_level", 0); }
+
+// The cells, built from the cell table. The saved game and its pieces join here with the board.
+void GameRoot::InitChecker() {
+    if (!checkerPrefab) {
+        Log::Error("board: no cell template in the scene");
+        return;
+    }
+    for (size_t n = 0; n < checkerInfoList.size() && n < foodContainers.size(); ++n) {
+        if (!foodContainers[n]) continue;
+        GameObject* cell = GetWorld().Instantiate(*checkerPrefab, foodContainers[n].Get());
+        if (!cell) continue;
+        cell->SetLocalPosition({0, 0, 0});
+        auto* checker = cell->GetComponent<Checker>();
+        if (!checker) {
+            Log::Error("board: the cell template has no Checker");
+            continue;
+        }
+        checker->Init(this, &checkerInfoList[n]);
+        checker->row = static_cast<int>(n) / columns;
+        checker->col = static_cast<int>(n) % columns;
+        checkerItems[checker->row][checker->col] = checker;
+    }
+    lastOprationTime = static_cast<float>(GetWorld().time.now);
+}
+
 void GameRoot::InitGuest() {}
-void GameRoot::InitAudio() {}
+
+void GameRoot::InitAudio() {
+    AudioManager* audio = AudioManager::Instance();
+    if (!audio) return;
+    KeyValueStore& store = *GetWorld().services.store;
+    audio->soundOn = store.GetInt("is_sound_on", 1) > 0;
+    audio->SetMusicOn(store.GetInt("is_music_on", 1) > 0);
+}
 void GameRoot::InitUI() {}
 void GameRoot::UpdateUI() {}
 

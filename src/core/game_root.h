@@ -142,6 +142,8 @@ public:
     void UpdateUI();
 
     bool IsFoodTableParsed() const { return foodTableParsed; }
+    // The stored player level, from 0.
+    int PlayerLevel() const;
 
 private:
     RemoteFileLoader& Loader();
