@@ -168,6 +168,7 @@ Routine GameRoot::StartupRoutine() {
     InitUI();
     UpdateUI();
     startupState = StartupState::Running;
+    Log::Info("start-up finished: the game is running");
 }
 
 void GameRoot::InitSDK() {

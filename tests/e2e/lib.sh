@@ -1,0 +1,76 @@
+# Shared helpers of the end-to-end tests: a virtual X display, the game in a fresh data folder, tolerant picture checks.
+# Sourced, not run. Every check prints one line; fail ends the test.
+
+fail() { echo "FAIL: $*"; exit 1; }
+pass() { echo "ok: $*"; }
+
+# Mean colour of a region of a PNG as "r g b" in 0..255: region W H X Y.
+region_mean() {
+  convert "$1" -crop "${2}x${3}+${4}+${5}" +repage -resize 1x1\! -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' info:
+}
+
+# Standard deviation (0..1000) of a region's brightness: flat colour is near 0, drawn detail is higher.
+region_detail() {
+  convert "$1" -crop "${2}x${3}+${4}+${5}" +repage -colorspace gray -format '%[fx:int(1000*standard_deviation)]' info:
+}
+
+# Starts Xvfb on a free display and exports DISPLAY; stops it when the test exits.
+start_display() {
+  local n
+  for n in $(seq 91 120); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 800x1100x24 -nolisten tcp >/dev/null 2>&1 &
+    XVFB_PID=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 1 50); do
+      xdpyinfo >/dev/null 2>&1 && { trap 'stop_all' EXIT; return 0; }
+      sleep 0.1
+    done
+    kill "$XVFB_PID" 2>/dev/null
+  done
+  fail "no virtual display could be started"
+}
+
+stop_all() {
+  [ -n "${GAME_PID:-}" ] && kill "$GAME_PID" 2>/dev/null
+  [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null
+  [ -n "${WORK:-}" ] && [ -z "${KEEP_E2E:-}" ] && rm -rf "$WORK"
+  return 0
+}
+
+# Waits until the game's window exists; sets WIN and the window's origin WX, WY.
+wait_window() {
+  local geometry
+  for _ in $(seq 1 200); do
+    WIN=$(xdotool search --name '^Snackboard$' 2>/dev/null | head -1)
+    if [ -n "$WIN" ]; then
+      geometry=$(xdotool getwindowgeometry --shell "$WIN")
+      eval "$geometry"
+      WX=$X; WY=$Y; WW=$WIDTH; WH=$HEIGHT
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "the game window did not appear"
+}
+
+# Screen pixel of a world position in a 9:16 window (origin centre, 19.2 units high).
+world_to_screen() {
+  awk -v x="$1" -v y="$2" -v wx="$WX" -v wy="$WY" -v ww="$WW" -v wh="$WH" 'BEGIN {
+    s = wh / 19.2; if (ww / 10.8 < s) s = ww / 10.8;
+    ox = wx + ww / 2; oy = wy + wh / 2;
+    printf "%d %d\n", ox + x * s, oy - y * s }'
+}
+
+click_world() {
+  local p
+  p=$(world_to_screen "$1" "$2")
+  xdotool mousemove $p
+  sleep 0.1
+  xdotool mousedown 1
+  sleep 0.15
+  xdotool mouseup 1
+  sleep 0.4
+}
+
+screenshot() { import -window root "$1" 2>/dev/null || fail "screenshot failed"; }
