@@ -10,17 +10,12 @@
 #include "engine/resource_registry.h"
 #include "support/temp_dir.h"
 
+#include "support/make_sprite.h"
+
 namespace snackboard {
 namespace {
 
-Sprite MakeSprite(const std::string& name, int width, int height, float pixelsPerUnit = 100) {
-    Sprite s;
-    s.name = name;
-    s.pixelWidth = width;
-    s.pixelHeight = height;
-    s.pixelsPerUnit = pixelsPerUnit;
-    return s;
-}
+using snackboard::testing::MakeSprite;
 
 // A complete 3 x 2 RGBA PNG.
 const std::string kTinyPng(

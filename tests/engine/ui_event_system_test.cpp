@@ -15,17 +15,12 @@
 #include "engine/ui_event_system.h"
 #include "engine/world.h"
 
+#include "support/make_sprite.h"
+
 namespace snackboard {
 namespace {
 
-Sprite MakeSprite(const std::string& name, int width, int height, float pixelsPerUnit = 100) {
-    Sprite s;
-    s.name = name;
-    s.pixelWidth = width;
-    s.pixelHeight = height;
-    s.pixelsPerUnit = pixelsPerUnit;
-    return s;
-}
+using snackboard::testing::MakeSprite;
 
 // The reference camera at the origin: 100 px per unit, screen centre (540, 960).
 Vec2 ToScreen(Vec2 world) { return {540 + world.x * 100, 960 - world.y * 100}; }

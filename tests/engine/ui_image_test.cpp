@@ -10,17 +10,12 @@
 #include "engine/resource_registry.h"
 #include "engine/world.h"
 
+#include "support/make_sprite.h"
+
 namespace snackboard {
 namespace {
 
-Sprite MakeSprite(const std::string& name, int width, int height, float pixelsPerUnit = 100) {
-    Sprite s;
-    s.name = name;
-    s.pixelWidth = width;
-    s.pixelHeight = height;
-    s.pixelsPerUnit = pixelsPerUnit;
-    return s;
-}
+using snackboard::testing::MakeSprite;
 
 void ExpectRect(const Rect& r, float x, float y, float w, float h) {
     EXPECT_NEAR(r.x, x, 1e-5f);
