@@ -5,19 +5,14 @@
 
 #include "app/scene_builder.h"
 #include "core/game_root.h"
-#include "engine/app_control.h"
 #include "engine/file_system.h"
-#include "engine/java_message_queue.h"
 #include "engine/log.h"
-#include "engine/no_java_bridge.h"
 #include "engine/null_audio_backend.h"
-#include "engine/random_source.h"
 #include "engine/resource_registry.h"
 #include "engine/service_setup.h"
 #include "engine/sqlite_key_value_store.h"
 #include "engine/system_url_opener.h"
 #include "engine/system_wall_clock.h"
-#include "engine/web_service.h"
 
 namespace snackboard {
 
@@ -39,23 +34,15 @@ GameSession::GameSession(const RunOptions& options) {
     seed = options.seed ? *options.seed : std::random_device{}();
 
     world = std::make_unique<World>();
+    // Start from the headless set and put the real ones in where the desktop has them.
+    InstallHeadlessServices(*world, seed);
     Services& s = world->services;
     s.store = SqliteKeyValueStore::Open(FileSystem::Join(folders.persistentDataPath, "prefs.sqlite"));
-    s.web = std::make_shared<WebService>();
-    const GameTime* time = &world->time;
-    auto silent = std::make_shared<NullAudioBackend>([time] { return time->now; });
-    silent->SetAcceptAnyClip(true);  // headless runs play every clip into the void
-    s.audio = silent;
-    s.java = std::make_shared<NoJavaBridge>();
-    s.javaMessages = std::make_shared<JavaMessageQueue>();
-    s.random = std::make_shared<RandomSource>(seed);
+    static_cast<NullAudioBackend&>(*s.audio).SetAcceptAnyClip(true);  // until a real backend replaces it
     s.clock = std::make_shared<SystemWallClock>();
     s.urls = std::make_shared<SystemUrlOpener>();
-    s.app = std::make_shared<AppControl>();
     s.folders = std::make_shared<Folders>(folders);
-    s.resources = std::make_shared<ResourceRegistry>();
     s.resources->LoadSpriteFolder(FileSystem::Join(folders.streamingAssetsPath, "sprites"));
-    ConnectFrameServices(*world);
 
     root = BuildScene(*world, folders.streamingAssetsPath, settings);
     if (root) {
