@@ -1,6 +1,7 @@
 // Windowed mode: the desktop window's frame loop around one game session, with optional screenshot.
 #include "app/windowed_run.h"
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
 
@@ -32,11 +33,10 @@ int RunHeadlessInstead(const RunOptions& options) {
     return RunHeadless(options, std::cout);
 }
 
-
-int RunWindowLoop(const RunOptions& options, std::unique_ptr<DesktopWindow>& window) {
+int RunWindowLoop(const RunOptions& options, DesktopWindow& window) {
     GameSession session(options);
     World& world = session.GetWorld();
-    window->UseAssets({FileSystem::Join(session.GetFolders().streamingAssetsPath, "sprites"),
+    window.UseAssets({FileSystem::Join(session.GetFolders().streamingAssetsPath, "sprites"),
                        session.Settings().fontPath});
     auto audio = std::make_shared<SdlMixerAudioBackend>(
         FileSystem::Join(session.GetFolders().streamingAssetsPath, "sounds"));
@@ -52,10 +52,10 @@ int RunWindowLoop(const RunOptions& options, std::unique_ptr<DesktopWindow>& win
 
     world.onDraw = [&] {
         if (hidden) return;
-        window->Render(world);
+        window.Render(world);
         if (shotPending && world.time.frameCount >= shotFrame) {
             shotPending = false;
-            RgbaImage frame = window->ReadPixels();
+            RgbaImage frame = window.ReadPixels();
             if (!frame.Empty() && frame.WritePng(options.screenshotPath)) {
                 Log::Info("screenshot: {} ({}x{}, {} s)", options.screenshotPath, frame.width, frame.height,
                           world.time.now);
@@ -65,28 +65,34 @@ int RunWindowLoop(const RunOptions& options, std::unique_ptr<DesktopWindow>& win
             }
             if (options.quitAfter) stop = true;
         }
-        window->Present();
+        window.Present();
     };
 
     double realDelta = 0;
     while (!stop) {
-        window->PumpEvents(world);
-        if (window->CloseRequested() || (app && app->IsQuitRequested())) break;
-        if (window->IsHidden() != hidden) {
-            hidden = window->IsHidden();
+        window.PumpEvents(world);
+        if (window.CloseRequested() || (app && app->IsQuitRequested())) break;
+        if (window.IsHidden() != hidden) {
+            hidden = window.IsHidden();
             audio->SetPaused(hidden);
         }
         if (hidden) {
             // Game time holds; transfers and queued messages still move at frame start.
             world.Step(0);
-            window->WaitForEvent(kHiddenWaitMs);
-            window->EndFrame(world.time.targetFrameRate);
+            window.WaitForEvent(kHiddenWaitMs);
+            window.EndFrame(world.time.targetFrameRate);
             continue;
         }
         world.Step(shotPending ? 1.0 / std::max(1, world.time.targetFrameRate) : realDelta);
-        realDelta = window->EndFrame(world.time.targetFrameRate);
+        realDelta = window.EndFrame(world.time.targetFrameRate);
     }
 
+    if (shotPending) {
+        // Closed before the moment came: no picture, and the caller should hear so.
+        Log::Error("screenshot: the window closed before {} s; nothing written to {}", options.atSeconds,
+                   options.screenshotPath);
+        exitCode = 1;
+    }
     world.onDraw = nullptr;
     session.Shutdown();
     return exitCode;
@@ -106,7 +112,7 @@ int RunWindowed(const RunOptions& options) {
         SdlLibraries::QuitAll();
         return RunHeadlessInstead(options);
     }
-    int exitCode = RunWindowLoop(options, window);
+    int exitCode = RunWindowLoop(options, *window);
     window.reset();
     SdlLibraries::QuitAll();
     return exitCode;

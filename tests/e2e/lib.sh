@@ -2,6 +2,11 @@
 # Sourced, not run. Every check prints one line; fail ends the test.
 
 fail() { echo "FAIL: $*"; exit 1; }
+
+# SDL's X11 and GL start-up keeps allocations in libraries it unloads before exit, so the leak
+# report cannot name (or suppress) them; the unit tests check our own code for leaks headless.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
 pass() { echo "ok: $*"; }
 
 # Mean colour of a region of a PNG as "r g b" in 0..255: region W H X Y.

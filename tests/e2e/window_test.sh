@@ -65,10 +65,15 @@ after=$(region_detail "$WORK/closed.png" 60 20 "$((x - 30))" "$((y - 10))")
 [ "$after" != "$before" ] || fail "the settings panel did not close"
 pass "settings panel closed"
 
-xdotool windowclose "$WIN" 2>/dev/null || kill "$GAME_PID"
-for _ in $(seq 1 50); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$GAME_PID" 2>/dev/null && fail "the game did not quit when its window closed"
+# Without a window manager there is no close button to press; SDL turns SIGTERM into the same quit.
+kill -TERM "$GAME_PID"
+for _ in $(seq 1 100); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$GAME_PID" 2>/dev/null && fail "the game did not quit when asked to"
+wait "$GAME_PID"
+status=$?
 GAME_PID=
+[ "$status" = 0 ] || { tail -20 "$WORK/game.log"; fail "the game exited with status $status"; }
+pass "game quit cleanly when asked to"
 stored=$(sqlite3 "$WORK/data/prefs.sqlite" "select value from kv where key='is_sound_on'")
 [ "$stored" = "0" ] || fail "is_sound_on is '$stored' after the toggle, expected 0"
 pass "sound toggle stored is_sound_on=0"

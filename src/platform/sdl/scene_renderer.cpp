@@ -31,9 +31,12 @@ Uint8 Channel(float v) {
     return static_cast<Uint8>(std::lround(v * 255));
 }
 
-void Tint(SDL_Texture* texture, Color color) {
+void Tint(SDL_Texture* texture, Color color, bool opaque = false) {
+    Uint8 alpha = Channel(color.a);
     SDL_SetTextureColorMod(texture, Channel(color.r), Channel(color.g), Channel(color.b));
-    SDL_SetTextureAlphaMod(texture, Channel(color.a));
+    SDL_SetTextureAlphaMod(texture, alpha);
+    // Blending a picture without alpha at full strength is a plain copy, and far cheaper in software.
+    SDL_SetTextureBlendMode(texture, opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
 SDL_RendererFlip FlipFor(float scaleX, float scaleY) {
@@ -48,6 +51,23 @@ SDL_FRect ScreenBox(const Rect& box, const Camera& camera) {
     float ppu = camera.PixelsPerUnit();
     Vec2 topLeft = camera.WorldToScreenPoint({box.x, box.y + box.height, 0});
     return {topLeft.x, topLeft.y, box.width * ppu, box.height * ppu};
+}
+
+// Whole-pixel edges: neighbouring pictures meet without seams, and the renderers that cut float
+// boxes down to ints do not lose the last row to rounding (19.2 units may come out as 999.9999 px).
+SDL_FRect Snapped(const SDL_FRect& r) {
+    float x0 = std::round(r.x), y0 = std::round(r.y);
+    return {x0, y0, std::round(r.x + r.w) - x0, std::round(r.y + r.h) - y0};
+}
+
+// Plain copies take the renderers' fast path; the software one rotates through a scratch surface.
+void Copy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, double angle,
+          const SDL_FPoint* centre, SDL_RendererFlip flip) {
+    if (angle == 0 && flip == SDL_FLIP_NONE) {
+        SDL_RenderCopyF(renderer, texture, src, &dst);
+    } else {
+        SDL_RenderCopyExF(renderer, texture, src, &dst, angle, centre, flip);
+    }
 }
 
 // Rotation about the object's own position, where its pivot sits.
@@ -138,7 +158,7 @@ void SceneRenderer::DrawImage(const Image& image, const Camera& camera) {
                                                               : textures.ForPath(sprite.texturePath);
     if (!texture.texture) return;
     Rect box = image.DrawRect();
-    SDL_FRect dst = ScreenBox(box, camera);
+    SDL_FRect dst = Snapped(ScreenBox(box, camera));
     if (dst.w < kMinPixels || dst.h < kMinPixels) return;
 
     // DrawRect already narrowed the box by the fill; take the same share of the picture.
@@ -147,9 +167,8 @@ void SceneRenderer::DrawImage(const Image& image, const Camera& camera) {
     const GameObject& owner = image.gameObject();
     Vec3 scale = owner.LossyScale();
     SDL_FPoint pivot = PivotIn(dst, owner, camera);
-    Tint(texture.texture, image.color);
-    SDL_RenderCopyExF(renderer, texture.texture, &src, &dst, -owner.WorldRotation(), &pivot,
-                      FlipFor(scale.x, scale.y));
+    Tint(texture.texture, image.color, texture.opaque);
+    Copy(renderer, texture.texture, &src, dst, -owner.WorldRotation(), &pivot, FlipFor(scale.x, scale.y));
     ++drawCount;
 }
 
@@ -171,10 +190,10 @@ void SceneRenderer::DrawText(const Text& text, const Camera& camera) {
     float x = box.x + (box.w - w) / 2;
     if (text.alignment == TextAlignment::Left) x = box.x;
     if (text.alignment == TextAlignment::Right) x = box.x + box.w - w;
-    SDL_FRect dst{x, box.y + (box.h - h) / 2, w, h};
+    SDL_FRect dst = Snapped({x, box.y + (box.h - h) / 2, w, h});
     SDL_FPoint pivot = PivotIn(dst, owner, camera);
     Tint(label->texture, text.color);
-    SDL_RenderCopyExF(renderer, label->texture, nullptr, &dst, -owner.WorldRotation(), &pivot, SDL_FLIP_NONE);
+    Copy(renderer, label->texture, nullptr, dst, -owner.WorldRotation(), &pivot, SDL_FLIP_NONE);
     ++drawCount;
 }
 
@@ -191,10 +210,9 @@ void SceneRenderer::DrawSkeleton(const SkeletonAnimation& skeleton, const Camera
         if (!(w >= kMinPixels && h >= kMinPixels)) continue;
         // Every part is drawn centred on its bone.
         Vec2 centre = camera.WorldToScreenPoint(pose.position);
-        SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
-        Tint(texture.texture, Color::White());
-        SDL_RenderCopyExF(renderer, texture.texture, nullptr, &dst, -pose.rotation, nullptr,
-                          FlipFor(pose.scale.x, pose.scale.y));
+        SDL_FRect dst = Snapped({centre.x - w / 2, centre.y - h / 2, w, h});
+        Tint(texture.texture, Color::White(), texture.opaque);
+        Copy(renderer, texture.texture, nullptr, dst, -pose.rotation, nullptr, FlipFor(pose.scale.x, pose.scale.y));
         ++drawCount;
     }
 }

@@ -10,6 +10,10 @@ public:
     SdlLibraries(const SdlLibraries&) = delete;
     SdlLibraries& operator=(const SdlLibraries&) = delete;
 
+    // Ends SDL itself (and its desktop-bus connection); call once at exit, after every window,
+    // renderer and audio backend is gone.
+    static void QuitAll();
+
     // False when SDL_ttf failed to start (texts then draw nothing).
     bool TextAvailable() const { return textOk; }
 

@@ -62,7 +62,11 @@ Mix_Chunk* SdlMixerAudioBackend::Chunk(const std::string& clip) {
     Mix_Chunk* chunk = nullptr;
     std::string path = ClipPath(clip);
     if (!path.empty()) {
-        chunk = Mix_LoadWAV(path.c_str());
+        // The file is closed here rather than by the mixer, which forgets to on some decode errors.
+        if (SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb")) {
+            chunk = Mix_LoadWAV_RW(file, 0);
+            SDL_RWclose(file);
+        }
         if (!chunk) Log::Warning("audio: cannot load {} ({}); the clip stays silent", path, Mix_GetError());
     }
     chunks[clip] = chunk;

@@ -24,10 +24,9 @@ const CachedTexture& TextureCache::ForPath(const std::string& path) {
         entry.texture = SDL_CreateTextureFromSurface(renderer, surface);
         entry.width = surface->w;
         entry.height = surface->h;
+        entry.opaque = !SDL_ISPIXELFORMAT_ALPHA(surface->format->format) && surface->format->palette == nullptr;
         SDL_FreeSurface(surface);
-        if (entry.texture) {
-            SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-        } else {
+        if (!entry.texture) {
             Log::Warning("renderer: cannot upload texture {} ({}); it is not drawn", path, SDL_GetError());
         }
     } else {

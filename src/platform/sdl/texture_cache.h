@@ -13,6 +13,7 @@ struct CachedTexture {
     SDL_Texture* texture = nullptr;  // null: the file is missing or broken (warned once)
     int width = 0;
     int height = 0;
+    bool opaque = false;  // the picture has no alpha channel, so a full-alpha draw needs no blending
 };
 
 class TextureCache {

@@ -1,0 +1,111 @@
+// Frame drawing at 1080 x 1920 by the software renderer: the game's own scene and a busy synthetic one.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/game_session.h"
+#include "engine/camera.h"
+#include "engine/file_system.h"
+#include "engine/image.h"
+#include "engine/log.h"
+#include "engine/rect_transform.h"
+#include "engine/resource_registry.h"
+#include "engine/service_setup.h"
+#include "engine/skeleton_animation.h"
+#include "engine/skeleton_data.h"
+#include "engine/text.h"
+#include "engine/world.h"
+#include "platform/sdl/offscreen_renderer.h"
+
+namespace snackboard {
+namespace {
+
+const std::string kAssets = SNACKBOARD_ASSETS_DIR;
+
+RenderAssets Assets() { return {FileSystem::Join(kAssets, "sprites"), ""}; }
+
+// Times every frame so the tail shows, not just the mean Google Benchmark reports.
+void RenderFrames(benchmark::State& state, World& world) {
+    OffscreenRenderer renderer(1080, 1920, Assets());
+    renderer.Render(world);  // uploads every texture once, as the first frame of a run does
+    std::vector<double> ms;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        renderer.Render(world);
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    state.counters["draws"] = renderer.LastDrawCount();
+}
+
+void BM_RenderGameScene(benchmark::State& state) {
+    Log::SetQuiet(true);
+    auto dir = std::filesystem::temp_directory_path() / "snackboard-render-bench";
+    RunOptions options;
+    options.folders.dataDir = (dir / "data").string();
+    options.folders.cacheDir = (dir / "cache").string();
+    options.seed = 1;
+    {
+        GameSession session(options);
+        session.GetWorld().StepSeconds(6);
+        RenderFrames(state, session.GetWorld());
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_RenderGameScene)->Unit(benchmark::kMillisecond);
+
+// 150 pictures, 40 labels (a quarter of them Chinese) and two guests in their idle animation.
+void BM_RenderSynthetic(benchmark::State& state) {
+    Log::SetQuiet(true);
+    World world;
+    InstallHeadlessServices(world);
+    world.CreateObject("Main Camera")->AddComponent<Camera>();
+    ResourceRegistry registry;
+    registry.LoadSpriteFolder(FileSystem::Join(kAssets, "sprites"));
+    std::vector<Sprite*> sprites = registry.Sprites();
+
+    GameObject* background = world.CreateObject("background");
+    RectTransform::Of(*background).SetSize({10.8f, 19.2f});
+    background->AddComponent<Image>()->SetSprite(registry.FindSprite("background"));
+    for (int i = 0; i < 150; ++i) {
+        GameObject* o = world.CreateObject("image" + std::to_string(i));
+        o->SetLocalPosition({-4.5f + static_cast<float>(i % 10), -8.5f + static_cast<float>(i / 10) * 1.1f});
+        RectTransform::Of(*o).SetSize({1.2f, 1.2f});
+        auto* image = o->AddComponent<Image>();
+        image->SetSprite(sprites[static_cast<size_t>(i * 7) % sprites.size()]);
+        image->preserveAspect = i % 3 == 0;
+        image->fillAmount = i % 5 == 0 ? 0.5f : 1.0f;
+        image->color = {1, 1, 1, i % 4 == 0 ? 0.6f : 1.0f};
+    }
+    for (int i = 0; i < 40; ++i) {
+        GameObject* o = world.CreateObject("text" + std::to_string(i));
+        o->SetLocalPosition({-3 + static_cast<float>(i % 4) * 2, -8 + static_cast<float>(i / 4) * 1.7f});
+        RectTransform::Of(*o).SetSize({2, 0.5f});
+        auto* text = o->AddComponent<Text>();
+        text->text = i % 4 == 0 ? "Lv" + std::to_string(i) + "解锁" : std::to_string(1000 + i * 37);
+        text->fontSize = 0.36f;
+        text->color = {0.3f, 0.2f, 0.1f, 1};
+    }
+    auto rig = SkeletonData::Load(FileSystem::Join(kAssets, "rigs/cat.json"));
+    for (float x : {-2.5f, 2.5f}) {
+        GameObject* guest = world.CreateObject("guest");
+        guest->SetLocalPosition({x, 3});
+        auto* skeleton = guest->AddComponent<SkeletonAnimation>();
+        skeleton->SetSkeleton(rig);
+        skeleton->SetAnimation(0, "daiji", true);
+    }
+    world.StepFrames(2);
+    RenderFrames(state, world);
+}
+BENCHMARK(BM_RenderSynthetic)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace snackboard
+
+BENCHMARK_MAIN();
