@@ -107,12 +107,14 @@ void SdlMixerAudioBackend::Play(AudioChannel channel, const std::string& clip, b
     if (!chunk) return;  // a broken file was reported when it was first loaded
     int mixer = MixerChannel(channel);
     Mix_HaltChannel(mixer);
-    if (Mix_PlayChannel(mixer, chunk, loop ? -1 : 0) < 0) {
-        Log::Warning("audio: cannot play \"{}\" on channel {} ({})", clip, channel, Mix_GetError());
+    pending.erase(channel);
+    if (paused) {
+        pending[channel] = {chunk, loop};  // a sound started in the background waits with the others
         return;
     }
-    // A sound started in the background waits with the others.
-    if (paused) Mix_Pause(mixer);
+    if (Mix_PlayChannel(mixer, chunk, loop ? -1 : 0) < 0) {
+        Log::Warning("audio: cannot play \"{}\" on channel {} ({})", clip, channel, Mix_GetError());
+    }
 }
 
 void SdlMixerAudioBackend::PlayMusic(const std::string& clip, bool loop) {
@@ -142,12 +144,14 @@ void SdlMixerAudioBackend::Stop(AudioChannel channel) {
         Mix_HaltMusic();
         return;
     }
+    pending.erase(channel);
     if (auto it = mixerChannels.find(channel); it != mixerChannels.end()) Mix_HaltChannel(it->second);
 }
 
 bool SdlMixerAudioBackend::IsPlaying(AudioChannel channel) const {
     if (!deviceOpen) return silent->IsPlaying(channel);
     if (channel == kMusicChannel) return Mix_PlayingMusic() != 0;
+    if (pending.count(channel)) return true;
     auto it = mixerChannels.find(channel);
     return it != mixerChannels.end() && Mix_Playing(it->second) != 0;
 }
@@ -165,6 +169,12 @@ void SdlMixerAudioBackend::SetPaused(bool value) {
     } else {
         if (!mixerChannels.empty()) Mix_Resume(-1);
         Mix_ResumeMusic();
+        for (const auto& [channel, sound] : pending) {
+            if (Mix_PlayChannel(MixerChannel(channel), sound.chunk, sound.loop ? -1 : 0) < 0) {
+                Log::Warning("audio: cannot play a waiting sound on channel {} ({})", channel, Mix_GetError());
+            }
+        }
+        pending.clear();
     }
 }
 

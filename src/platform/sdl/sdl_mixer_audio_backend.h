@@ -52,6 +52,12 @@ private:
     bool paused = false;
     std::map<std::string, Mix_Chunk*> chunks;  // null: the file would not load (warned once)
     std::map<AudioChannel, int> mixerChannels;
+    // Sounds asked for while paused start on resume; a paused mixer could otherwise race them out.
+    struct Pending {
+        Mix_Chunk* chunk;
+        bool loop;
+    };
+    std::map<AudioChannel, Pending> pending;
     _Mix_Music* music = nullptr;
     std::string musicClip;
     // Stands in for the device when there is none.
