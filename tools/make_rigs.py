@@ -87,20 +87,15 @@ class Anim:
         return self
 
     def move(self, bone_name, keys, curve=None):
-        if bone_name not in self.names:
-            return self
-        track = self._track(bone_name, "translate")
-        for t, x, y in keys:
-            k = {"time": r3(t), "x": r3(x), "y": r3(y)}
-            if curve:
-                k["curve"] = curve
-            track.append(k)
-        return self
+        return self._xy_keys(bone_name, "translate", keys, curve)
 
     def scale(self, bone_name, keys, curve=None):
+        return self._xy_keys(bone_name, "scale", keys, curve)
+
+    def _xy_keys(self, bone_name, kind, keys, curve):
         if bone_name not in self.names:
             return self
-        track = self._track(bone_name, "scale")
+        track = self._track(bone_name, kind)
         for t, x, y in keys:
             k = {"time": r3(t), "x": r3(x), "y": r3(y)}
             if curve:
