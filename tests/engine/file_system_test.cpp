@@ -7,28 +7,23 @@
 #include <filesystem>
 #include <set>
 
+#include "support/temp_dir.h"
+
 namespace snackboard {
 namespace {
 namespace fs = std::filesystem;
 
 class FileSystemTest : public ::testing::Test {
 protected:
-    FileSystemTest() {
-        std::string pattern = (fs::temp_directory_path() / "fs_test_XXXXXX").string();
-        root = ::mkdtemp(pattern.data()) ? pattern : std::string();
-    }
-    ~FileSystemTest() override {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-    std::string Path(const std::string& name) const { return root + "/" + name; }
+    std::string Path(const std::string& name) const { return dir.Path(name); }
     std::set<std::string> Names(const std::string& folder) const {
         std::set<std::string> names;
         for (const auto& entry : fs::directory_iterator(folder))
             names.insert(entry.path().filename().string());
         return names;
     }
-    std::string root;
+    snackboard::testing::TempDir dir;
+    const std::string root = dir.Path();
 };
 
 TEST_F(FileSystemTest, AtomicWriteReplacesContentAndLeavesNoTemporaryFiles) {

@@ -13,23 +13,13 @@
 #include "engine/memory_key_value_store.h"
 #include "engine/sqlite_key_value_store.h"
 
+#include "support/temp_dir.h"
+
 namespace snackboard {
 namespace {
 namespace fs = std::filesystem;
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "kv_test_XXXXXX").string();
-        root = ::mkdtemp(pattern.data()) ? pattern : std::string();
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-    std::string Path(const std::string& name) const { return root + "/" + name; }
-    std::string root;
-};
+using TempFolder = snackboard::testing::TempDir;
 
 void RawExec(const std::string& path, const char* sql) {
     sqlite3* db = nullptr;

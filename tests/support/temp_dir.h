@@ -1,8 +1,9 @@
 // A fresh folder under the system temp folder, removed with everything in it when the test ends.
 #pragma once
 
+#include <stdlib.h>
+
 #include <filesystem>
-#include <random>
 #include <string>
 
 namespace snackboard::testing {
@@ -10,18 +11,18 @@ namespace snackboard::testing {
 class TempDir {
 public:
     TempDir() {
-        std::random_device rd;
-        path = std::filesystem::temp_directory_path() / ("snackboard-test-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(path);
+        std::string pattern = (std::filesystem::temp_directory_path() / "snackboard-test-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) path = pattern;
     }
     ~TempDir() {
         std::error_code ec;
-        std::filesystem::remove_all(path, ec);
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
     }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
     std::string Path() const { return path.string(); }
+    std::string Path(const std::string& name) const { return (path / name).string(); }
     std::string operator/(const std::string& name) const { return (path / name).string(); }
 
 private:
