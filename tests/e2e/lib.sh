@@ -19,19 +19,20 @@ region_detail() {
   convert "$1" -crop "${2}x${3}+${4}+${5}" +repage -colorspace gray -format '%[fx:int(1000*standard_deviation)]' info:
 }
 
-# Starts Xvfb on a free display and exports DISPLAY; stops it when the test exits.
+# Starts Xvfb on a display it picks itself (-displayfd, so parallel runs never share one) and
+# exports DISPLAY; stops it when the test exits.
 start_display() {
-  local n
-  for n in $(seq 91 120); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 800x1100x24 -nolisten tcp >/dev/null 2>&1 &
-    XVFB_PID=$!
-    export DISPLAY=":$n"
-    for _ in $(seq 1 50); do
-      xdpyinfo >/dev/null 2>&1 && { trap 'stop_all' EXIT; return 0; }
-      sleep 0.1
-    done
-    kill "$XVFB_PID" 2>/dev/null
+  local fdfile="$WORK/display"
+  Xvfb -displayfd 3 -screen 0 800x1100x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
+  XVFB_PID=$!
+  trap 'stop_all' EXIT
+  for _ in $(seq 1 100); do
+    if [ -s "$fdfile" ]; then
+      export DISPLAY=":$(head -1 "$fdfile")"
+      xdpyinfo >/dev/null 2>&1 && return 0
+    fi
+    kill -0 "$XVFB_PID" 2>/dev/null || break
+    sleep 0.1
   done
   fail "no virtual display could be started"
 }
