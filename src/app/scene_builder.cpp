@@ -47,7 +47,7 @@ T* Get(World& world, const std::string& path) {
         return nullptr;
     }
     T* component = object->GetComponent<T>();
-    if (!component) Log::Warning("scene: {} has no {}", path, typeid(T).name());
+    if (!component) Log::Warning("scene: {} lacks the component the game expects there", path);
     return component;
 }
 
