@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "app/kitchen_wiring.h"
 #include "app/layout_loader.h"
 #include "config/game_settings.h"
 #include "core/game_root.h"
@@ -191,6 +192,7 @@ GameRoot* BuildScene(World& world, const std::string& assetsDir, const GameSetti
     root->mainCamera = Camera::Main(world);
     root->canvas = Need(world, "Counter/Canvas");
     WireSettings(world, root, settings);
+    WireKitchen(world, root);
     return root;
 }
 
