@@ -23,8 +23,6 @@ namespace snackboard {
 
 namespace {
 
-constexpr Color kPriceRed{1, 0, 0, 1};
-constexpr Color kPriceWhite = Color::White();
 // With no kitchen record the bar still needs a pace; this is the packaged kitchen's.
 constexpr int kFallbackCdTime = 5;
 
@@ -107,7 +105,8 @@ bool PurchaseBar::SpawnOneFood(int& outFoodLevel) {
     std::vector<Vec2Int> cells = game->GetEmptyCheckerList();
     if (cells.empty()) return false;
     World& world = GetWorld();
-    Vec2Int cell = cells[static_cast<size_t>(world.services.random->Range(0, static_cast<int>(cells.size())))];
+    int pick = world.services.random ? world.services.random->Range(0, static_cast<int>(cells.size())) : 0;
+    Vec2Int cell = cells[static_cast<size_t>(pick)];
     if (!game->isGameReady) {
         // The tutorial makes exactly two pieces, in the lowest free cells, so the merge step finds them.
         if (tutorial_stage >= 2) return false;

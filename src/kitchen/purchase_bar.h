@@ -20,6 +20,9 @@ public:
     static constexpr float kFlightStartScale = 0.3f;
     static constexpr int kFlightSortingOrder = 10;
     static constexpr float kPointerSeconds = 0.8f;
+    // The price's two colours; the red is light so that it reads on the dark price label.
+    static constexpr Color kPriceRed{1, 0.3f, 0.25f, 1};
+    static constexpr Color kPriceWhite = Color::White();
 
     Ref<Image> foodIcon;      // the food on sale; every flight starts here
     Ref<Image> foodProgress;  // the cool-down fill, 0 to 1

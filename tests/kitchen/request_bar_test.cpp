@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <numeric>
+#include <ostream>
 
 #include "engine/image.h"
 #include "engine/key_value_store.h"
@@ -142,7 +142,7 @@ TEST_F(RequestBarTest, TotalsSumEverySlotWithTheValuesOfTheDraw) {
     Start(true);
     root->requestInfoList = {Row(3, 3, 2, 2, 100)};
     requests->ResetBar();
-    const FoodInfo& level2 = root->foodInfoList[2];
+    const FoodInfo level2 = root->foodInfoList[2];
     ASSERT_EQ(level2.level, 2);
     auto expected = std::make_pair(3 * level2.coins, 3 * level2.exp);
     EXPECT_EQ(requests->GetBarCoinAndExp(), expected);
@@ -203,36 +203,41 @@ TEST_F(RequestBarTest, ShowAndHideSetTheFlagAndThePiecesMarks) {
     EXPECT_FALSE(match->reqOKIcon->Owner()->ActiveSelf());
 }
 
-TEST_F(RequestBarTest, RowsThatDoNotFitAreNarrowedWithOneWarningEach) {
+struct NarrowCase {
+    const char* what;
+    std::vector<RequestInfo> table;
+    int level;
+    std::vector<int> levels;
+    const char* warning;
+};
+
+void PrintTo(const NarrowCase& c, std::ostream* out) { *out << c.what; }
+
+class RequestRowsThatDoNotFit : public RequestBarTest, public ::testing::WithParamInterface<NarrowCase> {};
+
+TEST_P(RequestRowsThatDoNotFit, AreNarrowedWithOneWarningAndTheBarAlwaysAsks) {
+    const NarrowCase& c = GetParam();
     Start(true);
-    struct Case {
-        const char* what;
-        std::vector<RequestInfo> table;
-        int level;
+    LogCapture log;
+    root->requestInfoList = c.table;
+    SetLevel(c.level);
+    for (int i = 0; i < 3; ++i) {
+        requests->ResetBar();
         std::vector<int> levels;
-        const char* warning;
-    };
-    const Case cases[] = {
-        {"table shorter than the level: last row", {Row(1, 1, 1, 1, 9), Row(2, 2, 2, 2, 9)}, 7, {2, 2}, "none for player level 7"},
-        {"empty level range: its low end", {Row(1, 1, 5, 3, 9)}, 0, {5}, "empty level range 5..3"},
-        {"inverted count range: its low end", {Row(3, 1, 1, 1, 9)}, 0, {1, 1, 1}, "count range 3..1"},
-        {"no request at all: one", {Row(0, 0, 2, 2, 9)}, 0, {2}, "count range 0..0"},
-        {"empty table: one request of level 0", {}, 3, {0}, "request table is empty"},
-    };
-    for (const Case& c : cases) {
-        Start(true);
-        LogCapture log;
-        root->requestInfoList = c.table;
-        SetLevel(c.level);
-        for (int i = 0; i < 3; ++i) {
-            requests->ResetBar();
-            std::vector<int> levels;
-            for (const auto& item : requests->requestList) levels.push_back(item->info.level);
-            EXPECT_EQ(levels, c.levels) << c.what;
-        }
-        EXPECT_EQ(log.Count(c.warning), 1) << c.what;
+        for (const auto& item : requests->requestList) levels.push_back(item->info.level);
+        EXPECT_EQ(levels, c.levels);
     }
+    EXPECT_EQ(log.Count(c.warning), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RequestRowsThatDoNotFit,
+    ::testing::Values(
+        NarrowCase{"shorter table: its last row", {Row(1, 1, 1, 1, 9), Row(2, 2, 2, 2, 9)}, 7, {2, 2}, "none for player level 7"},
+        NarrowCase{"empty level range: its low end", {Row(1, 1, 5, 3, 9)}, 0, {5}, "empty level range 5..3"},
+        NarrowCase{"inverted count range: its low end", {Row(3, 1, 1, 1, 9)}, 0, {1, 1, 1}, "count range 3..1"},
+        NarrowCase{"no requests: one", {Row(0, 0, 2, 2, 9)}, 0, {2}, "count range 0..0"},
+        NarrowCase{"empty table: one of level 0", {}, 3, {0}, "request table is empty"}));
 
 TEST_F(RequestBarTest, SlotsCloneTheirFoodAndOnlyATrueFinishShowsTheTick) {
     Start(true);
