@@ -19,6 +19,8 @@
 #include "engine/world.h"
 #include "pieces/audio_manager.h"
 #include "pieces/checker.h"
+#include "pieces/food_item.h"
+#include "pieces/res_mgr.h"
 #include "pieces/image_progress_bar.h"
 #include "pieces/setting_ui.h"
 #include "pieces/toggle_button.h"
@@ -98,6 +100,22 @@ void WireCellTemplate(World& world) {
     if (GameObject* lock = cell->Find("Lock")) checker->lockImg = lock->GetComponent<Image>();
     if (GameObject* t = cell->Find("UnlockCoin/UnlockCoinTxt")) checker->unlockCoinTxt = t->GetComponent<Text>();
     if (GameObject* t = cell->Find("UnlockLevel/UnlockLevelTxt")) checker->unlockLevelTxt = t->GetComponent<Text>();
+    // The button sits inside the coin prompt, so it can only be pressed while the price shows.
+    if (GameObject* b = cell->Find("UnlockCoin/UnlockButton")) checker->unlockButton = b->GetComponent<Button>();
+}
+
+void WireFoodTemplate(World& world) {
+    GameObject* piece = world.FindTemplate("prefabs/food_item");
+    if (!piece) return;
+    auto* food = piece->AddComponent<FoodItem>();
+    auto image = [piece](const char* name) -> Image* {
+        GameObject* child = piece->Find(name);
+        return child ? child->GetComponent<Image>() : nullptr;
+    };
+    food->foodImg = image("FoodImg");
+    food->fullLevelIcon = image("FullLevelIcon");
+    food->reqOKIcon = image("ReqOKIcon");
+    food->tutorialImg = image("TutorialImg");
 }
 
 void WireSettings(World& world, GameRoot* root, const GameSettings& settings) {
@@ -160,6 +178,8 @@ GameRoot* BuildScene(World& world, const std::string& assetsDir, const GameSetti
     if (!layout.LoadFile(FileSystem::Join(assetsDir, "scene/layout.json"))) return nullptr;
     BuildGuestTemplates(world, FileSystem::Join(assetsDir, "rigs"));
     WireCellTemplate(world);
+    WireFoodTemplate(world);
+    world.CreateObject("ResMgr")->AddComponent<ResMgr>()->FillFrom(*world.services.resources);
 
     auto* root = world.CreateObject("GameRoot")->AddComponent<GameRoot>();
     root->splash = Need(world, "Splash");
