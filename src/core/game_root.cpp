@@ -14,6 +14,8 @@
 #include "engine/text.h"
 #include "engine/wall_clock.h"
 #include "engine/world.h"
+#include "guests/guest_root.h"
+#include "kitchen/request_bar.h"
 #include "pieces/audio_manager.h"
 #include "pieces/checker.h"
 #include "pieces/image_progress_bar.h"
@@ -217,7 +219,20 @@ void GameRoot::InvokeExt(std::function<void()> callback, float delay) {
         });
 }
 
-void GameRoot::InitGuest() {}
+void GameRoot::InitGuest() {
+    if (!mGuestRoot) {
+        Log::Error("guests: no guest scheduler in the scene");
+        return;
+    }
+    mGuestRoot->Init(this, guestInfoList);
+    Ref<GameRoot> self(this);
+    mGuestRoot->onEnterEndCallback = [self] {
+        if (self && self->requestBar) self->requestBar->Show();
+    };
+    mGuestRoot->onEatEndCallback = [self] {
+        if (self) self->DoFinishRequest();
+    };
+}
 
 void GameRoot::InitAudio() {
     AudioManager* audio = AudioManager::Instance();
