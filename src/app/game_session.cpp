@@ -60,6 +60,7 @@ GameSession::GameSession(const RunOptions& options) {
 GameSession::~GameSession() = default;
 
 void GameSession::Shutdown() {
+    if (root && !root->FlushSavedGame()) Log::Error("the saved game could not be written on exit");
     if (world && world->services.store && !world->services.store->Save()) {
         Log::Error("settings and progress could not be saved on exit");
     }
