@@ -7,6 +7,7 @@
 
 #include "config/table_parsers.h"
 #include "config/table_rules.h"
+#include "core/game_keys.h"
 #include "engine/camera.h"
 #include "engine/date_time_format.h"
 #include "engine/game_object.h"
@@ -16,8 +17,11 @@
 #include "engine/text.h"
 #include "engine/wall_clock.h"
 #include "engine/world.h"
+#include "guests/guest_root.h"
+#include "kitchen/request_bar.h"
 #include "pieces/audio_manager.h"
 #include "pieces/checker.h"
+#include "pieces/image_progress_bar.h"
 #include "sdk/bridge_registry.h"
 #include "sdk/tga_event.h"
 
@@ -62,7 +66,7 @@ Routine GameRoot::LoadRemoteFile(std::string remoteFileName, bool local, RemoteF
 }
 
 Routine GameRoot::LoadGuestTable() {
-    std::string name = "guest_info.csv";
+    std::string name{kGuestInfoFile};
     RemoteFileLoader::TextCallback parse = [this](const std::string& t, TableSource s) { return TakeGuestTable(t, s); };
     RemoteFileLoader::DoneCallback done = [this, name](TableSource source) {
         tableSources[name] = source;
@@ -166,8 +170,13 @@ TextVerdict GameRoot::TakeKitchenTable(const std::string& data, TableSource sour
 
 TextVerdict GameRoot::TakeCheckerTable(const std::string& data, TableSource source) {
     ParseResult<CheckerInfo> result = ParseCheckerTable(data);
-    return Take(std::string(kCheckerInfoFile), source, result, CheckCheckerTable(result), checkerInfoList,
-                recordLines.checkers, remainCount);
+    std::vector<CheckerInfo> records;
+    TextVerdict verdict = Take(std::string(kCheckerInfoFile), source, result, CheckCheckerTable(result), records,
+                               recordLines.checkers, remainCount);
+    if (!verdict.accepted) return verdict;
+    checkerInfoList.clear();
+    for (const CheckerInfo& record : records) checkerInfoList.push_back(std::make_shared<CheckerInfo>(record));
+    return verdict;
 }
 
 TextVerdict GameRoot::TakeGuestTable(const std::string& data, TableSource source) {
@@ -188,12 +197,14 @@ bool GameRoot::ParseCheckerboardInfoFile(const std::string& data) {
 bool GameRoot::ParseGuestInfoFile(const std::string& data) { return TakeGuestTable(data, TableSource::None).accepted; }
 
 void GameRoot::CheckAcrossTables() {
+    std::vector<CheckerInfo> checkers;
+    for (const auto& cell : checkerInfoList) checkers.push_back(cell ? *cell : CheckerInfo{});
     TableProblems problems = snackboard::CheckAcrossTables(
         {{requestInfoList, recordLines.requests},
          {foodInfoList, recordLines.foods},
          {levelInfoList, recordLines.levels},
          {kitchenInfoList, recordLines.kitchens},
-         {checkerInfoList, recordLines.checkers},
+         {checkers, recordLines.checkers},
          {guestInfoList, recordLines.guests}});
     for (const TableProblem& problem : problems.Items()) {
         if (problem.IsError()) Log::Error("tables: {}", problem.ToString());
@@ -224,16 +235,16 @@ Routine GameRoot::StartupRoutine() {
     remainCount = 6;
 
     using Source = TableSource;
-    StartRoutine(LoadRemoteFile("request_info.csv", false,
+    StartRoutine(LoadRemoteFile(std::string(kRequestInfoFile), false,
                                 [this](const std::string& t, Source s) { return TakeRequestTable(t, s); }));
-    StartRoutine(LoadRemoteFile("food_info.csv", false,
+    StartRoutine(LoadRemoteFile(std::string(kFoodInfoFile), false,
                                 [this](const std::string& t, Source s) { return TakeFoodTable(t, s); }));
-    StartRoutine(LoadRemoteFile("player_level_info.csv", false,
+    StartRoutine(LoadRemoteFile(std::string(kPlayerLevelInfoFile), false,
                                 [this](const std::string& t, Source s) { return TakeLevelTable(t, s); }));
-    StartRoutine(LoadRemoteFile("checker_info.csv", false,
+    StartRoutine(LoadRemoteFile(std::string(kCheckerInfoFile), false,
                                 [this](const std::string& t, Source s) { return TakeCheckerTable(t, s); }));
     StartRoutine(LoadGuestTable());
-    StartRoutine(LoadRemoteFile("kitchen_info.csv", false,
+    StartRoutine(LoadRemoteFile(std::string(kKitchenInfoFile), false,
                                 [this](const std::string& t, Source s) { return TakeKitchenTable(t, s); }));
 
     WaitUntil tablesIn{[this] { return remainCount == 0 || !loadError.empty(); }};
@@ -266,14 +277,14 @@ Routine GameRoot::StartupRoutine() {
 void GameRoot::InitSDK() {
     BridgeRegistry::Global().Call(kAnalyticsBridge, "InitShuShuSDK", {nlohmann::ordered_json(analyticsAppId)});
     KeyValueStore& store = *GetWorld().services.store;
-    if (store.HasKey("FirstEnter")) return;
+    if (store.HasKey(keys::kFirstEnter)) return;
     TGAEvent::TrackUserUpdateProperty("in_date", FormatLocalDateTime(GetWorld().services.clock->Now()));
-    store.SetString("FirstEnter", "true");
+    store.SetString(keys::kFirstEnter, "true");
     store.Save();
 }
 
 void GameRoot::InitTutorial() {
-    bool done = GetWorld().services.store->GetInt("tutorial_show", 0) != 0;
+    bool done = GetWorld().services.store->GetInt(keys::kTutorialShow.name, keys::kTutorialShow.defaultValue) != 0;
     isGameReady = done;
     isOpenMerge = done;
     isOpenClick = done;
@@ -290,7 +301,8 @@ void GameRoot::OnClickResetBtn() {
     UpdateUI();
 }
 
-void GameRoot::OnClickDebugBtn() {}
+// Reads the saved game and drops it: a check that the file on disk still reads.
+void GameRoot::OnClickDebugBtn() { (void)LoadGameState(); }
 
 void GameRoot::InvokeExt(std::function<void()> callback, float delay) {
     // A tween, not a routine: it runs on whichever object is busy, and nothing cancels it.
@@ -302,42 +314,32 @@ void GameRoot::InvokeExt(std::function<void()> callback, float delay) {
         });
 }
 
-int GameRoot::PlayerLevel() const { return GetWorld().services.store->GetInt("merged_player_level", 0); }
-
-// The cells, built from the cell table. The saved game and its pieces join here with the board.
-void GameRoot::InitChecker() {
-    if (!checkerPrefab) {
-        Log::Error("board: no cell template in the scene");
+void GameRoot::InitGuest() {
+    if (!mGuestRoot) {
+        Log::Error("guests: no guest scheduler in the scene");
         return;
     }
-    for (size_t n = 0; n < checkerInfoList.size() && n < foodContainers.size(); ++n) {
-        if (!foodContainers[n]) continue;
-        GameObject* cell = GetWorld().Instantiate(*checkerPrefab, foodContainers[n].Get());
-        if (!cell) continue;
-        cell->SetLocalPosition({0, 0, 0});
-        auto* checker = cell->GetComponent<Checker>();
-        if (!checker) {
-            Log::Error("board: the cell template has no Checker");
-            continue;
-        }
-        checker->Init(this, &checkerInfoList[n]);
-        checker->row = static_cast<int>(n) / columns;
-        checker->col = static_cast<int>(n) % columns;
-        checkerItems[checker->row][checker->col] = checker;
-    }
-    lastOprationTime = static_cast<float>(GetWorld().time.now);
+    mGuestRoot->Init(this, guestInfoList);
+    Ref<GameRoot> self(this);
+    mGuestRoot->onEnterEndCallback = [self] {
+        if (self && self->requestBar) self->requestBar->Show();
+    };
+    mGuestRoot->onEatEndCallback = [self] {
+        if (self) self->DoFinishRequest();
+    };
 }
-
-void GameRoot::InitGuest() {}
 
 void GameRoot::InitAudio() {
     AudioManager* audio = AudioManager::Instance();
     if (!audio) return;
     KeyValueStore& store = *GetWorld().services.store;
-    audio->soundOn = store.GetInt("is_sound_on", 1) > 0;
-    audio->SetMusicOn(store.GetInt("is_music_on", 1) > 0);
+    audio->soundOn = store.GetInt(keys::kSoundOn.name, keys::kSoundOn.defaultValue) > 0;
+    audio->SetMusicOn(store.GetInt(keys::kMusicOn.name, keys::kMusicOn.defaultValue) > 0);
 }
-void GameRoot::InitUI() {}
-void GameRoot::UpdateUI() {}
+void GameRoot::InitUI() {
+    // TODO(kitchen): requestBar->Init(this) and purchaseBar->Init(this) once those classes land.
+    if (expProgressBar) expProgressBar->SetProgress(GetProgressFromExp(Exp()));
+    if (coinTxt) coinTxt->SetText(std::to_string(Coin()));
+}
 
 }  // namespace snackboard
