@@ -182,13 +182,13 @@ void PurchaseBar::OnClickPurchaseBtn() {
 }
 
 void PurchaseBar::PlayTutorialAnim() {
-    if (!tutorialIcon) return;
+    if (!tutorialIcon || pointerMove.IsActive()) return;
     GameObject* pointer = tutorialIcon->Owner();
     if (tutorialClickCount != 0) pointer->SetActive(true);
     lastPosition = pointer->Position();
     Ref<PurchaseBar> self(this);
     Ref<GameObject> pointerRef(pointer);
-    GetWorld()
+    pointerMove = GetWorld()
         .tweens.Move(pointer, lastPosition + Vec3{-0.5f, 0.5f, 0}, kPointerSeconds)
         .SetEase(Ease::Linear)
         .SetLink(this)

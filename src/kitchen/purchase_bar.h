@@ -6,6 +6,7 @@
 #include "engine/math_types.h"
 #include "engine/ref.h"
 #include "engine/ref_remapper.h"
+#include "engine/tween_handle.h"
 
 namespace snackboard {
 
@@ -54,10 +55,13 @@ public:
     int Price() const;
     bool CanAfford() const;
     void OnClickPurchaseBtn();
+    // One loop at a time: a second start would take its rest position mid-move and drift away.
     void PlayTutorialAnim();
 
 private:
     void Land(FoodItem* piece);
+
+    TweenHandle pointerMove;
 
     mutable bool warnedFoodTable = false;
 };

@@ -219,9 +219,10 @@ TEST_F(PurchaseBarTest, TheTutorialMakesTwoFreePiecesInTheLowestCellsThenOpensTh
     EXPECT_EQ(kitchen->itemAnimEnd, 2);
     EXPECT_TRUE(root->isOpenMerge);
     EXPECT_EQ(root->tutorialState, 1);
-    // The pointer stayed hidden and the loop has ended at its rest position.
+    // The pointer stays hidden and every loop ends at its rest position (the first guest's
+    // walk-in may start one more, which ends at its first arrival).
     Vec3 rest = kitchen->lastPosition;
-    tw.StepSeconds(2);
+    tw.StepSeconds(4);
     EXPECT_FALSE(pointer->ActiveSelf());
     EXPECT_NEAR(pointer->Position().x, rest.x, 1e-4);
     EXPECT_NEAR(pointer->Position().y, rest.y, 1e-4);
@@ -235,6 +236,7 @@ TEST_F(PurchaseBarTest, ThePointerLoopsFromItsRestPositionWhileTheTutorialWaitsF
     tw.StepSeconds(0.4);
     EXPECT_NEAR(pointer->Position().x, rest.x - 0.25f, 0.05f);
     EXPECT_NEAR(pointer->Position().y, rest.y + 0.25f, 0.05f);
+    root->OpenClick();  // another walk-in mid-move must not start a second loop from here
     for (int loop = 0; loop < 3; ++loop) tw.StepSeconds(PurchaseBar::kPointerSeconds);
     EXPECT_TRUE(pointer->ActiveSelf());
     EXPECT_NEAR(kitchen->lastPosition.x, rest.x, 1e-4);  // no drift from loop to loop
