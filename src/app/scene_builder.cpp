@@ -1,9 +1,11 @@
 // Scene wiring: what a scene file does for the game's components — which object carries what, and who points where.
 #include "app/scene_builder.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/guest_templates.h"
+#include "app/kitchen_wiring.h"
 #include "app/layout_loader.h"
 #include "config/game_settings.h"
 #include "core/game_root.h"
@@ -182,6 +184,7 @@ GameRoot* BuildScene(World& world, const std::string& assetsDir, const GameSetti
     root->canvas = Need(world, "Counter/Canvas");
     if (GameObject* guests = Need(world, "Counter/GuestRoot")) root->mGuestRoot = guests->AddComponent<GuestRoot>();
     WireSettings(world, root, settings);
+    WireKitchen(world, root);
     return root;
 }
 

@@ -1,6 +1,8 @@
 // GameRoot's economy: stored counters, their animations, the screen refresh, feeding and rewards.
 #include <fmt/format.h>
 
+#include <tuple>
+
 #include "core/economy_rules.h"
 #include "core/game_root.h"
 #include "engine/game_object.h"
@@ -11,6 +13,8 @@
 #include "engine/text.h"
 #include "engine/ui_animation.h"
 #include "engine/world.h"
+#include "kitchen/purchase_bar.h"
+#include "kitchen/request_bar.h"
 #include "pieces/audio_manager.h"
 #include "pieces/checker.h"
 #include "pieces/food_item.h"
@@ -116,7 +120,7 @@ void GameRoot::UpdateUI() {
             if (food) food->Refresh();
         }
     }
-    // TODO(kitchen): purchaseBar->Refresh() once the purchase bar lands.
+    if (purchaseBar) purchaseBar->Refresh();
     SaveGameState();
 }
 
@@ -127,7 +131,8 @@ void GameRoot::DoEatAction(FoodItem* food) {
         foodItems[food->row][food->col] == food) {
         foodItems[food->row][food->col].Reset();
     }
-    // TODO(kitchen): requestBar->SetRequestOK(food); purchaseBar->Refresh();
+    if (requestBar) requestBar->SetRequestOK(food);
+    if (purchaseBar) purchaseBar->Refresh();
     // TODO(guests): mGuestRoot->GuestEat(requestBar->IsAllRequestOK(), food);
 }
 
@@ -162,11 +167,14 @@ Routine GameRoot::DoFinishRequestRoutine() {
     InvokeExt([] { PlayEffect("gold_win"); }, 0.2f);
     int coin = 0;
     int exp = 0;
-    // TODO(kitchen): std::tie(coin, exp) = requestBar->GetBarCoinAndExp();
+    if (requestBar) std::tie(coin, exp) = requestBar->GetBarCoinAndExp();
     // TODO(guests): coin = mGuestRoot->getCoinAdditionResult(coin, exp);
     float t = DoExpCoinFlyAnimation(coinPrefab.Get(), coinIcon.Get(), GetFlyCoinCount(coin));
     DoExpCoinFlyAnimation(expPrefab.Get(), expIcon.Get(), GetFlyExpCount(exp));
-    // TODO(kitchen): requestBar->Hide(); requestBar->ResetBar();
+    if (requestBar) {
+        requestBar->Hide();
+        requestBar->ResetBar();
+    }
     co_await WaitSeconds{t};
 
     PlayEffect("gold_get");

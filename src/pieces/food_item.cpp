@@ -8,6 +8,7 @@
 #include "engine/sprite.h"
 #include "engine/ui_animation.h"
 #include "engine/world.h"
+#include "kitchen/request_bar.h"
 #include "pieces/res_mgr.h"
 
 namespace snackboard {
@@ -36,8 +37,8 @@ void FoodItem::Refresh() {
     }
     if (fullLevelIcon) fullLevelIcon->Owner()->SetActive(info.level >= FoodInfo::maxLevel);
     if (reqOKIcon) {
-        bool asked = false;
-        // TODO(kitchen): asked = request bar shown and an unfinished slot of this type and level.
+        RequestBar* bar = game ? game->requestBar.Get() : nullptr;
+        bool asked = bar && bar->isShow && bar->IsMeetOneRequest(info);
         reqOKIcon->Owner()->SetActive(asked);
     }
 }
