@@ -9,13 +9,17 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "config/food_info.h"
 #include "engine/file_system.h"
 #include "engine/log.h"
+#include "engine/sqlite_key_value_store.h"
 #include "support/temp_dir.h"
+#include "support/unprivileged.h"
 
 namespace snackboard {
 namespace {
@@ -114,6 +118,52 @@ TEST(AppMain, ConfigUrlThatIsNotHttpIsRefusedAtStart) {
         << out;
     EXPECT_TRUE(capture.Contains(LogLevel::Warning, "it must be an http:// or https:// URL"));
     EXPECT_NE(out.find("table food_info.csv: packaged"), std::string::npos) << out;
+}
+
+TEST(AppMain, StartRemovesCacheWritesThatAKillLeftBehind) {
+    testing::TempDir dir;
+    std::filesystem::create_directories(dir / "download");
+    // Written "by this process" before it started: only a previous run could have.
+    std::string stale = dir / ("download/food_info.csv.tmp-" + std::to_string(::getpid()) + "-0");
+    FileSystem::WriteFileAtomic(stale, "food,coi");
+    std::string out;
+    EXPECT_EQ(RunCli({"snackboard", "--headless", "--data-dir", dir.Path(), "--config-url", ""}, out), 0) << out;
+    EXPECT_FALSE(FileSystem::Exists(stale));
+}
+
+TEST(AppMain, ReadOnlyDataFolderStillLoadsTheStoredProgress) {
+    testing::TempDir dir;
+    std::string data = dir / "data";
+    std::string out;
+    ASSERT_EQ(RunCli({"snackboard", "--headless", "--data-dir", data, "--config-url", ""}, out), 0) << out;
+    {
+        auto store = SqliteKeyValueStore::Open(data + "/prefs.sqlite");
+        store->SetInt("tutorial_show", 1);
+        store->SetInt("merged_coin", 4321);
+        ASSERT_TRUE(store->Save());
+    }
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms(0755));
+    std::filesystem::permissions(data, std::filesystem::perms(0555));
+
+    // Each failed check sets one bit of the child's exit status.
+    int failed = testing::RunUnprivileged([&] {
+        LogCapture capture;
+        std::ostringstream report;
+        std::streambuf* original = std::cout.rdbuf(report.rdbuf());
+        std::vector<std::string> args = {"snackboard", "--headless", "--data-dir", data, "--config-url", ""};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        int status = AppMain(static_cast<int>(argv.size()), argv.data());
+        std::cout.rdbuf(original);
+        int bits = status == 0 ? 0 : 1;
+        if (report.str().find("tutorial: isGameReady=true isOpenMerge=true isOpenClick=true") == std::string::npos)
+            bits |= 2;
+        if (capture.Count("can be read but not written") != 1) bits |= 4;
+        return bits;
+    });
+    std::filesystem::permissions(data, std::filesystem::perms(0755));
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(SqliteKeyValueStore::Open(data + "/prefs.sqlite")->GetInt("merged_coin"), 4321);
 }
 
 }  // namespace
