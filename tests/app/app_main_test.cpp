@@ -18,6 +18,7 @@
 #include "engine/file_system.h"
 #include "engine/log.h"
 #include "engine/sqlite_key_value_store.h"
+#include "support/local_http_server.h"
 #include "support/temp_dir.h"
 #include "support/unprivileged.h"
 
@@ -118,6 +119,31 @@ TEST(AppMain, ConfigUrlThatIsNotHttpIsRefusedAtStart) {
         << out;
     EXPECT_TRUE(capture.Contains(LogLevel::Warning, "it must be an http:// or https:// URL"));
     EXPECT_NE(out.find("table food_info.csv: packaged"), std::string::npos) << out;
+}
+
+TEST(AppMain, NoLogLineHoldsTheSigningKeyOrTheUrlsCredentials) {
+    snackboard::testing::LocalHttpServer host;  // knows no file: every table answers 404
+    const std::string key = "5ec7e7k3y0123456789abcdef0123456";
+    const std::string url = "http://agent:pa55word@127.0.0.1:" + std::to_string(host.port) + "/cfg?token=t0k3n";
+    const std::vector<std::string> settingsFiles = {
+        R"({"verify_sign_key": ")" + key + R"(", "config_url": ")" + url + R"("})",
+        // A control character makes the file unreadable JSON; its error must not quote it.
+        "{\"config_url\": \"" + url + "\",\n \"verify_sign_key\": \"" + key + "\x01\"}",
+    };
+    for (const std::string& settings : settingsFiles) {
+        testing::TempDir dir;
+        FileSystem::WriteFileAtomic(dir / "settings.json", settings);
+        LogCapture capture;
+        std::string out;
+        EXPECT_EQ(RunCli({"snackboard", "--headless", "--verbose", "--data-dir", dir.Path()}, out), 0) << out;
+        ASSERT_FALSE(capture.Lines().empty());
+        for (const LogLine& line : capture.Lines()) {
+            for (const std::string& secret : {key, std::string("agent"), std::string("pa55word"), std::string("t0k3n")})
+                EXPECT_EQ(line.text.find(secret), std::string::npos) << line.text;
+        }
+        for (const std::string& secret : {key, std::string("pa55word"), std::string("t0k3n")})
+            EXPECT_EQ(out.find(secret), std::string::npos) << out;
+    }
 }
 
 TEST(AppMain, StartRemovesCacheWritesThatAKillLeftBehind) {
