@@ -18,6 +18,7 @@
 #include "sdk/json_lines_analytics_sink.h"
 #include "sdk/sdk_bridges.h"
 #include "sdk/sdk_java.h"
+#include "util/fun.h"
 
 namespace snackboard {
 
@@ -45,6 +46,7 @@ GameSession::GameSession(const RunOptions& options) {
     s.store = SqliteKeyValueStore::Open(FileSystem::Join(folders.persistentDataPath, "prefs.sqlite"));
     static_cast<NullAudioBackend&>(*s.audio).SetAcceptAnyClip(true);  // until a real backend replaces it
     s.clock = std::make_shared<SystemWallClock>();
+    Fun::Initialise(DateTime::FromLocal(s.clock->Now()));
     s.urls = std::make_shared<SystemUrlOpener>();
     s.folders = std::make_shared<Folders>(folders);
     s.resources->LoadSpriteFolder(FileSystem::Join(folders.streamingAssetsPath, "sprites"));
@@ -75,6 +77,7 @@ GameSession::~GameSession() {
 }
 
 void GameSession::Shutdown() {
+    if (root && !root->FlushSavedGame()) Log::Error("the saved game could not be written on exit");
     if (world && world->services.store && !world->services.store->Save()) {
         Log::Error("settings and progress could not be saved on exit");
     }

@@ -1,8 +1,11 @@
 // Scene wiring: what a scene file does for the game's components — which object carries what, and who points where.
 #include "app/scene_builder.h"
 
+#include <algorithm>
 #include <filesystem>
 
+#include "app/guest_templates.h"
+#include "app/kitchen_wiring.h"
 #include "app/layout_loader.h"
 #include "config/game_settings.h"
 #include "core/game_root.h"
@@ -17,8 +20,11 @@
 #include "engine/text.h"
 #include "engine/ui_event_system.h"
 #include "engine/world.h"
+#include "guests/guest_root.h"
 #include "pieces/audio_manager.h"
 #include "pieces/checker.h"
+#include "pieces/food_item.h"
+#include "pieces/res_mgr.h"
 #include "pieces/image_progress_bar.h"
 #include "pieces/setting_ui.h"
 #include "pieces/toggle_button.h"
@@ -57,38 +63,6 @@ GameObject* Need(World& world, const std::string& path) {
     return object;
 }
 
-// Where a rest-pose bone sits relative to the rig's root (rotations ignored: the marker bones hang straight).
-Vec3 RestOffset(const SkeletonData& rig, const std::string& bone) {
-    Vec3 offset;
-    const auto& bones = rig.Bones();
-    for (int i = rig.FindBone(bone); i >= 0 && i < static_cast<int>(bones.size()); i = bones[i].parent) {
-        offset = offset + Vec3(bones[i].x, bones[i].y);
-    }
-    return offset;
-}
-
-void BuildGuestTemplates(World& world, const std::string& rigFolder) {
-    for (const std::string& name : NamesIn(rigFolder, ".json")) {
-        auto rig = SkeletonData::Load(FileSystem::Join(rigFolder, name + ".json"));
-        if (!rig || !rig->IsValid()) continue;
-        GameObject* guest = world.CreateTemplate("guests/" + name);
-        guest->SetName(name);
-        guest->SetSortingOrder(6);
-        auto* skeleton = guest->AddComponent<SkeletonAnimation>();
-        skeleton->SetSkeleton(rig);
-        skeleton->initialAnimation = "daiji";
-        skeleton->initialLoop = true;
-        Vec3 mouth = RestOffset(*rig, "mouth");
-        Vec3 head = RestOffset(*rig, "head");
-        world.CreateObject("WatchFollower", guest)->SetLocalPosition(head);
-        world.CreateObject("HangryIcon", guest)->SetLocalPosition(mouth + Vec3(0, 0.9f));
-        GameObject* mouthArea = world.CreateObject("MouseCollider", guest);
-        mouthArea->SetLocalPosition(mouth);
-        auto* area = mouthArea->AddComponent<BoxArea>();
-        area->size = {2.4f, 2.4f};
-    }
-}
-
 void WireCellTemplate(World& world) {
     GameObject* cell = world.FindTemplate("prefabs/checker");
     if (!cell) return;
@@ -98,6 +72,22 @@ void WireCellTemplate(World& world) {
     if (GameObject* lock = cell->Find("Lock")) checker->lockImg = lock->GetComponent<Image>();
     if (GameObject* t = cell->Find("UnlockCoin/UnlockCoinTxt")) checker->unlockCoinTxt = t->GetComponent<Text>();
     if (GameObject* t = cell->Find("UnlockLevel/UnlockLevelTxt")) checker->unlockLevelTxt = t->GetComponent<Text>();
+    // The button sits inside the coin prompt, so it can only be pressed while the price shows.
+    if (GameObject* b = cell->Find("UnlockCoin/UnlockButton")) checker->unlockButton = b->GetComponent<Button>();
+}
+
+void WireFoodTemplate(World& world) {
+    GameObject* piece = world.FindTemplate("prefabs/food_item");
+    if (!piece) return;
+    auto* food = piece->AddComponent<FoodItem>();
+    auto image = [piece](const char* name) -> Image* {
+        GameObject* child = piece->Find(name);
+        return child ? child->GetComponent<Image>() : nullptr;
+    };
+    food->foodImg = image("FoodImg");
+    food->fullLevelIcon = image("FullLevelIcon");
+    food->reqOKIcon = image("ReqOKIcon");
+    food->tutorialImg = image("TutorialImg");
 }
 
 void WireSettings(World& world, GameRoot* root, const GameSettings& settings) {
@@ -160,6 +150,8 @@ GameRoot* BuildScene(World& world, const std::string& assetsDir, const GameSetti
     if (!layout.LoadFile(FileSystem::Join(assetsDir, "scene/layout.json"))) return nullptr;
     BuildGuestTemplates(world, FileSystem::Join(assetsDir, "rigs"));
     WireCellTemplate(world);
+    WireFoodTemplate(world);
+    world.CreateObject("ResMgr")->AddComponent<ResMgr>()->FillFrom(*world.services.resources);
 
     auto* root = world.CreateObject("GameRoot")->AddComponent<GameRoot>();
     root->splash = Need(world, "Splash");
@@ -190,7 +182,9 @@ GameRoot* BuildScene(World& world, const std::string& assetsDir, const GameSetti
     }
     root->mainCamera = Camera::Main(world);
     root->canvas = Need(world, "Counter/Canvas");
+    if (GameObject* guests = Need(world, "Counter/GuestRoot")) root->mGuestRoot = guests->AddComponent<GuestRoot>();
     WireSettings(world, root, settings);
+    WireKitchen(world, root);
     return root;
 }
 
