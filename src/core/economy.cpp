@@ -13,6 +13,7 @@
 #include "engine/text.h"
 #include "engine/ui_animation.h"
 #include "engine/world.h"
+#include "guests/guest_root.h"
 #include "kitchen/purchase_bar.h"
 #include "kitchen/request_bar.h"
 #include "pieces/audio_manager.h"
@@ -133,7 +134,7 @@ void GameRoot::DoEatAction(FoodItem* food) {
     }
     if (requestBar) requestBar->SetRequestOK(food);
     if (purchaseBar) purchaseBar->Refresh();
-    // TODO(guests): mGuestRoot->GuestEat(requestBar->IsAllRequestOK(), food);
+    if (mGuestRoot) mGuestRoot->GuestEat(requestBar ? requestBar->IsAllRequestOK() : false, food);
 }
 
 void GameRoot::FlyToChecker(FoodItem* food, GameObject* checkerT) {
@@ -168,7 +169,7 @@ Routine GameRoot::DoFinishRequestRoutine() {
     int coin = 0;
     int exp = 0;
     if (requestBar) std::tie(coin, exp) = requestBar->GetBarCoinAndExp();
-    // TODO(guests): coin = mGuestRoot->getCoinAdditionResult(coin, exp);
+    if (mGuestRoot) coin = mGuestRoot->getCoinAdditionResult(coin, exp);
     float t = DoExpCoinFlyAnimation(coinPrefab.Get(), coinIcon.Get(), GetFlyCoinCount(coin));
     DoExpCoinFlyAnimation(expPrefab.Get(), expIcon.Get(), GetFlyExpCount(exp));
     if (requestBar) {
@@ -185,7 +186,7 @@ Routine GameRoot::DoFinishRequestRoutine() {
     const int now = PlayerLevel();
     if (now > old && now < static_cast<int>(levelInfoList.size())) {
         for (int id : levelInfoList[now].unlockClientID) {
-            (void)id;  // TODO(guests): mGuestRoot->UnGuestLock(id);
+            if (mGuestRoot) mGuestRoot->UnGuestLock(id);
         }
     }
     if (now >= Get(GetWorld(), keys::kLevelNum)) {
