@@ -166,6 +166,8 @@ void GuestController::SetElt(FoodItem* food) {
         // Out of physics for good: it can no longer be picked, hit, or moved by a drag still pending.
         while (auto* area = piece.GetComponent<BoxArea>()) GetWorld().Destroy(area);
         while (auto* body = piece.GetComponent<KinematicBody>()) GetWorld().Destroy(body);
+        // In front of the guest, however it was handed over.
+        food->SetSortingOrder(FoodItem::kLiftedSortingOrder);
         if (hangryIcon) {
             Vec3 at = hangryIcon->Position();
             piece.SetPosition({at.x + kFoodOffsetX, at.y + kFoodOffsetY, at.z});
