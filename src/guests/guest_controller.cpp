@@ -242,7 +242,10 @@ void GuestController::ExitGuest() {
 Routine GuestController::ExitAnim() {
     isActing = true;
     isExiting = true;
-    if (watchFollower) watchFollower->SetPosition({20, 0, 0});
+    if (watchFollower) {
+        GetWorld().tweens.KillTweensOf(watchFollower.Get());
+        watchFollower->SetPosition({20, 0, 0});
+    }
     bool served = mGuestInfo.type != 1 || (mGuest && mGuest->isAllRequestOK);
     Play(served ? AniName::exitName : AniName::exitUnservedName, true);
     GameObject& object = gameObject();
@@ -261,6 +264,7 @@ void GuestController::HandleEvent(int trackIndex, const std::string& eventName) 
 
 void GuestController::RestoreWatchFollower() {
     if (!watchFollower) return;
+    GetWorld().tweens.KillTweensOf(watchFollower.Get());
     GetWorld().tweens.Move(watchFollower.Get(), gameObject().Position(), kRestoreLookSeconds);
 }
 
