@@ -36,6 +36,10 @@ GameSession::GameSession(const RunOptions& options) {
         FileResult made = FileSystem::CreateDirectories(dir);
         if (!made.ok) Log::Warning("folder not available: {}", made.error);
     }
+    // A run killed mid-write leaves its temporary files behind; nothing of this run is written yet.
+    for (const std::string& dir : {folders.persistentDataPath, folders.persistentDataPath + "/download"}) {
+        FileSystem::RemoveStaleTemporaryFiles(dir);
+    }
     settings = LoadGameSettings(folders, options.settings);
     seed = options.seed ? *options.seed : std::random_device{}();
 
