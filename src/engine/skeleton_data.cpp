@@ -49,7 +49,7 @@ class SkeletonParser {
 public:
     explicit SkeletonParser(SkeletonData& out) : rig(out) {}
 
-    bool Run(const Json& root) {
+    bool Run(const UnorderedJson& root) {
         if (!root.is_object()) return Fail("the document", "must be an object");
         if (!String(root, "name", rig.name, "")) return false;
         if (!Number(root, "pixelsPerUnit", rig.pixelsPerUnit, "")) return false;
@@ -82,7 +82,7 @@ private:
     }
 
     // Optional members: missing keeps the default, the wrong kind fails.
-    bool Number(const Json& obj, const char* key, float& out, const std::string& where) {
+    bool Number(const UnorderedJson& obj, const char* key, float& out, const std::string& where) {
         auto it = obj.find(key);
         if (it == obj.end()) return true;
         if (!it->is_number()) return Fail(Join(where, key), "must be a number");
@@ -93,7 +93,7 @@ private:
         out = static_cast<float>(v);
         return true;
     }
-    bool Integer(const Json& obj, const char* key, int& out, const std::string& where) {
+    bool Integer(const UnorderedJson& obj, const char* key, int& out, const std::string& where) {
         auto it = obj.find(key);
         if (it == obj.end()) return true;
         double v = it->is_number() ? it->get<double>() : 0.5;
@@ -101,7 +101,7 @@ private:
         out = static_cast<int>(v);
         return true;
     }
-    bool String(const Json& obj, const char* key, std::string& out, const std::string& where) {
+    bool String(const UnorderedJson& obj, const char* key, std::string& out, const std::string& where) {
         auto it = obj.find(key);
         if (it == obj.end()) return true;
         if (!it->is_string()) return Fail(Join(where, key), "must be a string");
@@ -109,7 +109,7 @@ private:
         return true;
     }
 
-    bool Bone(const Json& b, const std::string& where) {
+    bool Bone(const UnorderedJson& b, const std::string& where) {
         if (!b.is_object()) return Fail(where, "must be an object");
         BoneData bone;
         if (!String(b, "name", bone.name, where)) return false;
@@ -133,7 +133,7 @@ private:
         return true;
     }
 
-    bool Keys(const Json& obj, const char* kind, KeyTrack& track, const std::string& where, float& lastTime) {
+    bool Keys(const UnorderedJson& obj, const char* kind, KeyTrack& track, const std::string& where, float& lastTime) {
         auto it = obj.find(kind);
         if (it == obj.end()) return true;
         const std::string at = Join(where, kind);
@@ -141,7 +141,7 @@ private:
         const bool rotate = std::string_view(kind) == "rotate";
         const float rest = std::string_view(kind) == "scale" ? 1.0f : 0.0f;
         for (size_t i = 0; i < it->size(); ++i) {
-            const Json& k = (*it)[i];
+            const UnorderedJson& k = (*it)[i];
             const std::string keyAt = at + "[" + std::to_string(i) + "]";
             if (!k.is_object()) return Fail(keyAt, "must be an object");
             AnimationKey key;
@@ -170,7 +170,7 @@ private:
         return true;
     }
 
-    bool Animation(const std::string& animName, const Json& a) {
+    bool Animation(const std::string& animName, const UnorderedJson& a) {
         const std::string where = "animations." + animName;
         if (!a.is_object()) return Fail(where, "must be an object");
         AnimationData anim;
@@ -196,7 +196,7 @@ private:
         if (auto list = a.find("events"); list != a.end()) {
             if (!list->is_array()) return Fail(Join(where, "events"), "must be an array");
             for (size_t i = 0; i < list->size(); ++i) {
-                const Json& e = (*list)[i];
+                const UnorderedJson& e = (*list)[i];
                 const std::string at = Join(where, "events") + "[" + std::to_string(i) + "]";
                 if (!e.is_object()) return Fail(at, "must be an object");
                 AnimationEvent event;
@@ -231,7 +231,7 @@ private:
 
 std::shared_ptr<const SkeletonData> SkeletonData::Parse(std::string_view jsonText, std::string_view source) {
     auto rig = std::make_shared<SkeletonData>();
-    std::optional<Json> doc = ParseJson(jsonText, source);
+    std::optional<UnorderedJson> doc = ParseUnorderedJson(jsonText, source);
     if (!doc) {
         Log::Error("rig {}: not valid JSON; the rig is left empty", source);
         return rig;
