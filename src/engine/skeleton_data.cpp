@@ -3,7 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <limits>
+#include <map>
+#include <mutex>
+#include <system_error>
 
 #include "engine/file_system.h"
 #include "engine/json_fields.h"
@@ -255,13 +259,56 @@ std::shared_ptr<const SkeletonData> SkeletonData::Parse(std::string_view jsonTex
     return rig;
 }
 
-std::shared_ptr<const SkeletonData> SkeletonData::Load(const std::string& path) {
+namespace {
+
+using RigFuture = std::shared_future<std::shared_ptr<const SkeletonData>>;
+
+struct Preloads {
+    std::mutex mutex;
+    std::map<std::string, RigFuture> pending;
+};
+
+Preloads& PreloadedRigs() {
+    static Preloads preloads;
+    return preloads;
+}
+
+std::shared_ptr<const SkeletonData> ReadAndParse(const std::string& path) {
     ReadResult file = FileSystem::ReadFile(path);
     if (!file.ok) {
         Log::Error("rig {}: cannot read ({}); the rig is left empty", path, file.error);
         return std::make_shared<SkeletonData>();
     }
-    return Parse(file.bytes, path);
+    return SkeletonData::Parse(file.bytes, path);
+}
+
+}  // namespace
+
+void SkeletonData::Preload(const std::vector<std::string>& paths) {
+    Preloads& preloads = PreloadedRigs();
+    std::lock_guard lock(preloads.mutex);
+    for (const std::string& path : paths) {
+        if (preloads.pending.count(path)) continue;
+        try {
+            preloads.pending[path] = std::async(std::launch::async, [path] { return ReadAndParse(path); }).share();
+        } catch (const std::system_error& e) {
+            // No thread to spare: Load parses it then.
+            Log::Debug("rig {}: not read ahead ({})", path, e.what());
+        }
+    }
+}
+
+std::shared_ptr<const SkeletonData> SkeletonData::Load(const std::string& path) {
+    RigFuture preloaded;
+    {
+        Preloads& preloads = PreloadedRigs();
+        std::lock_guard lock(preloads.mutex);
+        if (auto it = preloads.pending.find(path); it != preloads.pending.end()) {
+            preloaded = std::move(it->second);
+            preloads.pending.erase(it);
+        }
+    }
+    return preloaded.valid() ? preloaded.get() : ReadAndParse(path);
 }
 
 }  // namespace snackboard
