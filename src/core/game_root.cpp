@@ -7,6 +7,7 @@
 #include "core/game_keys.h"
 #include "engine/camera.h"
 #include "engine/date_time_format.h"
+#include "engine/box_area.h"
 #include "engine/game_object.h"
 #include "engine/image.h"
 #include "engine/key_value_store.h"
@@ -15,6 +16,9 @@
 #include "engine/wall_clock.h"
 #include "engine/world.h"
 #include "pieces/audio_manager.h"
+#include "guests/guest_root.h"
+#include "kitchen/purchase_bar.h"
+#include "kitchen/request_bar.h"
 #include "pieces/checker.h"
 #include "pieces/image_progress_bar.h"
 #include "sdk/bridge_registry.h"
@@ -217,7 +221,17 @@ void GameRoot::InvokeExt(std::function<void()> callback, float delay) {
         });
 }
 
-void GameRoot::InitGuest() {}
+void GameRoot::InitGuest() {
+    if (!mGuestRoot) return;
+    mGuestRoot->Init(this, guestInfoList);
+    Ref<GameRoot> self(this);
+    mGuestRoot->onEnterEndCallback = [self] {
+        if (self && self->requestBar) self->requestBar->Show();
+    };
+    mGuestRoot->onEatEndCallback = [self] {
+        if (self) self->StartRoutine(self->DoFinishRequestRoutine());
+    };
+}
 
 void GameRoot::InitAudio() {
     AudioManager* audio = AudioManager::Instance();
@@ -227,7 +241,8 @@ void GameRoot::InitAudio() {
     audio->SetMusicOn(store.GetInt(keys::kMusicOn.name, keys::kMusicOn.defaultValue) > 0);
 }
 void GameRoot::InitUI() {
-    // TODO(kitchen): requestBar->Init(this) and purchaseBar->Init(this) once those classes land.
+    if (requestBar) requestBar->Init(this);
+    if (purchaseBar) purchaseBar->Init(this);
     if (expProgressBar) expProgressBar->SetProgress(GetProgressFromExp(Exp()));
     if (coinTxt) coinTxt->SetText(std::to_string(Coin()));
 }

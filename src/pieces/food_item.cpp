@@ -8,7 +8,11 @@
 #include "engine/sprite.h"
 #include "engine/ui_animation.h"
 #include "engine/world.h"
+#include "guests/guest_controller.h"
+#include "kitchen/request_bar.h"
+#include "kitchen/request_item.h"
 #include "pieces/res_mgr.h"
+#include "engine/box_area.h"
 
 namespace snackboard {
 
@@ -37,7 +41,11 @@ void FoodItem::Refresh() {
     if (fullLevelIcon) fullLevelIcon->Owner()->SetActive(info.level >= FoodInfo::maxLevel);
     if (reqOKIcon) {
         bool asked = false;
-        // TODO(kitchen): asked = request bar shown and an unfinished slot of this type and level.
+        if (game && game->requestBar && game->requestBar->isShow) {
+            for (const auto& slot : game->requestBar->requestList) {
+                if (slot && slot->Matches(info.type, info.level)) asked = true;
+            }
+        }
         reqOKIcon->Owner()->SetActive(asked);
     }
 }
@@ -79,8 +87,12 @@ void FoodItem::PlayMergeTutorialAnim(FoodItem* item) {
 }
 
 void FoodItem::PlayGuestTutorialAnim(GuestController* mGuest) {
-    (void)mGuest;
-    // TODO(guests): target = mGuest->mouseCollider world position + (0, 4, 0), while step 2 lasts.
+    if (!mGuest || !mGuest->mouseCollider) return;
+    Ref<GuestController> guest(mGuest);
+    auto mouth = [guest]() -> Vec3 {
+        return guest && guest->mouseCollider ? guest->mouseCollider->Owner()->Position() + Vec3{0, 4, 0} : Vec3{};
+    };
+    GlideGhost(mouth(), 2, mouth);
 }
 
 void FoodItem::GlideGhost(Vec3 target, int whileStep, std::function<Vec3()> retarget) {
