@@ -6,6 +6,7 @@
 #include "app/scene_builder.h"
 #include "core/game_root.h"
 #include "engine/file_system.h"
+#include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/null_audio_backend.h"
 #include "engine/resource_registry.h"
@@ -45,6 +46,7 @@ GameSession::GameSession(const RunOptions& options) {
     s.resources->LoadSpriteFolder(FileSystem::Join(folders.streamingAssetsPath, "sprites"));
 
     root = BuildScene(*world, folders.streamingAssetsPath, settings);
+    if (GameObject* strip = world->Find("DebugStrip"); strip && options.debug) strip->SetActive(true);
     if (root) {
         root->net_url = settings.configUrl;
         root->analyticsAppId = settings.analyticsAppId;

@@ -21,6 +21,10 @@ struct RunOptions {
     bool quitAfter = false;
     // Headless runs stop after this much game time even if the start-up never ends.
     double maxSeconds = 120;
+    // Shows the debug strip (reset and saved-game buttons); never on in a normal run.
+    bool debug = false;
+    // Headless script: one command per line from this file, "-" for standard input.
+    std::string scriptPath;
 };
 
 }  // namespace snackboard

@@ -14,7 +14,10 @@
 #include "engine/log.h"
 #include "engine/skeleton_animation.h"
 #include "engine/skeleton_data.h"
+#include "engine/sequence.h"
 #include "engine/text.h"
+#include "engine/tween_manager.h"
+#include "engine/ui_animation.h"
 #include "engine/ui_event_system.h"
 #include "engine/world.h"
 #include "pieces/audio_manager.h"
@@ -166,6 +169,37 @@ void WireSettings(World& world, GameRoot* root, const GameSettings& settings) {
     }
 }
 
+// A counter icon answers each arriving coin or star with a short bounce (it stays visible, unlike
+// the built-in popup, which grows from nothing).
+void GiveBouncePopup(GameObject* icon) {
+    if (!icon) return;
+    auto* anim = icon->GetComponent<UiAnimation>();
+    if (!anim) anim = icon->AddComponent<UiAnimation>();
+    anim->SetState(
+        "Popup",
+        [](GameObject& owner, TweenManager& tweens) -> TweenHandle {
+            Vec3 rest = owner.LocalScale();
+            return tweens.CreateSequence()
+                .Append(tweens.Scale(&owner, rest * 1.25f, 0.08f))
+                .Append(tweens.Scale(&owner, rest, 0.14f).SetEase(Ease::OutBack));
+        },
+        UiAnimation::kScale);
+}
+
+void WireDebugStrip(World& world, GameRoot* root) {
+    Ref<GameRoot> rootRef(root);
+    if (auto* reset = Get<Button>(world, "DebugStrip/ResetButton")) {
+        reset->AddListener([rootRef] {
+            if (rootRef) rootRef->OnClickResetBtn();
+        });
+    }
+    if (auto* debug = Get<Button>(world, "DebugStrip/DebugButton")) {
+        debug->AddListener([rootRef] {
+            if (rootRef) rootRef->OnClickDebugBtn();
+        });
+    }
+}
+
 }  // namespace
 
 GameRoot* BuildScene(World& world, const std::string& assetsDir, const GameSettings& settings) {
@@ -194,6 +228,8 @@ GameRoot* BuildScene(World& world, const std::string& assetsDir, const GameSetti
     }
     root->coinIcon = Need(world, "TopBar/CoinLabel/CoinIcon");
     root->expIcon = Need(world, "TopBar/ExpIcon");
+    GiveBouncePopup(root->coinIcon.Get());
+    GiveBouncePopup(root->expIcon.Get());
     root->coinPrefab = world.FindTemplate("prefabs/coin_fly");
     root->expPrefab = world.FindTemplate("prefabs/exp_fly");
     root->recycleCoin = Need(world, "BottomBar/RecycleBin/RecycleCoin");
@@ -211,6 +247,7 @@ GameRoot* BuildScene(World& world, const std::string& assetsDir, const GameSetti
     root->mainCamera = Camera::Main(world);
     root->canvas = Need(world, "Counter/Canvas");
     WireSettings(world, root, settings);
+    WireDebugStrip(world, root);
     return root;
 }
 
