@@ -14,6 +14,7 @@
 #include "engine/sqlite_key_value_store.h"
 #include "engine/system_url_opener.h"
 #include "engine/system_wall_clock.h"
+#include "util/fun.h"
 
 namespace snackboard {
 
@@ -41,6 +42,7 @@ GameSession::GameSession(const RunOptions& options) {
     s.store = SqliteKeyValueStore::Open(FileSystem::Join(folders.persistentDataPath, "prefs.sqlite"));
     static_cast<NullAudioBackend&>(*s.audio).SetAcceptAnyClip(true);  // until a real backend replaces it
     s.clock = std::make_shared<SystemWallClock>();
+    Fun::Initialise(DateTime::FromLocal(s.clock->Now()));
     s.urls = std::make_shared<SystemUrlOpener>();
     s.folders = std::make_shared<Folders>(folders);
     s.resources->LoadSpriteFolder(FileSystem::Join(folders.streamingAssetsPath, "sprites"));

@@ -20,6 +20,8 @@
 #include "engine/ui_animation.h"
 #include "engine/ui_event_system.h"
 #include "engine/world.h"
+#include "guests/guest_controller.h"
+#include "guests/guest_root.h"
 #include "pieces/audio_manager.h"
 #include "pieces/checker.h"
 #include "pieces/food_item.h"
@@ -79,18 +81,30 @@ void BuildGuestTemplates(World& world, const std::string& rigFolder) {
         GameObject* guest = world.CreateTemplate("guests/" + name);
         guest->SetName(name);
         guest->SetSortingOrder(6);
+        // Stored asleep: a clone wakes when its walk-in starts, after it has been told who it is.
+        guest->SetActive(false);
         auto* skeleton = guest->AddComponent<SkeletonAnimation>();
         skeleton->SetSkeleton(rig);
         skeleton->initialAnimation = "daiji";
         skeleton->initialLoop = true;
+        // The face is drawn upright: measure from the chin, lean the crown toward the target.
+        skeleton->lookAxisDegrees = -90;
+        skeleton->lookLean = true;
         Vec3 mouth = RestOffset(*rig, "mouth");
-        Vec3 head = RestOffset(*rig, "head");
-        world.CreateObject("WatchFollower", guest)->SetLocalPosition(head);
-        world.CreateObject("HangryIcon", guest)->SetLocalPosition(mouth + Vec3(0, 0.9f));
+        // The watch point rests at the feet, straight below the head, where the head sits upright.
+        GameObject* watch = world.CreateObject("WatchFollower", guest);
+        // Placed so that a food being eaten (this point + (0.5, -3.3)) sits at the mouth.
+        GameObject* hangry = world.CreateObject("HangryIcon", guest);
+        hangry->SetLocalPosition(mouth - Vec3(GuestController::kFoodOffsetX, GuestController::kFoodOffsetY));
         GameObject* mouthArea = world.CreateObject("MouseCollider", guest);
         mouthArea->SetLocalPosition(mouth);
         auto* area = mouthArea->AddComponent<BoxArea>();
         area->size = {2.4f, 2.4f};
+        skeleton->SetLookTarget(Ref<GameObject>(watch));
+        auto* controller = guest->AddComponent<GuestController>();
+        controller->watchFollower = watch;
+        controller->hangryIcon = hangry;
+        controller->mouseCollider = area;
     }
 }
 
@@ -246,6 +260,7 @@ GameRoot* BuildScene(World& world, const std::string& assetsDir, const GameSetti
     }
     root->mainCamera = Camera::Main(world);
     root->canvas = Need(world, "Counter/Canvas");
+    if (GameObject* guests = Need(world, "Counter/GuestRoot")) root->mGuestRoot = guests->AddComponent<GuestRoot>();
     WireSettings(world, root, settings);
     WireDebugStrip(world, root);
     return root;

@@ -10,7 +10,11 @@
 #include "engine/world.h"
 #include "guests/ani_name.h"
 #include "guests/guest_root.h"
+#include "engine/image.h"
+#include "engine/kinematic_body.h"
 #include "pieces/audio_manager.h"
+#include "pieces/food_item.h"
+#include "pieces/res_mgr.h"
 
 namespace snackboard {
 
@@ -28,7 +32,7 @@ const char* AnimStateName(AnimState state) {
 }
 
 void GuestController::VisitRefs(RefRemapper& remap) {
-    remap(watchFollower)(hangryIcon)(mouseCollider)(rigAnim)(mGuest);
+    remap(watchFollower)(hangryIcon)(mouseCollider)(rigAnim)(mGuest)(foodItem);
 }
 
 void GuestController::Awake() {
@@ -140,11 +144,33 @@ void GuestController::PlayStateAnimation() {
 
 void GuestController::ShowNextEatenStage() {
     eatenStage = curChewNum + 2;
+    if (!foodItem) return;
+    if (foodItem->reqOKIcon) foodItem->reqOKIcon->Owner()->SetActive(false);
+    if (!foodItem->foodImg) return;
+    const ResMgr* res = ResMgr::Instance();
+    const Sprite* stage = res ? res->LoadEatSprite(eatenFood.type, eatenFood.level, eatenStage) : nullptr;
+    if (stage) {
+        foodItem->foodImg->SetSprite(stage);
+        foodItem->foodImg->SetNativeSize();
+    } else {
+        foodItem->foodImg->Owner()->SetActive(false);
+    }
 }
 
 void GuestController::SetElt(FoodItem* food) {
     isSatisfied = true;
-    (void)food;
+    foodItem = food;
+    if (food) {
+        eatenFood = food->info;
+        GameObject& piece = food->gameObject();
+        // Out of physics for good: it can no longer be picked, hit, or moved by a drag still pending.
+        while (auto* area = piece.GetComponent<BoxArea>()) GetWorld().Destroy(area);
+        while (auto* body = piece.GetComponent<KinematicBody>()) GetWorld().Destroy(body);
+        if (hangryIcon) {
+            Vec3 at = hangryIcon->Position();
+            piece.SetPosition({at.x + kFoodOffsetX, at.y + kFoodOffsetY, at.z});
+        }
+    }
     curState = AnimState::Eating;
 }
 
@@ -172,6 +198,8 @@ void GuestController::OnAnimationComplete(const std::string& name) {
     if (AniName::In(AniName::eatName, name)) {
         ++curChewNum;
         if (curChewNum >= eatenFood.chewNum) {
+            if (foodItem) GetWorld().Destroy(foodItem->Owner());
+            foodItem.Reset();
             SwitchEatFeedbackAnim();
         } else {
             curState = AnimState::Eating;

@@ -15,6 +15,7 @@
 #include "engine/world.h"
 #include "guests/ani_name.h"
 #include "guests/guest_controller.h"
+#include "pieces/food_item.h"
 
 namespace snackboard {
 
@@ -111,6 +112,8 @@ bool GuestRoot::checkTouchGuest(const BoxArea* hitCollier) const {
     return hitCollier->IsTouching(*clientCollider);
 }
 
+bool GuestRoot::checkTouchGuest(const Ref<BoxArea>& hitCollier) const { return checkTouchGuest(hitCollier.Get()); }
+
 bool GuestRoot::CreateGuest(const GuestInfo& info) {
     GameObject* prefab = GetWorld().FindTemplate(info.path);
     if (!prefab || !prefab->GetComponent<GuestController>()) {
@@ -151,7 +154,7 @@ Routine GuestRoot::EnterAnim() {
     if (!guest) co_return;
     lookAt({0, 0, 0});
     if (guest->rigAnim) guest->rigAnim->SetAnimation(0, AniName::firstIdleName, true);
-    if (mGame && !mGame->isGameReady) {}
+    if (mGame && !mGame->isGameReady) mGame->OpenClick();
     isEntering = false;
     guest->OnInit(this);
     if (onEnterEndCallback) {
@@ -177,6 +180,8 @@ void GuestRoot::GuestEat(bool allRequestOK, FoodItem* food) {
     isAllRequestOK = allRequestOK;
     if (curGuest) curGuest->SetElt(food);
 }
+
+void GuestRoot::GuestEat(bool allRequestOK, const Ref<FoodItem>& food) { GuestEat(allRequestOK, food.Get()); }
 
 void GuestRoot::GuestExit(GuestInfo guest) {
     curGuest.Reset();

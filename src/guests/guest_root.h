@@ -51,7 +51,7 @@ public:
     // The coins a served guest pays for `coin` (its bonus adds `addition` percent).
     int getCoinAdditionResult(int coin, int exp) const;
     bool checkTouchGuest(const BoxArea* hitCollier) const;
-    bool checkTouchGuest(const Ref<BoxArea>& hitCollier) const { return checkTouchGuest(hitCollier.Get()); }
+    bool checkTouchGuest(const Ref<BoxArea>& hitCollier) const;
     // False (logged once per guest) when the guest's template cannot be made into a guest.
     bool CreateGuest(const GuestInfo& info);
     Routine EnterAnim();
@@ -59,6 +59,7 @@ public:
     void resetLook();
     void GuestIdle();
     void GuestEat(bool allRequestOK, FoodItem* food);
+    void GuestEat(bool allRequestOK, const Ref<FoodItem>& food);
     void GuestExit(GuestInfo guest);
 
     bool IsUnlocked(int guestId) const;
