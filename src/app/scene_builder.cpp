@@ -5,6 +5,7 @@
 
 #include "app/layout_loader.h"
 #include "config/game_settings.h"
+#include "core/game_keys.h"
 #include "core/game_root.h"
 #include "engine/box_area.h"
 #include "engine/button.h"
@@ -150,8 +151,8 @@ void WireSettings(World& world, GameRoot* root, const GameSettings& settings) {
         toggle->off = object->Find("Off");
         return toggle;
     };
-    ui->soundOnBtn = makeToggle("SettingsPanel/Panel/SoundToggle", "is_sound_on");
-    ui->musicOnBtn = makeToggle("SettingsPanel/Panel/MusicToggle", "is_music_on");
+    ui->soundOnBtn = makeToggle("SettingsPanel/Panel/SoundToggle", keys::kSoundOn.name);
+    ui->musicOnBtn = makeToggle("SettingsPanel/Panel/MusicToggle", keys::kMusicOn.name);
 
     Ref<GameObject> panelRef(panel);
     Ref<SettingUI> uiRef(ui);
