@@ -1,6 +1,8 @@
 // GameRoot's economy: stored counters, their animations, the screen refresh, feeding and rewards.
 #include <fmt/format.h>
 
+#include <tuple>
+
 #include "core/economy_rules.h"
 #include "core/game_root.h"
 #include "engine/box_area.h"
@@ -133,7 +135,7 @@ void GameRoot::DoEatAction(FoodItem* food) {
     }
     if (requestBar) requestBar->SetRequestOK(food);
     if (purchaseBar) purchaseBar->Refresh();
-    if (mGuestRoot) mGuestRoot->GuestEat(requestBar && requestBar->IsAllRequestOK(), food);
+    if (mGuestRoot) mGuestRoot->GuestEat(requestBar ? requestBar->IsAllRequestOK() : false, food);
 }
 
 void GameRoot::FlyToChecker(FoodItem* food, GameObject* checkerT) {

@@ -2,6 +2,7 @@
 #include "pieces/food_item.h"
 
 #include "core/game_root.h"
+#include "engine/box_area.h"
 #include "engine/game_object.h"
 #include "engine/image.h"
 #include "engine/rect_transform.h"
@@ -10,7 +11,6 @@
 #include "engine/world.h"
 #include "guests/guest_controller.h"
 #include "kitchen/request_bar.h"
-#include "kitchen/request_item.h"
 #include "pieces/res_mgr.h"
 #include "engine/box_area.h"
 
@@ -40,12 +40,8 @@ void FoodItem::Refresh() {
     }
     if (fullLevelIcon) fullLevelIcon->Owner()->SetActive(info.level >= FoodInfo::maxLevel);
     if (reqOKIcon) {
-        bool asked = false;
-        if (game && game->requestBar && game->requestBar->isShow) {
-            for (const auto& slot : game->requestBar->requestList) {
-                if (slot && slot->Matches(info.type, info.level)) asked = true;
-            }
-        }
+        RequestBar* bar = game ? game->requestBar.Get() : nullptr;
+        bool asked = bar && bar->isShow && bar->IsMeetOneRequest(info);
         reqOKIcon->Owner()->SetActive(asked);
     }
 }
@@ -89,10 +85,11 @@ void FoodItem::PlayMergeTutorialAnim(FoodItem* item) {
 void FoodItem::PlayGuestTutorialAnim(GuestController* mGuest) {
     if (!mGuest || !mGuest->mouseCollider) return;
     Ref<GuestController> guest(mGuest);
-    auto mouth = [guest]() -> Vec3 {
-        return guest && guest->mouseCollider ? guest->mouseCollider->Owner()->Position() + Vec3{0, 4, 0} : Vec3{};
+    auto target = [guest]() -> Vec3 {
+        if (!guest || !guest->mouseCollider) return {};
+        return guest->mouseCollider->Owner()->Position() + Vec3{0, 4, 0};
     };
-    GlideGhost(mouth(), 2, mouth);
+    GlideGhost(target(), 2, target);
 }
 
 void FoodItem::GlideGhost(Vec3 target, int whileStep, std::function<Vec3()> retarget) {

@@ -1,4 +1,5 @@
 // Counters, the experience bar, the screen refresh, rewards and their flights on the real scene.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "core/game_root.h"
@@ -7,6 +8,8 @@
 #include "engine/text.h"
 #include "engine/ui_animation.h"
 #include "engine/world.h"
+#include "guests/guest_root.h"
+#include "kitchen/request_bar.h"
 #include "pieces/audio_manager.h"
 #include "pieces/checker.h"
 #include "pieces/food_item.h"
@@ -127,6 +130,10 @@ TEST_F(EconomyTest, FlyingIconsStartOnScreenAndEachLandingPopsTheCounterIcon) {
 TEST_F(EconomyTest, RewardSoundsTheWinAtOneFifthOfASecondAndPaysAfterTheFlights) {
     game.tw.Store().SetInt("merged_exp", 9);
     game.tw.Store().SetInt("level_num", 0);
+    ASSERT_TRUE(root->requestBar);
+    auto [barCoin, barExp] = root->requestBar->GetBarCoinAndExp();
+    const int paid = root->mGuestRoot ? root->mGuestRoot->getCoinAdditionResult(barCoin, barExp) : barCoin;
+    const int coinsBefore = root->Coin();
     root->DoFinishRequest();
     game.tw.StepSeconds(0.15);
     EXPECT_EQ(EffectPlays("gold_win"), 0);
@@ -134,11 +141,28 @@ TEST_F(EconomyTest, RewardSoundsTheWinAtOneFifthOfASecondAndPaysAfterTheFlights)
     EXPECT_EQ(EffectPlays("gold_win"), 1);
     game.tw.StepSeconds(1.0);
     EXPECT_EQ(EffectPlays("gold_get"), 0);
+    EXPECT_EQ(root->Coin(), coinsBefore) << "nothing is paid before the icons arrive";
     game.tw.StepSeconds(0.2);
     EXPECT_EQ(EffectPlays("gold_get"), 1);
-    EXPECT_TRUE(game.SentEventWith(R"({"level_num":0})")) << "sent even when the level did not change";
+    EXPECT_EQ(root->Coin(), coinsBefore + paid);
+    EXPECT_EQ(root->Exp(), 9 + barExp);
+    const int level = root->GetPlayerLevelFromExp(9 + barExp);
+    EXPECT_EQ(root->PlayerLevel(), level);
+    EXPECT_TRUE(game.SentEventWith(fmt::format(R"({{"level_num":{}}})", level)));
+    EXPECT_TRUE(game.SentEventWith(fmt::format(R"({{"getgold_num":{}}})", paid)));
     EXPECT_TRUE(game.SentEventWith(R"({"complete_num":1})"));
     EXPECT_TRUE(game.SentEventWith(R"(["get_gold",{"way1":0}])"));
+}
+
+TEST_F(EconomyTest, LevelNumIsSentAfterEveryReward) {
+    game.tw.Store().SetInt("merged_exp", 0);
+    for (int i = 0; i < 2; ++i) {
+        root->StartRoutine(root->DoFinishRequestRoutine());
+        game.tw.StepSeconds(1.5);
+    }
+    int sent = 0;
+    for (const auto& e : game.events) sent += e.args.find("\"level_num\"") != std::string::npos;
+    EXPECT_EQ(sent, 2);
 }
 
 TEST_F(EconomyTest, HighestPieceLevelIsReportedWhenItIsNotBelowTheStoredOne) {
