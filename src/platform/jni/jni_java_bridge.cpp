@@ -391,8 +391,9 @@ const JniJavaBridge::Member& JniJavaBridge::ResolveMethod(JNIEnv* env, jclass cl
                                                           bool isStatic, const std::string& name,
                                                           const std::vector<JavaValue>& args, JavaType returnType,
                                                           const std::string& signature) {
-    std::string key = className + (isStatic ? "::" : ".") + name + signature;
-    auto cached = members.find(key);
+    // An object whose class name could not be read shares no cache entry with anything.
+    std::string key = className.empty() ? std::string() : className + (isStatic ? "::" : ".") + name + signature;
+    auto cached = key.empty() ? members.end() : members.find(key);
     if (cached != members.end()) return cached->second;
 
     Member member;
@@ -411,6 +412,10 @@ const JniJavaBridge::Member& JniJavaBridge::ResolveMethod(JNIEnv* env, jclass cl
                                                  missing));
         }
         member = std::move(*found);
+    }
+    if (key.empty()) {
+        uncached = std::move(member);
+        return uncached;
     }
     return members.emplace(key, std::move(member)).first->second;
 }

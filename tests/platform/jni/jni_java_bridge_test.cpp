@@ -90,6 +90,23 @@ TEST_F(JniJavaBridgeTest, StaticFieldsByKindAndByDeclaredType) {
     EXPECT_EQ(ErrorLines(log), std::vector<std::string>{});
 }
 
+TEST_F(JniJavaBridgeTest, WrappedReferenceOutlivesTheCallersLocalOne) {
+    // What a front end does with the activity SDL hands out as a local reference.
+    JNIEnv* env = bridge->Env();
+    ASSERT_NE(env, nullptr);
+    env->PushLocalFrame(4);
+    jclass player = env->FindClass("com/snackboard/engine/GamePlayer");
+    ASSERT_NE(player, nullptr);
+    jfieldID field = env->GetStaticFieldID(player, "currentActivity", "Landroid/app/Activity;");
+    JavaObject activity = bridge->Wrap(env->GetStaticObjectField(player, field));
+    env->PopLocalFrame(nullptr);
+    ASSERT_TRUE(activity);
+    EXPECT_EQ(activity.ClassName(), "com.snackboard.engine.GameActivity");
+    EXPECT_EQ(bridge->Call(activity, "getApplicationContext", {}, JavaType::Object).AsObject().ClassName(),
+              "android.app.Application");
+    EXPECT_TRUE(bridge->Wrap(nullptr).IsNull());
+}
+
 TEST_F(JniJavaBridgeTest, WhatDoesNotResolveOrThrowsGivesNullAndAnErrorLine) {
     struct Case {
         const char* label;
