@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/layout_loader.h"
+#include "app/verify_wiring.h"
 #include "config/game_settings.h"
 #include "core/game_root.h"
 #include "engine/box_area.h"
@@ -226,6 +227,7 @@ GameRoot* BuildScene(World& world, const std::string& assetsDir, const GameSetti
     root->canvas = Need(world, "Counter/Canvas");
     if (GameObject* guests = Need(world, "Counter/GuestRoot")) root->mGuestRoot = guests->AddComponent<GuestRoot>();
     WireSettings(world, root, settings);
+    WireVerification(world, root, settings);
     return root;
 }
 
