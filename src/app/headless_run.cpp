@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/game_session.h"
+#include "core/game_keys.h"
 #include "core/game_root.h"
 #include "engine/web_service.h"
 
@@ -14,13 +15,13 @@ namespace snackboard {
 
 namespace {
 
-size_t RecordCount(const GameRoot& root, const std::string& table) {
-    if (table == "request_info.csv") return root.requestInfoList.size();
-    if (table == "food_info.csv") return root.foodInfoList.size();
-    if (table == "player_level_info.csv") return root.levelInfoList.size();
-    if (table == "checker_info.csv") return root.checkerInfoList.size();
-    if (table == "guest_info.csv") return root.guestInfoList.size();
-    if (table == "kitchen_info.csv") return root.kitchenInfoList.size();
+size_t RecordCount(const GameRoot& root, std::string_view table) {
+    if (table == kRequestInfoFile) return root.requestInfoList.size();
+    if (table == kFoodInfoFile) return root.foodInfoList.size();
+    if (table == kPlayerLevelInfoFile) return root.levelInfoList.size();
+    if (table == kCheckerInfoFile) return root.checkerInfoList.size();
+    if (table == kGuestInfoFile) return root.guestInfoList.size();
+    if (table == kKitchenInfoFile) return root.kitchenInfoList.size();
     return 0;
 }
 
@@ -35,14 +36,18 @@ int RunHeadless(const RunOptions& options, std::ostream& out) {
         return 1;
     }
     const int maxFrames = static_cast<int>(options.maxSeconds * world.time.targetFrameRate);
-    for (int frame = 0; frame < maxFrames; ++frame) {
+    for (int idleFrames = 0; idleFrames < maxFrames;) {
         if (root->startupState == StartupState::Running || root->startupState == StartupState::Failed) break;
         world.StepFrames(1);
-        if (world.services.web->ActiveCount() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // Every download ends by its own time-out, so waiting on one cannot run forever.
+        if (world.services.web->ActiveCount() > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        } else {
+            ++idleFrames;
+        }
     }
-    for (const char* table : {"request_info.csv", "food_info.csv", "player_level_info.csv", "checker_info.csv",
-                              "guest_info.csv", "kitchen_info.csv"}) {
-        auto it = root->tableSources.find(table);
+    for (std::string_view table : files::kTables) {
+        auto it = root->tableSources.find(std::string(table));
         TableSource source = it == root->tableSources.end() ? TableSource::None : it->second;
         out << fmt::format("table {}: {}, {} records\n", table, TableSourceName(source), RecordCount(*root, table));
     }
@@ -58,7 +63,9 @@ int RunHeadless(const RunOptions& options, std::ostream& out) {
             status = 1;
             break;
         default:
-            out << fmt::format("start-up: still waiting after {} frames\n", world.time.frameCount);
+            out << fmt::format("start-up: still waiting after {} frames ({} s of game time without a download "
+                               "under way)\n",
+                               world.time.frameCount, options.maxSeconds);
             status = 1;
             break;
     }

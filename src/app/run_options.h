@@ -19,8 +19,14 @@ struct RunOptions {
     std::string screenshotPath;
     double atSeconds = 0;
     bool quitAfter = false;
-    // Headless runs stop after this much game time even if the start-up never ends.
+    // Headless runs stop after this much game time even if the start-up never ends. Frames spent
+    // waiting for a download do not count: the virtual clock runs far ahead of real time, and a
+    // download's own time-outs are in real time.
     double maxSeconds = 120;
+    // Shows the debug strip (reset and saved-game buttons); never on in a normal run.
+    bool debug = false;
+    // Headless script: one command per line from this file, "-" for standard input.
+    std::string scriptPath;
 };
 
 }  // namespace snackboard

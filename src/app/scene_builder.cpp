@@ -1,11 +1,15 @@
 // Scene wiring: what a scene file does for the game's components — which object carries what, and who points where.
 #include "app/scene_builder.h"
 
+#include <algorithm>
 #include <filesystem>
 
+#include "app/guest_templates.h"
+#include "app/kitchen_wiring.h"
 #include "app/layout_loader.h"
 #include "app/verify_wiring.h"
 #include "config/game_settings.h"
+#include "core/game_keys.h"
 #include "core/game_root.h"
 #include "engine/box_area.h"
 #include "engine/button.h"
@@ -15,10 +19,12 @@
 #include "engine/log.h"
 #include "engine/skeleton_animation.h"
 #include "engine/skeleton_data.h"
+#include "engine/sequence.h"
 #include "engine/text.h"
+#include "engine/tween_manager.h"
+#include "engine/ui_animation.h"
 #include "engine/ui_event_system.h"
 #include "engine/world.h"
-#include "guests/guest_controller.h"
 #include "guests/guest_root.h"
 #include "pieces/audio_manager.h"
 #include "pieces/checker.h"
@@ -60,50 +66,6 @@ GameObject* Need(World& world, const std::string& path) {
     GameObject* object = world.Find(path);
     if (!object) Log::Warning("scene: no object {}", path);
     return object;
-}
-
-// Where a rest-pose bone sits relative to the rig's root (rotations ignored: the marker bones hang straight).
-Vec3 RestOffset(const SkeletonData& rig, const std::string& bone) {
-    Vec3 offset;
-    const auto& bones = rig.Bones();
-    for (int i = rig.FindBone(bone); i >= 0 && i < static_cast<int>(bones.size()); i = bones[i].parent) {
-        offset = offset + Vec3(bones[i].x, bones[i].y);
-    }
-    return offset;
-}
-
-void BuildGuestTemplates(World& world, const std::string& rigFolder) {
-    for (const std::string& name : NamesIn(rigFolder, ".json")) {
-        auto rig = SkeletonData::Load(FileSystem::Join(rigFolder, name + ".json"));
-        if (!rig || !rig->IsValid()) continue;
-        GameObject* guest = world.CreateTemplate("guests/" + name);
-        guest->SetName(name);
-        guest->SetSortingOrder(6);
-        // Stored asleep: a clone wakes when its walk-in starts, after it has been told who it is.
-        guest->SetActive(false);
-        auto* skeleton = guest->AddComponent<SkeletonAnimation>();
-        skeleton->SetSkeleton(rig);
-        skeleton->initialAnimation = "daiji";
-        skeleton->initialLoop = true;
-        // The face is drawn upright: measure from the chin, lean the crown toward the target.
-        skeleton->lookAxisDegrees = -90;
-        skeleton->lookLean = true;
-        Vec3 mouth = RestOffset(*rig, "mouth");
-        // The watch point rests at the feet, straight below the head, where the head sits upright.
-        GameObject* watch = world.CreateObject("WatchFollower", guest);
-        // Placed so that a food being eaten (this point + (0.5, -3.3)) sits at the mouth.
-        GameObject* hangry = world.CreateObject("HangryIcon", guest);
-        hangry->SetLocalPosition(mouth - Vec3(GuestController::kFoodOffsetX, GuestController::kFoodOffsetY));
-        GameObject* mouthArea = world.CreateObject("MouseCollider", guest);
-        mouthArea->SetLocalPosition(mouth);
-        auto* area = mouthArea->AddComponent<BoxArea>();
-        area->size = {2.4f, 2.4f};
-        skeleton->SetLookTarget(Ref<GameObject>(watch));
-        auto* controller = guest->AddComponent<GuestController>();
-        controller->watchFollower = watch;
-        controller->hangryIcon = hangry;
-        controller->mouseCollider = area;
-    }
 }
 
 void WireCellTemplate(World& world) {
@@ -148,8 +110,8 @@ void WireSettings(World& world, GameRoot* root, const GameSettings& settings) {
         toggle->off = object->Find("Off");
         return toggle;
     };
-    ui->soundOnBtn = makeToggle("SettingsPanel/Panel/SoundToggle", "is_sound_on");
-    ui->musicOnBtn = makeToggle("SettingsPanel/Panel/MusicToggle", "is_music_on");
+    ui->soundOnBtn = makeToggle("SettingsPanel/Panel/SoundToggle", keys::kSoundOn.name);
+    ui->musicOnBtn = makeToggle("SettingsPanel/Panel/MusicToggle", keys::kMusicOn.name);
 
     Ref<GameObject> panelRef(panel);
     Ref<SettingUI> uiRef(ui);
@@ -177,6 +139,37 @@ void WireSettings(World& world, GameRoot* root, const GameSettings& settings) {
     if (auto* terms = Get<Button>(world, "SettingsPanel/Panel/TermsButton")) {
         terms->AddListener([uiRef] {
             if (uiRef) uiRef->OnClickServiceBtn();
+        });
+    }
+}
+
+// A counter icon answers each arriving coin or star with a short bounce (it stays visible, unlike
+// the built-in popup, which grows from nothing).
+void GiveBouncePopup(GameObject* icon) {
+    if (!icon) return;
+    auto* anim = icon->GetComponent<UiAnimation>();
+    if (!anim) anim = icon->AddComponent<UiAnimation>();
+    anim->SetState(
+        "Popup",
+        [](GameObject& owner, TweenManager& tweens) -> TweenHandle {
+            Vec3 rest = owner.LocalScale();
+            return tweens.CreateSequence()
+                .Append(tweens.Scale(&owner, rest * 1.25f, 0.08f))
+                .Append(tweens.Scale(&owner, rest, 0.14f).SetEase(Ease::OutBack));
+        },
+        UiAnimation::kScale);
+}
+
+void WireDebugStrip(World& world, GameRoot* root) {
+    Ref<GameRoot> rootRef(root);
+    if (auto* reset = Get<Button>(world, "DebugStrip/ResetButton")) {
+        reset->AddListener([rootRef] {
+            if (rootRef) rootRef->OnClickResetBtn();
+        });
+    }
+    if (auto* debug = Get<Button>(world, "DebugStrip/DebugButton")) {
+        debug->AddListener([rootRef] {
+            if (rootRef) rootRef->OnClickDebugBtn();
         });
     }
 }
@@ -209,6 +202,8 @@ GameRoot* BuildScene(World& world, const std::string& assetsDir, const GameSetti
     }
     root->coinIcon = Need(world, "TopBar/CoinLabel/CoinIcon");
     root->expIcon = Need(world, "TopBar/ExpIcon");
+    GiveBouncePopup(root->coinIcon.Get());
+    GiveBouncePopup(root->expIcon.Get());
     root->coinPrefab = world.FindTemplate("prefabs/coin_fly");
     root->expPrefab = world.FindTemplate("prefabs/exp_fly");
     root->recycleCoin = Need(world, "BottomBar/RecycleBin/RecycleCoin");
@@ -227,6 +222,8 @@ GameRoot* BuildScene(World& world, const std::string& assetsDir, const GameSetti
     root->canvas = Need(world, "Counter/Canvas");
     if (GameObject* guests = Need(world, "Counter/GuestRoot")) root->mGuestRoot = guests->AddComponent<GuestRoot>();
     WireSettings(world, root, settings);
+    WireDebugStrip(world, root);
+    WireKitchen(world, root);
     WireVerification(world, root, settings);
     return root;
 }

@@ -11,6 +11,7 @@
 #include "engine/log.h"
 #include "engine/text.h"
 #include "engine/world.h"
+#include "sdk/analytics.h"
 #include "verify/anti_addiction_mgr.h"
 #include "verify/certifiction_panel.h"
 #include "verify/loading_spinner.h"
@@ -117,6 +118,7 @@ AntiAddictionMgr* WireVerification(World& world, GameRoot* root, const GameSetti
     manager->config.policyUrl = settings.minorsPolicyUrl;
     manager->config.requestOptions.connectTimeout = Millis(settings.webConnectTimeout);
     manager->config.requestOptions.totalTimeout = Millis(settings.webTotalTimeout);
+    manager->config.distinctId = [] { return Lumakit::Analytics::getThinkDataDistinctId(); };
 
     auto* gate = object->AddComponent<VerificationGate>();
     gate->root = root;

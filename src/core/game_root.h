@@ -122,8 +122,9 @@ public:
 
     // The start-up sequence: tables, analytics, tutorial flags, splash count, then the game.
     Routine StartupRoutine();
-    // Loads one table file through the host, cache and packaged chain; `callback` parses it.
-    Routine LoadRemoteFile(std::string remoteFileName, bool local, std::function<bool(const std::string&)> callback);
+    // Loads one table file through the host, cache and packaged chain; `callback` parses it and
+    // refuses a copy the game cannot run on.
+    Routine LoadRemoteFile(std::string remoteFileName, bool local, RemoteFileLoader::TextCallback callback);
     std::string CachePath(const std::string& loadName);
 
     bool ParseRequestFile(const std::string& data);
@@ -133,6 +134,14 @@ public:
     bool ParseCheckerboardInfoFile(const std::string& data);
     bool ParseGuestInfoFile(const std::string& data);
     bool getGuestFood(const FoodInfo& item, const std::string& info) const;
+    // The parsers as the load chain calls them: a copy that fails to parse or breaks a rule the
+    // game cannot run without is refused, and the list keeps what it had.
+    TextVerdict TakeRequestTable(const std::string& data, TableSource source);
+    TextVerdict TakeFoodTable(const std::string& data, TableSource source);
+    TextVerdict TakeLevelTable(const std::string& data, TableSource source);
+    TextVerdict TakeKitchenTable(const std::string& data, TableSource source);
+    TextVerdict TakeCheckerTable(const std::string& data, TableSource source);
+    TextVerdict TakeGuestTable(const std::string& data, TableSource source);
 
     void InitSDK();
     void InitTutorial();
@@ -219,6 +228,9 @@ private:
     GameObject* RequestBarParent() const;
     void ShowLoadError(const std::string& table);
 
+    // Logs what only shows with all six tables in; the game runs on regardless.
+    void CheckAcrossTables();
+
     std::shared_ptr<RemoteFileLoader> loader;
     // The saved game as read, or nothing when there is none or it was unreadable (then moved aside).
     std::optional<SavedGameRead> ReadSavedGame();
@@ -228,6 +240,10 @@ private:
     int saveCount = 0;
     mutable bool levelClampLogged = false;
     bool foodTableParsed = false;
+    // File line of each accepted record, for messages that point into the tables.
+    struct RecordLines {
+        std::vector<int> requests, foods, levels, kitchens, checkers, guests;
+    } recordLines;
     float invokeExtValue = 0;
 };
 

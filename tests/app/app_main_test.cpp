@@ -3,13 +3,24 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "config/food_info.h"
 #include "engine/file_system.h"
+#include "engine/log.h"
+#include "engine/sqlite_key_value_store.h"
+#include "support/local_http_server.h"
 #include "support/temp_dir.h"
+#include "support/unprivileged.h"
 
 namespace snackboard {
 namespace {
@@ -36,6 +47,15 @@ TEST(AppMain, TablesCheckPassesOnThePackagedTablesAndFailsOnABrokenCopy) {
     EXPECT_EQ(RunCli({"snackboard", "tables", "check", dir.Path()}, out), 1);
     EXPECT_NE(out.find("kitchen_info.csv:"), std::string::npos) << out;
 
+    // A warning alone passes, unless --strict.
+    std::filesystem::copy_file(kTables + "/kitchen_info.csv", dir / "kitchen_info.csv",
+                               std::filesystem::copy_options::overwrite_existing);
+    FileSystem::WriteFileAtomic(dir / "player_level_info.csv",
+                                FileSystem::ReadFile(kTables + "/player_level_info.csv").bytes + "25,99,1,1\n");
+    EXPECT_EQ(RunCli({"snackboard", "tables", "check", dir.Path()}, out), 0) << out;
+    EXPECT_NE(out.find("request_info.csv:0:0: warning: 25 request rows for 26 player levels"), std::string::npos) << out;
+    EXPECT_EQ(RunCli({"snackboard", "tables", "check", "--strict", dir.Path()}, out), 1) << out;
+
     EXPECT_EQ(RunCli({"snackboard", "tables", "dump", kTables}, out), 0);
     EXPECT_EQ(out.rfind("{\"table\":\"request_info.csv\",\"records\":[", 0), 0u) << out.substr(0, 80);
     EXPECT_NE(out.find("\n{\"maxLevel\":9}\n"), std::string::npos);
@@ -53,6 +73,132 @@ TEST(AppMain, HeadlessStartUpReportsWhereEachTableCameFrom) {
     EXPECT_NE(out.find("tutorial: isGameReady=false isOpenMerge=false isOpenClick=false"), std::string::npos);
     EXPECT_NE(out.find("(seed 7)"), std::string::npos);
     EXPECT_TRUE(FileSystem::Exists(dir / "prefs.sqlite"));
+}
+
+// A TCP port that takes connections (the kernel's backlog does) and never says a word.
+class SilentHost {
+public:
+    SilentHost() {
+        fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(fd, 16) != 0 ||
+            ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+            ADD_FAILURE() << "no listening socket";
+            return;
+        }
+        port = ntohs(address.sin_port);
+    }
+    ~SilentHost() {
+        if (fd >= 0) ::close(fd);
+    }
+    int fd = -1;
+    int port = 0;
+};
+
+TEST(AppMain, HeadlessRunOutlastsASilentHostAndStartsOnThePackagedTables) {
+    SilentHost host;
+    testing::TempDir dir;
+    // Downloads give up after a second of real time; the virtual clock gets far past
+    // --max-seconds meanwhile, which must not end the run.
+    FileSystem::WriteFileAtomic(dir / "settings.json", R"({"table_connect_timeout": 1, "table_total_timeout": 1})");
+    std::string url = "http://127.0.0.1:" + std::to_string(host.port) + "/cfg";  // no slash: added
+    LogCapture capture;
+    std::string out;
+    EXPECT_EQ(RunCli({"snackboard", "--headless", "--data-dir", dir.Path(), "--config-url", url, "--max-seconds", "3"},
+                     out),
+              0)
+        << out;
+    for (const char* t : {"request_info.csv", "food_info.csv", "player_level_info.csv", "checker_info.csv",
+                          "guest_info.csv", "kitchen_info.csv"}) {
+        EXPECT_NE(out.find(std::string("table ") + t + ": packaged"), std::string::npos) << t << "\n" << out;
+    }
+    EXPECT_NE(out.find("start-up: running"), std::string::npos) << out;
+    EXPECT_EQ(capture.Count("config_url does not end in \"/\""), 1);
+    EXPECT_TRUE(capture.Contains(url + "/food_info.csv failed"));
+}
+
+TEST(AppMain, ConfigUrlThatIsNotHttpIsRefusedAtStart) {
+    testing::TempDir dir;
+    LogCapture capture;
+    std::string out;
+    EXPECT_EQ(RunCli({"snackboard", "--headless", "--data-dir", dir.Path(), "--config-url", "ftp://h/cfg/"}, out), 0)
+        << out;
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "it must be an http:// or https:// URL"));
+    EXPECT_NE(out.find("table food_info.csv: packaged"), std::string::npos) << out;
+}
+
+TEST(AppMain, NoLogLineHoldsTheSigningKeyOrTheUrlsCredentials) {
+    snackboard::testing::LocalHttpServer host;  // knows no file: every table answers 404
+    const std::string key = "5ec7e7k3y0123456789abcdef0123456";
+    const std::string url = "http://agent:pa55word@127.0.0.1:" + std::to_string(host.port) + "/cfg?token=t0k3n";
+    const std::vector<std::string> settingsFiles = {
+        R"({"verify_sign_key": ")" + key + R"(", "config_url": ")" + url + R"("})",
+        // A control character makes the file unreadable JSON; its error must not quote it.
+        "{\"config_url\": \"" + url + "\",\n \"verify_sign_key\": \"" + key + "\x01\"}",
+    };
+    for (const std::string& settings : settingsFiles) {
+        testing::TempDir dir;
+        FileSystem::WriteFileAtomic(dir / "settings.json", settings);
+        LogCapture capture;
+        std::string out;
+        EXPECT_EQ(RunCli({"snackboard", "--headless", "--verbose", "--data-dir", dir.Path()}, out), 0) << out;
+        ASSERT_FALSE(capture.Lines().empty());
+        for (const LogLine& line : capture.Lines()) {
+            for (const std::string& secret : {key, std::string("agent"), std::string("pa55word"), std::string("t0k3n")})
+                EXPECT_EQ(line.text.find(secret), std::string::npos) << line.text;
+        }
+        for (const std::string& secret : {key, std::string("pa55word"), std::string("t0k3n")})
+            EXPECT_EQ(out.find(secret), std::string::npos) << out;
+    }
+}
+
+TEST(AppMain, StartRemovesCacheWritesThatAKillLeftBehind) {
+    testing::TempDir dir;
+    std::filesystem::create_directories(dir / "download");
+    // Written "by this process" before it started: only a previous run could have.
+    std::string stale = dir / ("download/food_info.csv.tmp-" + std::to_string(::getpid()) + "-0");
+    FileSystem::WriteFileAtomic(stale, "food,coi");
+    std::string out;
+    EXPECT_EQ(RunCli({"snackboard", "--headless", "--data-dir", dir.Path(), "--config-url", ""}, out), 0) << out;
+    EXPECT_FALSE(FileSystem::Exists(stale));
+}
+
+TEST(AppMain, ReadOnlyDataFolderStillLoadsTheStoredProgress) {
+    testing::TempDir dir;
+    std::string data = dir / "data";
+    std::string out;
+    ASSERT_EQ(RunCli({"snackboard", "--headless", "--data-dir", data, "--config-url", ""}, out), 0) << out;
+    {
+        auto store = SqliteKeyValueStore::Open(data + "/prefs.sqlite");
+        store->SetInt("tutorial_show", 1);
+        store->SetInt("merged_coin", 4321);
+        ASSERT_TRUE(store->Save());
+    }
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms(0755));
+    std::filesystem::permissions(data, std::filesystem::perms(0555));
+
+    // Each failed check sets one bit of the child's exit status.
+    int failed = testing::RunUnprivileged([&] {
+        LogCapture capture;
+        std::ostringstream report;
+        std::streambuf* original = std::cout.rdbuf(report.rdbuf());
+        std::vector<std::string> args = {"snackboard", "--headless", "--data-dir", data, "--config-url", ""};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        int status = AppMain(static_cast<int>(argv.size()), argv.data());
+        std::cout.rdbuf(original);
+        int bits = status == 0 ? 0 : 1;
+        if (report.str().find("tutorial: isGameReady=true isOpenMerge=true isOpenClick=true") == std::string::npos)
+            bits |= 2;
+        if (capture.Count("can be read but not written") != 1) bits |= 4;
+        return bits;
+    });
+    std::filesystem::permissions(data, std::filesystem::perms(0755));
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(SqliteKeyValueStore::Open(data + "/prefs.sqlite")->GetInt("merged_coin"), 4321);
 }
 
 }  // namespace
