@@ -75,5 +75,7 @@ TargetPoint OnScreen(const ScriptContext& context, const GameObject* object, std
 void InstallScriptHooks(ScriptHooks& hooks);
 // The board, counters and flags; the first section of every dump.
 void AddBoardScriptHooks(ScriptHooks& hooks);
+// "events": what the game sent to analytics since the previous dump.
+void AddAnalyticsScriptHooks(ScriptHooks& hooks);
 
 }  // namespace snackboard
