@@ -47,6 +47,15 @@ TEST(AppMain, TablesCheckPassesOnThePackagedTablesAndFailsOnABrokenCopy) {
     EXPECT_EQ(RunCli({"snackboard", "tables", "check", dir.Path()}, out), 1);
     EXPECT_NE(out.find("kitchen_info.csv:"), std::string::npos) << out;
 
+    // A warning alone passes, unless --strict.
+    std::filesystem::copy_file(kTables + "/kitchen_info.csv", dir / "kitchen_info.csv",
+                               std::filesystem::copy_options::overwrite_existing);
+    FileSystem::WriteFileAtomic(dir / "player_level_info.csv",
+                                FileSystem::ReadFile(kTables + "/player_level_info.csv").bytes + "25,99,1,1\n");
+    EXPECT_EQ(RunCli({"snackboard", "tables", "check", dir.Path()}, out), 0) << out;
+    EXPECT_NE(out.find("request_info.csv:0:0: warning: 25 request rows for 26 player levels"), std::string::npos) << out;
+    EXPECT_EQ(RunCli({"snackboard", "tables", "check", "--strict", dir.Path()}, out), 1) << out;
+
     EXPECT_EQ(RunCli({"snackboard", "tables", "dump", kTables}, out), 0);
     EXPECT_EQ(out.rfind("{\"table\":\"request_info.csv\",\"records\":[", 0), 0u) << out.substr(0, 80);
     EXPECT_NE(out.find("\n{\"maxLevel\":9}\n"), std::string::npos);

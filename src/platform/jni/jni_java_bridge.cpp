@@ -302,7 +302,8 @@ std::optional<JavaClassRef> JniJavaBridge::FindClass(const std::string& name) {
             found = env->FindClass(slashed.c_str());
         }
         if (auto thrown = reflection->TakeException(env); thrown || !found) {
-            Log::Warning("java bridge: no class {}", name);
+            // The SDK bridges treat a missing class as "no SDK here" and go quiet; say so only when asked.
+            Log::Debug("java bridge: no class {}", name);
             return std::nullopt;
         }
         jobject global = env->NewGlobalRef(found);
@@ -391,8 +392,9 @@ const JniJavaBridge::Member& JniJavaBridge::ResolveMethod(JNIEnv* env, jclass cl
                                                           bool isStatic, const std::string& name,
                                                           const std::vector<JavaValue>& args, JavaType returnType,
                                                           const std::string& signature) {
-    std::string key = className + (isStatic ? "::" : ".") + name + signature;
-    auto cached = members.find(key);
+    // An object whose class name could not be read shares no cache entry with anything.
+    std::string key = className.empty() ? std::string() : className + (isStatic ? "::" : ".") + name + signature;
+    auto cached = key.empty() ? members.end() : members.find(key);
     if (cached != members.end()) return cached->second;
 
     Member member;
@@ -411,6 +413,10 @@ const JniJavaBridge::Member& JniJavaBridge::ResolveMethod(JNIEnv* env, jclass cl
                                                  missing));
         }
         member = std::move(*found);
+    }
+    if (key.empty()) {
+        uncached = std::move(member);
+        return uncached;
     }
     return members.emplace(key, std::move(member)).first->second;
 }

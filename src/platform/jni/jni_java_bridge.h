@@ -77,6 +77,7 @@ private:
     std::unique_ptr<Reflection> reflection;
     std::map<std::string, std::shared_ptr<const JavaHandle>> classes;
     std::map<std::string, Member> members;
+    Member uncached;  // the last lookup that could not be cached
     std::atomic<uint64_t> nextId{1};
 };
 

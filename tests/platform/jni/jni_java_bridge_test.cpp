@@ -90,6 +90,23 @@ TEST_F(JniJavaBridgeTest, StaticFieldsByKindAndByDeclaredType) {
     EXPECT_EQ(ErrorLines(log), std::vector<std::string>{});
 }
 
+TEST_F(JniJavaBridgeTest, WrappedReferenceOutlivesTheCallersLocalOne) {
+    // What a front end does with the activity SDL hands out as a local reference.
+    JNIEnv* env = bridge->Env();
+    ASSERT_NE(env, nullptr);
+    env->PushLocalFrame(4);
+    jclass player = env->FindClass("com/snackboard/engine/GamePlayer");
+    ASSERT_NE(player, nullptr);
+    jfieldID field = env->GetStaticFieldID(player, "currentActivity", "Landroid/app/Activity;");
+    JavaObject activity = bridge->Wrap(env->GetStaticObjectField(player, field));
+    env->PopLocalFrame(nullptr);
+    ASSERT_TRUE(activity);
+    EXPECT_EQ(activity.ClassName(), "com.snackboard.engine.GameActivity");
+    EXPECT_EQ(bridge->Call(activity, "getApplicationContext", {}, JavaType::Object).AsObject().ClassName(),
+              "android.app.Application");
+    EXPECT_TRUE(bridge->Wrap(nullptr).IsNull());
+}
+
 TEST_F(JniJavaBridgeTest, WhatDoesNotResolveOrThrowsGivesNullAndAnErrorLine) {
     struct Case {
         const char* label;
@@ -117,6 +134,7 @@ TEST_F(JniJavaBridgeTest, WhatDoesNotResolveOrThrowsGivesNullAndAnErrorLine) {
     EXPECT_EQ(bridge->CallStatic(*probe, "echo", {"x"}, JavaType::String, "(Ljava/lang/String;)Ljava/lang/String;"),
               JavaValue("x"));
     EXPECT_FALSE(bridge->FindClass("com.example.Missing"));
+    EXPECT_FALSE(log.Contains(LogLevel::Warning, "com.example.Missing"));  // a missing SDK is quiet
     EXPECT_TRUE(bridge->GetStaticField(*probe, "label", JavaType::Int).IsNull());
     EXPECT_TRUE(bridge->GetStaticField(*probe, "absent", JavaType::Object).IsNull());
     EXPECT_EQ(ErrorLines(log).size(), 2u);
