@@ -77,5 +77,7 @@ void InstallScriptHooks(ScriptHooks& hooks);
 void AddBoardScriptHooks(ScriptHooks& hooks);
 // "events": what the game sent to analytics since the previous dump.
 void AddAnalyticsScriptHooks(ScriptHooks& hooks);
+// "requests", "requestBarShown" and "purchase": the request slots and the kitchen.
+void AddKitchenScriptHooks(ScriptHooks& hooks);
 
 }  // namespace snackboard
