@@ -13,6 +13,7 @@ void InstallScriptHooks(ScriptHooks& hooks) {
     // One line per area, in the order their keys appear in a dump. Add yours at the end.
     AddBoardScriptHooks(hooks);
     AddAnalyticsScriptHooks(hooks);
+    AddGuestScriptHooks(hooks);
     AddKitchenScriptHooks(hooks);
 }
 
