@@ -221,7 +221,10 @@ void CheckGuests(const TableSet& t, Problems& p) {
 }  // namespace
 
 int RunTablesCheck(const std::string& dir, std::ostream& out) {
-    TableSet t = TableSet::ReadFolder(dir);
+    return CheckTables(TableSet::ReadFolder(dir), out);
+}
+
+int CheckTables(const TableSet& t, std::ostream& out) {
     Problems p;
     for (const std::optional<ParseError>* error :
          {&t.requests.error, &t.foods.error, &t.levels.error, &t.kitchens.error, &t.checkers.error,

@@ -10,4 +10,8 @@ namespace snackboard {
 // returns 1 if there is any; otherwise prints a one-line summary and returns 0.
 int RunTablesCheck(const std::string& dir, std::ostream& out);
 
+struct TableSet;
+// The same checks on tables already parsed.
+int CheckTables(const TableSet& tables, std::ostream& out);
+
 }  // namespace snackboard

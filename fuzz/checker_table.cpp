@@ -1,0 +1,18 @@
+// Fuzz target: the checker table parser on any text.
+#include <cstddef>
+#include <cstdint>
+
+#include "config/table_parsers.h"
+#include "fuzz_input.h"
+#include "table_invariants.h"
+
+using namespace snackboard;
+using namespace snackboard::fuzz;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    QuietLogs();
+    auto result = ParseCheckerTable(AsText(data, size));
+    CheckParseResult(result, kCheckerInfoFile);
+    if (result.Ok()) Expect(result.records.size() == kCheckerCount, "a parsed cell table covers the board");
+    return 0;
+}

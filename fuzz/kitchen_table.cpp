@@ -1,0 +1,17 @@
+// Fuzz target: the kitchen table parser on any text.
+#include <cstddef>
+#include <cstdint>
+
+#include "config/table_parsers.h"
+#include "fuzz_input.h"
+#include "table_invariants.h"
+
+using namespace snackboard;
+using namespace snackboard::fuzz;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    QuietLogs();
+    auto result = ParseKitchenTable(AsText(data, size));
+    CheckParseResult(result, kKitchenInfoFile);
+    return 0;
+}
