@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "config/table_parsers.h"
+#include "config/table_rules.h"
 #include "fuzz_input.h"
 #include "table_invariants.h"
 
@@ -14,5 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto result = ParseCheckerTable(AsText(data, size));
     CheckParseResult(result, kCheckerInfoFile);
     if (result.Ok()) Expect(result.records.size() == kCheckerCount, "a parsed cell table covers the board");
+    // The start-up's acceptance rules run on whatever parsed.
+    if (result.Ok()) {
+        for (const TableProblem& problem : CheckCheckerTable(result).Items()) Expect(!problem.ToString().empty(), "every problem prints");
+    }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "config/table_parsers.h"
+#include "config/table_rules.h"
 #include "fuzz_input.h"
 #include "table_invariants.h"
 
@@ -20,5 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (const FoodInfo& food : result.records) Expect(food.type >= 0 && food.level >= 0, "types and levels count from 0");
     FoodInfo::maxLevel = FoodInfo::initialMaxLevel;
+    // The start-up's acceptance rules run on whatever parsed.
+    if (result.Ok()) {
+        for (const TableProblem& problem : CheckFoodTable(result).Items()) Expect(!problem.ToString().empty(), "every problem prints");
+    }
     return 0;
 }

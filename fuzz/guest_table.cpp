@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "config/table_parsers.h"
+#include "config/table_rules.h"
 #include "engine/file_system.h"
 #include "fuzz_input.h"
 #include "table_invariants.h"
@@ -50,6 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 Expect(listed.insert({food.type, food.level}).second, "a food is in at most one list of a guest");
             }
         }
+    }
+    // The start-up's acceptance rules run on whatever parsed.
+    if (result.Ok()) {
+        for (const TableProblem& problem : CheckGuestTable(result).Items()) Expect(!problem.ToString().empty(), "every problem prints");
     }
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "config/table_parsers.h"
+#include "config/table_rules.h"
 #include "fuzz_input.h"
 #include "table_invariants.h"
 
@@ -17,6 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const PlayerLevelInfo& level : result.records) {
         std::set<int> ids(level.unlockClientID.begin(), level.unlockClientID.end());
         Expect(ids.size() == level.unlockClientID.size(), "unlocked guest ids are never repeated");
+    }
+    // The start-up's acceptance rules run on whatever parsed.
+    if (result.Ok()) {
+        for (const TableProblem& problem : CheckLevelTable(result).Items()) Expect(!problem.ToString().empty(), "every problem prints");
     }
     return 0;
 }

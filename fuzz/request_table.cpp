@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "config/table_parsers.h"
+#include "config/table_rules.h"
 #include "fuzz_input.h"
 #include "table_invariants.h"
 
@@ -13,5 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QuietLogs();
     auto result = ParseRequestTable(AsText(data, size));
     CheckParseResult(result, kRequestInfoFile);
+    // The start-up's acceptance rules run on whatever parsed.
+    if (result.Ok()) {
+        for (const TableProblem& problem : CheckRequestTable(result).Items()) Expect(!problem.ToString().empty(), "every problem prints");
+    }
     return 0;
 }

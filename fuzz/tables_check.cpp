@@ -1,11 +1,9 @@
-// Fuzz target: `tables check` on six tables at once, given as one text split at "====" lines in
+// Fuzz target: the checks of `tables check` on six tables at once, given as one text split at "====" lines in
 // the order request, food, player level, kitchen, checker, guest.
 #include <cstddef>
 #include <cstdint>
-#include <sstream>
 
 #include "config/table_check.h"
-#include "config/table_dump.h"
 #include "config/table_set.h"
 #include "fuzz_input.h"
 #include "table_invariants.h"
@@ -25,11 +23,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckParseResult(tables.checkers, kCheckerInfoFile);
     CheckParseResult(tables.guests, kGuestInfoFile);
 
-    std::ostringstream out;
-    int status = CheckTables(tables, out);
-    Expect(status == 0 || status == 1, "the check answers 0 or 1");
-    std::string report = out.str();
-    Expect(!report.empty() && report.back() == '\n', "the check always prints whole lines");
-    Expect((status == 0) == (report.rfind("tables ok:", 0) == 0), "a summary exactly when nothing is wrong");
+    TableProblems problems = CheckTableSet(tables);
+    bool parsed = tables.requests.Ok() && tables.foods.Ok() && tables.levels.Ok() && tables.kitchens.Ok() &&
+                  tables.checkers.Ok() && tables.guests.Ok();
+    Expect(parsed || problems.HasError(), "a table that did not parse is an error");
+    Expect(problems.ErrorCount() + problems.WarningCount() == static_cast<int>(problems.Items().size()),
+           "every problem is an error or a warning");
+    Expect((problems.FirstError() != nullptr) == problems.HasError(), "the first error is there when any is");
+    for (const TableProblem& problem : problems.Items()) {
+        Expect(!problem.ToString().empty(), "every problem prints");
+    }
     return 0;
 }

@@ -32,20 +32,23 @@ int AppMain(int argc, char** argv) {
     app.add_option("--screenshot", options.screenshotPath, "Write the frame at --at-seconds to this PNG");
     app.add_option("--at-seconds", options.atSeconds, "Game time of the screenshot");
     app.add_flag("--quit-after", options.quitAfter, "Quit after the screenshot");
-    app.add_option("--max-seconds", options.maxSeconds, "Headless: stop after this much game time");
+    app.add_option("--max-seconds", options.maxSeconds,
+                   "Headless: stop after this much game time with no download under way");
 
     auto* tables = app.add_subcommand("tables", "Designer tools for the six table files");
     tables->require_subcommand(1);
     std::string tablesDir;
     auto* check = tables->add_subcommand("check", "Parse a folder of tables and check them");
     check->add_option("DIR", tablesDir, "Folder with the six .csv files")->required();
+    bool strict = false;
+    check->add_flag("--strict", strict, "Fail on warnings too");
     auto* dump = tables->add_subcommand("dump", "Print what the parsers read, as JSON lines");
     dump->add_option("DIR", tablesDir, "Folder with the six .csv files")->required();
 
     CLI11_PARSE(app, argc, argv);
     Log::SetMinimumLevel(verbose ? LogLevel::Debug : LogLevel::Info);
 
-    if (check->parsed()) return RunTablesCheck(tablesDir, std::cout);
+    if (check->parsed()) return RunTablesCheck(tablesDir, std::cout, strict);
     if (dump->parsed()) return RunTablesDump(tablesDir, std::cout);
 
     if (!dataDir.empty()) options.folders.dataDir = dataDir;

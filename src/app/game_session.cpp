@@ -13,6 +13,7 @@
 #include "engine/sqlite_key_value_store.h"
 #include "engine/system_url_opener.h"
 #include "engine/system_wall_clock.h"
+#include "util/fun.h"
 
 namespace snackboard {
 
@@ -40,6 +41,7 @@ GameSession::GameSession(const RunOptions& options) {
     s.store = SqliteKeyValueStore::Open(FileSystem::Join(folders.persistentDataPath, "prefs.sqlite"));
     static_cast<NullAudioBackend&>(*s.audio).SetAcceptAnyClip(true);  // until a real backend replaces it
     s.clock = std::make_shared<SystemWallClock>();
+    Fun::Initialise(DateTime::FromLocal(s.clock->Now()));
     s.urls = std::make_shared<SystemUrlOpener>();
     s.folders = std::make_shared<Folders>(folders);
     s.resources->LoadSpriteFolder(FileSystem::Join(folders.streamingAssetsPath, "sprites"));
@@ -58,6 +60,7 @@ GameSession::GameSession(const RunOptions& options) {
 GameSession::~GameSession() = default;
 
 void GameSession::Shutdown() {
+    if (root && !root->FlushSavedGame()) Log::Error("the saved game could not be written on exit");
     if (world && world->services.store && !world->services.store->Save()) {
         Log::Error("settings and progress could not be saved on exit");
     }

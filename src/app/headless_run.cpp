@@ -35,10 +35,15 @@ int RunHeadless(const RunOptions& options, std::ostream& out) {
         return 1;
     }
     const int maxFrames = static_cast<int>(options.maxSeconds * world.time.targetFrameRate);
-    for (int frame = 0; frame < maxFrames; ++frame) {
+    for (int idleFrames = 0; idleFrames < maxFrames;) {
         if (root->startupState == StartupState::Running || root->startupState == StartupState::Failed) break;
         world.StepFrames(1);
-        if (world.services.web->ActiveCount() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // Every download ends by its own time-out, so waiting on one cannot run forever.
+        if (world.services.web->ActiveCount() > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        } else {
+            ++idleFrames;
+        }
     }
     for (const char* table : {"request_info.csv", "food_info.csv", "player_level_info.csv", "checker_info.csv",
                               "guest_info.csv", "kitchen_info.csv"}) {
@@ -58,7 +63,9 @@ int RunHeadless(const RunOptions& options, std::ostream& out) {
             status = 1;
             break;
         default:
-            out << fmt::format("start-up: still waiting after {} frames\n", world.time.frameCount);
+            out << fmt::format("start-up: still waiting after {} frames ({} s of game time without a download "
+                               "under way)\n",
+                               world.time.frameCount, options.maxSeconds);
             status = 1;
             break;
     }

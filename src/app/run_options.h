@@ -19,7 +19,9 @@ struct RunOptions {
     std::string screenshotPath;
     double atSeconds = 0;
     bool quitAfter = false;
-    // Headless runs stop after this much game time even if the start-up never ends.
+    // Headless runs stop after this much game time even if the start-up never ends. Frames spent
+    // waiting for a download do not count: the virtual clock runs far ahead of real time, and a
+    // download's own time-outs are in real time.
     double maxSeconds = 120;
 };
 

@@ -17,8 +17,12 @@
 #include "engine/text.h"
 #include "engine/ui_event_system.h"
 #include "engine/world.h"
+#include "guests/guest_controller.h"
+#include "guests/guest_root.h"
 #include "pieces/audio_manager.h"
 #include "pieces/checker.h"
+#include "pieces/food_item.h"
+#include "pieces/res_mgr.h"
 #include "pieces/image_progress_bar.h"
 #include "pieces/setting_ui.h"
 #include "pieces/toggle_button.h"
@@ -74,18 +78,30 @@ void BuildGuestTemplates(World& world, const std::string& rigFolder) {
         GameObject* guest = world.CreateTemplate("guests/" + name);
         guest->SetName(name);
         guest->SetSortingOrder(6);
+        // Stored asleep: a clone wakes when its walk-in starts, after it has been told who it is.
+        guest->SetActive(false);
         auto* skeleton = guest->AddComponent<SkeletonAnimation>();
         skeleton->SetSkeleton(rig);
         skeleton->initialAnimation = "daiji";
         skeleton->initialLoop = true;
+        // The face is drawn upright: measure from the chin, lean the crown toward the target.
+        skeleton->lookAxisDegrees = -90;
+        skeleton->lookLean = true;
         Vec3 mouth = RestOffset(*rig, "mouth");
-        Vec3 head = RestOffset(*rig, "head");
-        world.CreateObject("WatchFollower", guest)->SetLocalPosition(head);
-        world.CreateObject("HangryIcon", guest)->SetLocalPosition(mouth + Vec3(0, 0.9f));
+        // The watch point rests at the feet, straight below the head, where the head sits upright.
+        GameObject* watch = world.CreateObject("WatchFollower", guest);
+        // Placed so that a food being eaten (this point + (0.5, -3.3)) sits at the mouth.
+        GameObject* hangry = world.CreateObject("HangryIcon", guest);
+        hangry->SetLocalPosition(mouth - Vec3(GuestController::kFoodOffsetX, GuestController::kFoodOffsetY));
         GameObject* mouthArea = world.CreateObject("MouseCollider", guest);
         mouthArea->SetLocalPosition(mouth);
         auto* area = mouthArea->AddComponent<BoxArea>();
         area->size = {2.4f, 2.4f};
+        skeleton->SetLookTarget(Ref<GameObject>(watch));
+        auto* controller = guest->AddComponent<GuestController>();
+        controller->watchFollower = watch;
+        controller->hangryIcon = hangry;
+        controller->mouseCollider = area;
     }
 }
 
@@ -98,6 +114,22 @@ void WireCellTemplate(World& world) {
     if (GameObject* lock = cell->Find("Lock")) checker->lockImg = lock->GetComponent<Image>();
     if (GameObject* t = cell->Find("UnlockCoin/UnlockCoinTxt")) checker->unlockCoinTxt = t->GetComponent<Text>();
     if (GameObject* t = cell->Find("UnlockLevel/UnlockLevelTxt")) checker->unlockLevelTxt = t->GetComponent<Text>();
+    // The button sits inside the coin prompt, so it can only be pressed while the price shows.
+    if (GameObject* b = cell->Find("UnlockCoin/UnlockButton")) checker->unlockButton = b->GetComponent<Button>();
+}
+
+void WireFoodTemplate(World& world) {
+    GameObject* piece = world.FindTemplate("prefabs/food_item");
+    if (!piece) return;
+    auto* food = piece->AddComponent<FoodItem>();
+    auto image = [piece](const char* name) -> Image* {
+        GameObject* child = piece->Find(name);
+        return child ? child->GetComponent<Image>() : nullptr;
+    };
+    food->foodImg = image("FoodImg");
+    food->fullLevelIcon = image("FullLevelIcon");
+    food->reqOKIcon = image("ReqOKIcon");
+    food->tutorialImg = image("TutorialImg");
 }
 
 void WireSettings(World& world, GameRoot* root, const GameSettings& settings) {
@@ -160,6 +192,8 @@ GameRoot* BuildScene(World& world, const std::string& assetsDir, const GameSetti
     if (!layout.LoadFile(FileSystem::Join(assetsDir, "scene/layout.json"))) return nullptr;
     BuildGuestTemplates(world, FileSystem::Join(assetsDir, "rigs"));
     WireCellTemplate(world);
+    WireFoodTemplate(world);
+    world.CreateObject("ResMgr")->AddComponent<ResMgr>()->FillFrom(*world.services.resources);
 
     auto* root = world.CreateObject("GameRoot")->AddComponent<GameRoot>();
     root->splash = Need(world, "Splash");
@@ -190,6 +224,7 @@ GameRoot* BuildScene(World& world, const std::string& assetsDir, const GameSetti
     }
     root->mainCamera = Camera::Main(world);
     root->canvas = Need(world, "Counter/Canvas");
+    if (GameObject* guests = Need(world, "Counter/GuestRoot")) root->mGuestRoot = guests->AddComponent<GuestRoot>();
     WireSettings(world, root, settings);
     return root;
 }

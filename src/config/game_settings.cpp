@@ -9,15 +9,19 @@
 #include "engine/file_system.h"
 #include "engine/json_fields.h"
 #include "engine/log.h"
+#include "engine/url_text.h"
 
 namespace snackboard {
 
 namespace {
 
+enum class Shown { Value, Url, Hidden };
+
 struct Field {
     const char* name;
     std::function<bool(GameSettings&, const std::string&)> set;
-    bool secret = false;
+    Shown shown = Shown::Value;  // how a refused value appears in the log
+    const char* rule = "";       // what a valid value looks like, for the log
 };
 
 bool SetSeconds(float& out, const std::string& text) {
@@ -34,7 +38,13 @@ bool SetSeconds(float& out, const std::string& text) {
 
 const std::vector<Field>& Fields() {
     static const std::vector<Field> fields = {
-        {"config_url", [](GameSettings& s, const std::string& v) { s.configUrl = v; return true; }},
+        {"config_url",
+         [](GameSettings& s, const std::string& v) {
+             if (!v.empty() && !IsHttpUrl(v)) return false;
+             s.configUrl = v;
+             return true;
+         },
+         Shown::Url, "an http:// or https:// URL"},
         {"analytics_app_id",
          [](GameSettings& s, const std::string& v) {
              if (!v.empty() && !GameSettings::IsValidAppId(v)) return false;
@@ -49,7 +59,8 @@ const std::vector<Field>& Fields() {
         {"terms_of_service_url", [](GameSettings& s, const std::string& v) { s.termsOfServiceUrl = v; return true; }},
         {"minors_policy_url", [](GameSettings& s, const std::string& v) { s.minorsPolicyUrl = v; return true; }},
         {"verify_url", [](GameSettings& s, const std::string& v) { s.verifyUrl = v; return true; }},
-        {"verify_sign_key", [](GameSettings& s, const std::string& v) { s.verifySignKey = v; return true; }, true},
+        {"verify_sign_key", [](GameSettings& s, const std::string& v) { s.verifySignKey = v; return true; },
+         Shown::Hidden},
         {"font_path", [](GameSettings& s, const std::string& v) { s.fontPath = v; return true; }},
     };
     return fields;
@@ -59,8 +70,12 @@ void Apply(GameSettings& settings, const std::string& name, const std::string& v
     for (const Field& f : Fields()) {
         if (name != f.name) continue;
         if (!f.set(settings, value)) {
-            Log::Warning("settings: {}: value of \"{}\" is not valid{}; keeping {}", where, name,
-                         f.secret ? "" : " (\"" + value + "\")", "the earlier value");
+            std::string shown;
+            if (f.shown == Shown::Value) shown = " (\"" + value + "\")";
+            if (f.shown == Shown::Url) shown = " (\"" + RedactUrl(value) + "\")";
+            std::string rule = *f.rule ? fmt::format(", it must be {}", f.rule) : "";
+            Log::Warning("settings: {}: value of \"{}\" is not valid{}{}; keeping the earlier value", where, name,
+                         shown, rule);
         }
         return;
     }
@@ -121,6 +136,11 @@ GameSettings LoadGameSettings(const Folders& folders, const SettingsOverrides& c
         if (auto value = env(var); value && !value->empty()) Apply(settings, f.name, *value, var);
     }
     for (const auto& [name, value] : commandLine.values) Apply(settings, name, value, "command line");
+    // File names are appended to the base URL, so without its slash every table would miss.
+    if (!settings.configUrl.empty() && !HasFolderPath(settings.configUrl)) {
+        settings.configUrl = WithFolderPath(settings.configUrl);
+        Log::Warning("settings: config_url does not end in \"/\"; using {}", RedactUrl(settings.configUrl));
+    }
     return settings;
 }
 

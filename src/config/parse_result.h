@@ -23,6 +23,9 @@ struct ParseResult {
     std::vector<Record> records;
     std::vector<int> recordLines;  // line of the file each record came from
     std::optional<ParseError> error;
+    // Things read past without stopping, such as a guest food key that names no food; whether
+    // they matter is for the table checks to say.
+    std::vector<ParseError> findings;
 
     bool Ok() const { return !error.has_value(); }
 };

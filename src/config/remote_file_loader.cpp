@@ -3,6 +3,7 @@
 
 #include "engine/file_system.h"
 #include "engine/log.h"
+#include "engine/url_text.h"
 #include "engine/web_service.h"
 
 namespace snackboard {
@@ -18,6 +19,19 @@ const char* TableSourceName(TableSource source) {
     return "none";
 }
 
+namespace {
+
+TextVerdict Judge(const RemoteFileLoader::TextCallback& callback, const std::string& text, TableSource source) {
+    return callback ? callback(text, source) : TextVerdict(true);
+}
+
+void LogRefused(const std::string& name, TableSource source, const TextVerdict& verdict, const char* next) {
+    Log::Warning("table {}: the {} copy was refused: {}; {}", name, TableSourceName(source),
+                 verdict.problem.empty() ? "the game cannot run on it" : verdict.problem, next);
+}
+
+}  // namespace
+
 RemoteFileLoader::RemoteFileLoader(std::shared_ptr<WebService> w, RemoteFileLoaderConfig c)
     : web(std::move(w)), config(std::move(c)) {}
 
@@ -29,7 +43,11 @@ std::string RemoteFileLoader::CachePath(const std::string& loadName) {
     return config.cacheFolder + loadName;
 }
 
-bool RemoteFileLoader::TryCache(const std::string& remoteFileName, const TextCallback& callback) {
+std::string RemoteFileLoader::HostUrl(const std::string& remoteFileName) const {
+    return AppendToPath(config.baseUrl, remoteFileName);
+}
+
+bool RemoteFileLoader::TryCache(const std::string& remoteFileName, const TextCallback& callback, const char* next) {
     std::string path = CachePath(remoteFileName);
     if (!FileSystem::Exists(path)) return false;
     ReadResult cached = FileSystem::ReadFile(path);
@@ -37,8 +55,9 @@ bool RemoteFileLoader::TryCache(const std::string& remoteFileName, const TextCal
         Log::Warning("table {}: cached copy unreadable: {}", remoteFileName, cached.error);
         return false;
     }
-    if (callback && !callback(cached.bytes)) {
-        Log::Warning("table {}: cached copy {} did not parse", remoteFileName, path);
+    TextVerdict verdict = Judge(callback, cached.bytes, TableSource::Cache);
+    if (!verdict.accepted) {
+        LogRefused(remoteFileName, TableSource::Cache, verdict, next);
         return false;
     }
     return true;
@@ -58,24 +77,25 @@ Routine RemoteFileLoader::Load(std::string remoteFileName, bool local, TextCallb
     if (config.baseUrl.empty()) {
         Log::Info("table {}: no configuration host set", remoteFileName);
     } else {
-        std::shared_ptr<WebRequest> request = web->Get(config.baseUrl + remoteFileName, config.hostOptions);
+        std::shared_ptr<WebRequest> request = web->Get(HostUrl(remoteFileName), config.hostOptions);
         co_await *request;
         if (readyToParse && !readyToParse()) co_await gate;
         if (request->Result() == WebResult::Success) {
             const std::string& text = request->Text();
-            if (!callback || callback(text)) {
+            TextVerdict verdict = Judge(callback, text, TableSource::Host);
+            if (verdict.accepted) {
                 FileResult written = FileSystem::WriteFileAtomic(cachePath, text);
                 if (!written.ok) Log::Warning("table {}: cache not updated: {}", remoteFileName, written.error);
                 if (done) done(TableSource::Host);
                 co_return;
             }
-            Log::Warning("table {}: the host's copy did not parse; falling back", remoteFileName);
+            LogRefused(remoteFileName, TableSource::Host, verdict, "not cached; trying the cached copy");
         } else {
             Log::Info("table {}: host request failed: {}", remoteFileName, request->Error());
         }
     }
     if (readyToParse && !readyToParse()) co_await gate;
-    if (TryCache(remoteFileName, callback)) {
+    if (TryCache(remoteFileName, callback, "trying the packaged copy")) {
         if (done) done(TableSource::Cache);
         co_return;
     }
@@ -90,16 +110,18 @@ Routine RemoteFileLoader::LoadPackaged(std::string remoteFileName, TextCallback 
     co_await *request;
     WaitUntil gate{readyToParse};
     if (readyToParse && !readyToParse()) co_await gate;
+    const char* next = cacheTried ? "no copy left" : "trying the cached copy";
     if (request->Result() == WebResult::Success) {
-        if (!callback || callback(request->Text())) {
+        TextVerdict verdict = Judge(callback, request->Text(), TableSource::Packaged);
+        if (verdict.accepted) {
             if (done) done(TableSource::Packaged);
             co_return;
         }
-        Log::Error("table {}: the packaged copy {} did not parse", remoteFileName, path);
+        LogRefused(remoteFileName, TableSource::Packaged, verdict, next);
     } else {
         Log::Error("table {}: packaged copy unreadable: {}", remoteFileName, request->Error());
     }
-    if (!cacheTried && TryCache(remoteFileName, callback)) {
+    if (!cacheTried && TryCache(remoteFileName, callback, "no copy left")) {
         if (done) done(TableSource::Cache);
         co_return;
     }

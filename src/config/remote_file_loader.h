@@ -15,8 +15,21 @@ class WebService;
 enum class TableSource { None, Host, Cache, Packaged, Failed };
 const char* TableSourceName(TableSource source);
 
+// What the table's parser made of one copy: taken, or refused with the first problem.
+struct TextVerdict {
+    bool accepted = true;
+    std::string problem;  // "file:line:cell: message" when refused
+
+    TextVerdict(bool ok = true) : accepted(ok) {}  // NOLINT: a plain bool reads as a verdict
+    static TextVerdict Refused(std::string problem) {
+        TextVerdict v(false);
+        v.problem = std::move(problem);
+        return v;
+    }
+};
+
 struct RemoteFileLoaderConfig {
-    std::string baseUrl;         // ends in "/"; empty means there is no host
+    std::string baseUrl;         // path ends in "/"; empty means there is no host
     std::string cacheFolder;     // "<persistent data>/download/"
     std::string packagedFolder;  // the packaged data folder
     WebRequestOptions hostOptions;
@@ -24,27 +37,30 @@ struct RemoteFileLoaderConfig {
 
 class RemoteFileLoader {
 public:
-    // Returns true when the text was taken (parsed); false sends the loader to the next copy.
-    using TextCallback = std::function<bool(const std::string& text)>;
+    // Judges one copy; a refused copy sends the loader on to the next one of the chain.
+    using TextCallback = std::function<TextVerdict(const std::string& text, TableSource source)>;
     using DoneCallback = std::function<void(TableSource source)>;
 
     RemoteFileLoader(std::shared_ptr<WebService> web, RemoteFileLoaderConfig config);
 
-    // The callback receives one text it accepts, or done reports Failed after every copy failed.
-    // A host text is cached only after the callback took it, so the cache keeps the last good copy.
-    // With readyToParse set, a text that arrives early waits (frame by frame) until it holds.
+    // The callback receives copies until it accepts one, or done reports Failed after every copy
+    // was refused or unreadable. A host text is cached only after the callback took it, so the
+    // cache keeps the last good copy. With readyToParse set, a text that arrives early waits
+    // (frame by frame) until it holds.
     Routine Load(std::string remoteFileName, bool local, TextCallback callback, DoneCallback done,
                  std::function<bool()> readyToParse = {});
 
     // The cached copy's path; creates the cache folder when missing.
     std::string CachePath(const std::string& loadName);
+    // The host's URL of a file: the file name joined to the base URL's path.
+    std::string HostUrl(const std::string& remoteFileName) const;
 
     const RemoteFileLoaderConfig& Config() const { return config; }
 
 private:
     Routine LoadPackaged(std::string remoteFileName, TextCallback callback, DoneCallback done, bool cacheTried,
                          std::function<bool()> readyToParse);
-    bool TryCache(const std::string& remoteFileName, const TextCallback& callback);
+    bool TryCache(const std::string& remoteFileName, const TextCallback& callback, const char* next);
 
     std::shared_ptr<WebService> web;
     RemoteFileLoaderConfig config;

@@ -1,17 +1,21 @@
-// `tables check`: parses a folder of tables and checks what the game relies on across them.
+// `tables check`: parses a folder of tables and applies the rules the start-up applies.
 #pragma once
 
 #include <ostream>
 #include <string>
 
+#include "config/table_problem.h"
+#include "config/table_set.h"
+
 namespace snackboard {
 
-// Prints every problem as "file:line:cell: message" (0 where no line or cell applies) and
-// returns 1 if there is any; otherwise prints a one-line summary and returns 0.
-int RunTablesCheck(const std::string& dir, std::ostream& out);
+// Every rule over a parsed folder: parse failures, each table alone, then across the six when all
+// of them parsed.
+TableProblems CheckTableSet(const TableSet& tables);
 
-struct TableSet;
-// The same checks on tables already parsed.
-int CheckTables(const TableSet& tables, std::ostream& out);
+// Prints every problem as "file:line:cell: message" (0 where no line or cell applies; warnings
+// say "warning: " before the message), then a summary. Returns 1 when there is an error, or with
+// `strict` when there is any problem at all; otherwise 0.
+int RunTablesCheck(const std::string& dir, std::ostream& out, bool strict = false);
 
 }  // namespace snackboard

@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "config/table_text.h"
 #include "engine/log.h"
@@ -48,6 +51,12 @@ public:
         return Fail(index, fmt::format("{}: missing cell", field));
     }
 
+    // The place of a cell of this line, for findings that do not stop the parser.
+    ParseError At(size_t index, std::string reason) const {
+        return ParseError{std::string(file), line.number, static_cast<int>(index) + 1,
+                          std::move(reason)};
+    }
+
     bool Fail(size_t index, std::string reason) {
         if (!ofWhat.empty()) {
             size_t colon = reason.find(':');
@@ -74,6 +83,13 @@ private:
     std::string_view ofWhat;
     int ofNumber = 0;
 };
+
+// A well-formed guest food key for which the food table has no record.
+ParseError UnknownFood(const CellReader& cells, size_t index, std::string_view list,
+                       std::string_view key) {
+    return cells.At(index, fmt::format("{}: \"{}\" names no food of {}", list, key,
+                                       kFoodInfoFile));
+}
 
 // Runs `parseLine(reader, dataIndex, out)` over every data line. A line's records are kept only
 // when the whole line parsed; the first failing line ends the table.
@@ -211,11 +227,43 @@ ParseResult<CheckerInfo> ParseCheckerTable(std::string_view text) {
     return result;
 }
 
+namespace {
+
+// The food table by type and level, so each guest key is one look-up rather than a scan.
+class FoodIndex {
+public:
+    explicit FoodIndex(const std::vector<FoodInfo>& foods) {
+        byKey.reserve(foods.size());
+        for (size_t i = 0; i < foods.size(); ++i) {
+            byKey.emplace(Key(foods[i].type, foods[i].level), i);  // the first record wins
+            types.insert(foods[i].type);
+        }
+    }
+    bool Empty() const { return byKey.empty(); }
+    bool HasType(int type) const { return types.count(type) > 0; }
+    std::optional<size_t> Find(int type, int level) const {
+        auto it = byKey.find(Key(type, level));
+        if (it == byKey.end()) return std::nullopt;
+        return it->second;
+    }
+
+private:
+    static int64_t Key(int type, int level) {
+        return (static_cast<int64_t>(type) << 32) | static_cast<uint32_t>(level);
+    }
+    std::unordered_map<int64_t, size_t> byKey;
+    std::unordered_set<int> types;
+};
+
+}  // namespace
+
 ParseResult<GuestInfo> ParseGuestTable(std::string_view text,
                                        const std::vector<FoodInfo>& foodTable) {
-    return ParseLines<GuestInfo>(
+    FoodIndex index(foodTable);
+    std::vector<ParseError> findings;
+    ParseResult<GuestInfo> result = ParseLines<GuestInfo>(
         kGuestInfoFile, text, true,
-        [&foodTable](CellReader& cells, size_t, std::vector<GuestInfo>& out) {
+        [&](CellReader& cells, size_t, std::vector<GuestInfo>& out) {
             static constexpr std::array<std::string_view, 5> listNames = {
                 "likeFood", "hateFood", "pepperyFood", "icyFood", "belchFood"};
             GuestInfo info;
@@ -226,25 +274,53 @@ ParseResult<GuestInfo> ParseGuestTable(std::string_view text,
                 ok = cells.Require(6 + k, listNames[k]);
             if (!ok) return false;
 
+            // Which list each named food goes to: the first list that names it, so a like wins
+            // over a hate. Keys are only ever tried against foods, so with no food table there
+            // is nothing to try them on.
+            std::vector<std::pair<size_t, size_t>> named;  // food index, list
+            for (size_t k = 0; k < listNames.size() && !index.Empty(); ++k) {
+                const std::string& cell = cells.Cell(6 + k);
+                if (cell.empty()) continue;
+                for (std::string_view key : SplitAt(cell, '|')) {
+                    size_t underscore = key.find('_');
+                    std::optional<int> type = ParseTableInt(key.substr(0, underscore));
+                    std::optional<int> level;
+                    if (type && index.HasType(*type)) {
+                        if (underscore != std::string_view::npos) {
+                            std::string_view rest = key.substr(underscore + 1);
+                            level = ParseTableInt(rest.substr(0, rest.find('_')));
+                        }
+                        if (!level) type.reset();
+                    } else if (type) {
+                        // Another type's level part is never read.
+                        findings.push_back(UnknownFood(cells, 6 + k, listNames[k], key));
+                        continue;
+                    }
+                    if (!type) {
+                        return cells.Fail(6 + k, fmt::format("{}: malformed food key in \"{}\"",
+                                                             listNames[k], cell));
+                    }
+                    std::optional<size_t> food = index.Find(*type, *level);
+                    if (!food) {
+                        findings.push_back(UnknownFood(cells, 6 + k, listNames[k], key));
+                        continue;
+                    }
+                    named.emplace_back(*food, k);
+                }
+            }
+            // Table order within each list, each food once.
+            std::sort(named.begin(), named.end());
             std::array<std::vector<FoodInfo>*, 5> lists = {
                 &info.likeFood, &info.hateFood, &info.pepperyFood, &info.icyFood, &info.belchFood};
-            // A food goes to the first list that names it, so a like wins over a hate.
-            for (const FoodInfo& food : foodTable) {
-                for (size_t k = 0; k < lists.size(); ++k) {
-                    std::optional<bool> named = getGuestFood(food, cells.Cell(6 + k));
-                    if (!named) {
-                        return cells.Fail(6 + k, fmt::format("{}: malformed food key in \"{}\"",
-                                                             listNames[k], cells.Cell(6 + k)));
-                    }
-                    if (*named) {
-                        lists[k]->push_back(food);
-                        break;
-                    }
-                }
+            for (size_t i = 0; i < named.size(); ++i) {
+                if (i > 0 && named[i].first == named[i - 1].first) continue;
+                lists[named[i].second]->push_back(foodTable[named[i].first]);
             }
             out.push_back(std::move(info));
             return true;
         });
+    result.findings = std::move(findings);
+    return result;
 }
 
 std::optional<bool> getGuestFood(const FoodInfo& item, std::string_view info) {

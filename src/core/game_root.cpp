@@ -3,7 +3,11 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "config/table_parsers.h"
+#include "config/table_rules.h"
+#include "core/game_keys.h"
 #include "engine/camera.h"
 #include "engine/date_time_format.h"
 #include "engine/game_object.h"
@@ -13,8 +17,11 @@
 #include "engine/text.h"
 #include "engine/wall_clock.h"
 #include "engine/world.h"
+#include "guests/guest_root.h"
+#include "kitchen/request_bar.h"
 #include "pieces/audio_manager.h"
 #include "pieces/checker.h"
+#include "pieces/image_progress_bar.h"
 #include "sdk/bridge_registry.h"
 #include "sdk/tga_event.h"
 
@@ -48,8 +55,7 @@ RemoteFileLoader& GameRoot::Loader() {
 
 std::string GameRoot::CachePath(const std::string& loadName) { return Loader().CachePath(loadName); }
 
-Routine GameRoot::LoadRemoteFile(std::string remoteFileName, bool local,
-                                 std::function<bool(const std::string&)> callback) {
+Routine GameRoot::LoadRemoteFile(std::string remoteFileName, bool local, RemoteFileLoader::TextCallback callback) {
     std::string name = remoteFileName;
     RemoteFileLoader::DoneCallback done = [this, name](TableSource source) {
         tableSources[name] = source;
@@ -60,8 +66,8 @@ Routine GameRoot::LoadRemoteFile(std::string remoteFileName, bool local,
 }
 
 Routine GameRoot::LoadGuestTable() {
-    std::string name = "guest_info.csv";
-    RemoteFileLoader::TextCallback parse = [this](const std::string& t) { return ParseGuestInfoFile(t); };
+    std::string name{kGuestInfoFile};
+    RemoteFileLoader::TextCallback parse = [this](const std::string& t, TableSource s) { return TakeGuestTable(t, s); };
     RemoteFileLoader::DoneCallback done = [this, name](TableSource source) {
         tableSources[name] = source;
         if (source == TableSource::Failed) ShowLoadError(name);
@@ -86,43 +92,133 @@ void GameRoot::ShowLoadError(const std::string& table) {
 
 namespace {
 
-template <typename Record>
-bool Take(const ParseResult<Record>& result, std::vector<Record>& list, int& remainCount) {
-    if (!result.Ok()) {
-        LogParseFailure(*result.error);
-        return false;
+constexpr int kWarningsLogged = 5;
+
+// Each warning once per run, a few at most: a designer runs `tables check` for the full list.
+void LogWarnings(const std::string& table, TableSource source, const TableProblems& problems) {
+    int shown = 0;
+    int warnings = problems.WarningCount();
+    for (const TableProblem& problem : problems.Items()) {
+        if (problem.IsError()) continue;
+        if (shown == kWarningsLogged) {
+            Log::Warning("table {} ({}): {} more warnings; `tables check` lists them all", table,
+                         TableSourceName(source), warnings - shown);
+            break;
+        }
+        Log::Warning("table {} ({}): {}", table, TableSourceName(source), problem.ToString());
+        ++shown;
     }
+}
+
+// A copy is refused on the first error. The packaged copy is the last one there is: an error that
+// only shows against another table (a guest food the food table lacks) is something the game
+// plays on, so there it is logged instead of stopping the start-up.
+template <typename Record>
+TextVerdict Take(const std::string& table, TableSource source, const ParseResult<Record>& result,
+                 const TableProblems& problems, std::vector<Record>& list, std::vector<int>& lines,
+                 int& remainCount) {
+    if (!result.Ok()) return TextVerdict::Refused(result.error->ToString());
+    if (const TableProblem* error = problems.FirstError()) {
+        bool lastCopy = source == TableSource::Packaged;
+        bool onlyAcross = std::all_of(problems.Items().begin(), problems.Items().end(),
+                                      [](const TableProblem& p) { return !p.IsError() || p.acrossTables; });
+        if (!lastCopy || !onlyAcross) {
+            int more = problems.ErrorCount() - 1;
+            return TextVerdict::Refused(more > 0 ? fmt::format("{} (and {} more errors)", error->ToString(), more)
+                                                 : error->ToString());
+        }
+        Log::Error("table {} ({}): taken as the last copy there is, though {}", table, TableSourceName(source),
+                   error->ToString());
+    }
+    LogWarnings(table, source, problems);
     list = result.records;
+    lines = result.recordLines;
     --remainCount;
     return true;
 }
 
 }  // namespace
 
-bool GameRoot::ParseRequestFile(const std::string& data) {
-    return Take(ParseRequestTable(data), requestInfoList, remainCount);
+TextVerdict GameRoot::TakeRequestTable(const std::string& data, TableSource source) {
+    ParseResult<RequestInfo> result = ParseRequestTable(data);
+    return Take(std::string(kRequestInfoFile), source, result, CheckRequestTable(result), requestInfoList,
+                recordLines.requests, remainCount);
 }
 
-bool GameRoot::ParseFoodInfoFile(const std::string& data) {
-    bool ok = Take(ParseFoodTable(data), foodInfoList, remainCount);
-    if (ok) foodTableParsed = true;
-    return ok;
+TextVerdict GameRoot::TakeFoodTable(const std::string& data, TableSource source) {
+    int previousMaxLevel = FoodInfo::maxLevel;
+    ParseResult<FoodInfo> result = ParseFoodTable(data);
+    TextVerdict verdict = Take(std::string(kFoodInfoFile), source, result, CheckFoodTable(result), foodInfoList,
+                               recordLines.foods, remainCount);
+    // A refused copy must not leave its maxLevel behind.
+    if (!verdict.accepted) FoodInfo::maxLevel = previousMaxLevel;
+    if (verdict.accepted) foodTableParsed = true;
+    return verdict;
 }
 
-bool GameRoot::ParseLevelInfoFile(const std::string& data) {
-    return Take(ParseLevelTable(data), levelInfoList, remainCount);
+TextVerdict GameRoot::TakeLevelTable(const std::string& data, TableSource source) {
+    ParseResult<PlayerLevelInfo> result = ParseLevelTable(data);
+    return Take(std::string(kPlayerLevelInfoFile), source, result, CheckLevelTable(result), levelInfoList,
+                recordLines.levels, remainCount);
 }
 
+TextVerdict GameRoot::TakeKitchenTable(const std::string& data, TableSource source) {
+    ParseResult<KitchenInfo> result = ParseKitchenTable(data);
+    return Take(std::string(kKitchenInfoFile), source, result, CheckKitchenTable(result), kitchenInfoList,
+                recordLines.kitchens, remainCount);
+}
+
+TextVerdict GameRoot::TakeCheckerTable(const std::string& data, TableSource source) {
+    ParseResult<CheckerInfo> result = ParseCheckerTable(data);
+    std::vector<CheckerInfo> records;
+    TextVerdict verdict = Take(std::string(kCheckerInfoFile), source, result, CheckCheckerTable(result), records,
+                               recordLines.checkers, remainCount);
+    if (!verdict.accepted) return verdict;
+    checkerInfoList.clear();
+    for (const CheckerInfo& record : records) checkerInfoList.push_back(std::make_shared<CheckerInfo>(record));
+    return verdict;
+}
+
+TextVerdict GameRoot::TakeGuestTable(const std::string& data, TableSource source) {
+    ParseResult<GuestInfo> result = ParseGuestTable(data, foodInfoList);
+    return Take(std::string(kGuestInfoFile), source, result, CheckGuestTable(result), guestInfoList,
+                recordLines.guests, remainCount);
+}
+
+bool GameRoot::ParseRequestFile(const std::string& data) { return TakeRequestTable(data, TableSource::None).accepted; }
+bool GameRoot::ParseFoodInfoFile(const std::string& data) { return TakeFoodTable(data, TableSource::None).accepted; }
+bool GameRoot::ParseLevelInfoFile(const std::string& data) { return TakeLevelTable(data, TableSource::None).accepted; }
 bool GameRoot::ParseKitchenInfoList(const std::string& data) {
-    return Take(ParseKitchenTable(data), kitchenInfoList, remainCount);
+    return TakeKitchenTable(data, TableSource::None).accepted;
 }
-
 bool GameRoot::ParseCheckerboardInfoFile(const std::string& data) {
-    return Take(ParseCheckerTable(data), checkerInfoList, remainCount);
+    return TakeCheckerTable(data, TableSource::None).accepted;
 }
+bool GameRoot::ParseGuestInfoFile(const std::string& data) { return TakeGuestTable(data, TableSource::None).accepted; }
 
-bool GameRoot::ParseGuestInfoFile(const std::string& data) {
-    return Take(ParseGuestTable(data, foodInfoList), guestInfoList, remainCount);
+void GameRoot::CheckAcrossTables() {
+    std::vector<CheckerInfo> checkers;
+    for (const auto& cell : checkerInfoList) checkers.push_back(cell ? *cell : CheckerInfo{});
+    TableProblems problems = snackboard::CheckAcrossTables(
+        {{requestInfoList, recordLines.requests},
+         {foodInfoList, recordLines.foods},
+         {levelInfoList, recordLines.levels},
+         {kitchenInfoList, recordLines.kitchens},
+         {checkers, recordLines.checkers},
+         {guestInfoList, recordLines.guests}});
+    for (const TableProblem& problem : problems.Items()) {
+        if (problem.IsError()) Log::Error("tables: {}", problem.ToString());
+    }
+    int shown = 0;
+    for (const TableProblem& problem : problems.Items()) {
+        if (problem.IsError()) continue;
+        if (shown++ == kWarningsLogged) {
+            Log::Warning("tables: {} more warnings; `tables check` lists them all",
+                         problems.WarningCount() - kWarningsLogged);
+            break;
+        }
+        Log::Warning("tables: {}", problem.ToString());
+    }
 }
 
 bool GameRoot::getGuestFood(const FoodInfo& item, const std::string& info) const {
@@ -138,16 +234,23 @@ Routine GameRoot::StartupRoutine() {
     startupState = StartupState::LoadingTables;
     remainCount = 6;
 
-    StartRoutine(LoadRemoteFile("request_info.csv", false, [this](const std::string& t) { return ParseRequestFile(t); }));
-    StartRoutine(LoadRemoteFile("food_info.csv", false, [this](const std::string& t) { return ParseFoodInfoFile(t); }));
-    StartRoutine(LoadRemoteFile("player_level_info.csv", false, [this](const std::string& t) { return ParseLevelInfoFile(t); }));
-    StartRoutine(LoadRemoteFile("checker_info.csv", false, [this](const std::string& t) { return ParseCheckerboardInfoFile(t); }));
+    using Source = TableSource;
+    StartRoutine(LoadRemoteFile(std::string(kRequestInfoFile), false,
+                                [this](const std::string& t, Source s) { return TakeRequestTable(t, s); }));
+    StartRoutine(LoadRemoteFile(std::string(kFoodInfoFile), false,
+                                [this](const std::string& t, Source s) { return TakeFoodTable(t, s); }));
+    StartRoutine(LoadRemoteFile(std::string(kPlayerLevelInfoFile), false,
+                                [this](const std::string& t, Source s) { return TakeLevelTable(t, s); }));
+    StartRoutine(LoadRemoteFile(std::string(kCheckerInfoFile), false,
+                                [this](const std::string& t, Source s) { return TakeCheckerTable(t, s); }));
     StartRoutine(LoadGuestTable());
-    StartRoutine(LoadRemoteFile("kitchen_info.csv", false, [this](const std::string& t) { return ParseKitchenInfoList(t); }));
+    StartRoutine(LoadRemoteFile(std::string(kKitchenInfoFile), false,
+                                [this](const std::string& t, Source s) { return TakeKitchenTable(t, s); }));
 
     WaitUntil tablesIn{[this] { return remainCount == 0 || !loadError.empty(); }};
     co_await tablesIn;
     if (!loadError.empty()) co_return;
+    CheckAcrossTables();
 
     startupState = StartupState::Initialising;
     InitSDK();
@@ -174,14 +277,14 @@ Routine GameRoot::StartupRoutine() {
 void GameRoot::InitSDK() {
     BridgeRegistry::Global().Call(kAnalyticsBridge, "InitShuShuSDK", {nlohmann::ordered_json(analyticsAppId)});
     KeyValueStore& store = *GetWorld().services.store;
-    if (store.HasKey("FirstEnter")) return;
+    if (store.HasKey(keys::kFirstEnter)) return;
     TGAEvent::TrackUserUpdateProperty("in_date", FormatLocalDateTime(GetWorld().services.clock->Now()));
-    store.SetString("FirstEnter", "true");
+    store.SetString(keys::kFirstEnter, "true");
     store.Save();
 }
 
 void GameRoot::InitTutorial() {
-    bool done = GetWorld().services.store->GetInt("tutorial_show", 0) != 0;
+    bool done = GetWorld().services.store->GetInt(keys::kTutorialShow.name, keys::kTutorialShow.defaultValue) != 0;
     isGameReady = done;
     isOpenMerge = done;
     isOpenClick = done;
@@ -198,7 +301,8 @@ void GameRoot::OnClickResetBtn() {
     UpdateUI();
 }
 
-void GameRoot::OnClickDebugBtn() {}
+// Reads the saved game and drops it: a check that the file on disk still reads.
+void GameRoot::OnClickDebugBtn() { (void)LoadGameState(); }
 
 void GameRoot::InvokeExt(std::function<void()> callback, float delay) {
     // A tween, not a routine: it runs on whichever object is busy, and nothing cancels it.
@@ -210,42 +314,32 @@ void GameRoot::InvokeExt(std::function<void()> callback, float delay) {
         });
 }
 
-int GameRoot::PlayerLevel() const { return GetWorld().services.store->GetInt("merged_player_level", 0); }
-
-// The cells, built from the cell table. The saved game and its pieces join here with the board.
-void GameRoot::InitChecker() {
-    if (!checkerPrefab) {
-        Log::Error("board: no cell template in the scene");
+void GameRoot::InitGuest() {
+    if (!mGuestRoot) {
+        Log::Error("guests: no guest scheduler in the scene");
         return;
     }
-    for (size_t n = 0; n < checkerInfoList.size() && n < foodContainers.size(); ++n) {
-        if (!foodContainers[n]) continue;
-        GameObject* cell = GetWorld().Instantiate(*checkerPrefab, foodContainers[n].Get());
-        if (!cell) continue;
-        cell->SetLocalPosition({0, 0, 0});
-        auto* checker = cell->GetComponent<Checker>();
-        if (!checker) {
-            Log::Error("board: the cell template has no Checker");
-            continue;
-        }
-        checker->Init(this, &checkerInfoList[n]);
-        checker->row = static_cast<int>(n) / columns;
-        checker->col = static_cast<int>(n) % columns;
-        checkerItems[checker->row][checker->col] = checker;
-    }
-    lastOprationTime = static_cast<float>(GetWorld().time.now);
+    mGuestRoot->Init(this, guestInfoList);
+    Ref<GameRoot> self(this);
+    mGuestRoot->onEnterEndCallback = [self] {
+        if (self && self->requestBar) self->requestBar->Show();
+    };
+    mGuestRoot->onEatEndCallback = [self] {
+        if (self) self->DoFinishRequest();
+    };
 }
-
-void GameRoot::InitGuest() {}
 
 void GameRoot::InitAudio() {
     AudioManager* audio = AudioManager::Instance();
     if (!audio) return;
     KeyValueStore& store = *GetWorld().services.store;
-    audio->soundOn = store.GetInt("is_sound_on", 1) > 0;
-    audio->SetMusicOn(store.GetInt("is_music_on", 1) > 0);
+    audio->soundOn = store.GetInt(keys::kSoundOn.name, keys::kSoundOn.defaultValue) > 0;
+    audio->SetMusicOn(store.GetInt(keys::kMusicOn.name, keys::kMusicOn.defaultValue) > 0);
 }
-void GameRoot::InitUI() {}
-void GameRoot::UpdateUI() {}
+void GameRoot::InitUI() {
+    // TODO(kitchen): requestBar->Init(this) and purchaseBar->Init(this) once those classes land.
+    if (expProgressBar) expProgressBar->SetProgress(GetProgressFromExp(Exp()));
+    if (coinTxt) coinTxt->SetText(std::to_string(Coin()));
+}
 
 }  // namespace snackboard

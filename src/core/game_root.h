@@ -4,6 +4,8 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +21,8 @@
 #include "engine/math_types.h"
 #include "engine/ref.h"
 #include "engine/ref_remapper.h"
+#include "core/game_keys.h"
+#include "core/saved_info.h"
 
 namespace snackboard {
 
@@ -33,6 +37,8 @@ class RequestBar;
 class GuestRoot;
 class FoodItem;
 class Checker;
+class GuestController;
+class AsyncFileWriter;
 
 enum class StartupState { NotStarted, LoadingTables, Initialising, CountingSplash, Running, Failed };
 
@@ -78,15 +84,17 @@ public:
     std::vector<RequestInfo> requestInfoList;
     std::vector<KitchenInfo> kitchenInfoList;
     std::vector<PlayerLevelInfo> levelInfoList;
-    std::vector<CheckerInfo> checkerInfoList;
+    // Shared with the cells: a cell and its entry are one record, and replacing the list (a saved
+    // game loaded) never leaves a cell pointing at freed memory.
+    std::vector<std::shared_ptr<CheckerInfo>> checkerInfoList;
     std::vector<GuestInfo> guestInfoList;
     std::array<std::array<Ref<FoodItem>, columns>, rows> foodItems;
     std::array<std::array<Ref<Checker>, columns>, rows> checkerItems;
     std::array<char, 2> splitChar{13, 10};
     bool isSettingShow = false;
     int tutorialState = 0;
-    std::string COIN_KEY = "merged_coin";
-    std::string EXP_KEY = "merged_exp";
+    std::string COIN_KEY = keys::kCoin.name;
+    std::string EXP_KEY = keys::kExp.name;
     bool isDragging = false;
     Ref<KinematicBody> hitRb;
     Ref<BoxArea> hitCollier;
@@ -114,8 +122,9 @@ public:
 
     // The start-up sequence: tables, analytics, tutorial flags, splash count, then the game.
     Routine StartupRoutine();
-    // Loads one table file through the host, cache and packaged chain; `callback` parses it.
-    Routine LoadRemoteFile(std::string remoteFileName, bool local, std::function<bool(const std::string&)> callback);
+    // Loads one table file through the host, cache and packaged chain; `callback` parses it and
+    // refuses a copy the game cannot run on.
+    Routine LoadRemoteFile(std::string remoteFileName, bool local, RemoteFileLoader::TextCallback callback);
     std::string CachePath(const std::string& loadName);
 
     bool ParseRequestFile(const std::string& data);
@@ -125,6 +134,14 @@ public:
     bool ParseCheckerboardInfoFile(const std::string& data);
     bool ParseGuestInfoFile(const std::string& data);
     bool getGuestFood(const FoodInfo& item, const std::string& info) const;
+    // The parsers as the load chain calls them: a copy that fails to parse or breaks a rule the
+    // game cannot run without is refused, and the list keeps what it had.
+    TextVerdict TakeRequestTable(const std::string& data, TableSource source);
+    TextVerdict TakeFoodTable(const std::string& data, TableSource source);
+    TextVerdict TakeLevelTable(const std::string& data, TableSource source);
+    TextVerdict TakeKitchenTable(const std::string& data, TableSource source);
+    TextVerdict TakeCheckerTable(const std::string& data, TableSource source);
+    TextVerdict TakeGuestTable(const std::string& data, TableSource source);
 
     void InitSDK();
     void InitTutorial();
@@ -134,16 +151,75 @@ public:
     // Runs callback once, delay seconds of game time later, through a tween.
     void InvokeExt(std::function<void()> callback, float delay);
 
-    // Later steps of the start-up; each is filled by the subsystem that owns it.
-    void InitChecker();
+    // Later steps of the start-up.
     void InitGuest();
     void InitAudio();
     void InitUI();
+
+    // ---- Board and saved game (board.cpp) ----
+    using SavedInfo = snackboard::SavedInfo;
+    static std::pair<int, int> GetCoordFromIndex(int index);
+    static std::pair<int, int> GetFoodCoord(const FoodItem& food);
+    // A new piece at (i, j), named "i_j", under that cell's container. The slot must be free.
+    FoodItem* CreateFoodItem(int i, int j, int type, int level);
+    // Open cells without a piece, in index order, as (x = row, y = column).
+    std::vector<Vec2Int> GetEmptyCheckerList() const;
+    // The board step of the start-up: cells, then the saved pieces once the tutorial is done.
+    void InitChecker();
+    // Builds the saved game's text now and hands it to the writer thread; never waits for disk.
+    void SaveGameState();
+    // The saved game, or nothing when there is none or it cannot be read (then it is moved aside).
+    std::optional<SavedInfo> LoadGameState();
+    // Blocks until the latest saved game is on disk (quit, tests).
+    bool FlushSavedGame();
+    // Empty when the world has no persistent data folder (then saves stay in memory).
+    std::string SavedGamePath() const;
+    // The text SaveGameState would write now.
+    std::string SavedGameText() const;
+    // What the last SaveGameState built, and how many saves ran.
+    const std::string& LastSavedText() const { return lastSavedText; }
+    int SaveCount() const { return saveCount; }
+
+    // ---- Drag, merge, swap and recycle (drag.cpp) ----
+    void Update() override;
+    void DoMergeFood(FoodItem* src, FoodItem* dest);
+    void SwapFoodItem(FoodItem* f1, FoodItem* f2);
+    void FlyBack(KinematicBody* rb);
+    // The coins a piece sells for on the bin.
+    static int RecycleValue(const FoodInfo& info);
+
+    // ---- Coins, experience and player level (economy.cpp) ----
+    // Each get reads the store; nothing is cached.
+    int Coin() const;
+    void SetCoin(int value);
+    int Exp() const;
+    void SetExp(int value);
+    int PlayerLevel() const;
+    void SetPlayerLevel(int value);
+    int GetPlayerLevelFromExp(int exp) const;
+    float GetProgressFromExp(int exp) const;
+    // The one refresh of the screen: counters, cells, pieces, purchase bar, then the save.
     void UpdateUI();
+    void DoEatAction(FoodItem* food);
+    void FlyToChecker(FoodItem* food, GameObject* checkerT);
+    void DoFinishRequest();
+    Routine DoFinishRequestRoutine();
+    static int GetFlyCoinCount(int addCoin);
+    static int GetFlyExpCount(int addExp);
+    float DoExpCoinFlyAnimation(GameObject* prefab, GameObject* target, int count);
+    void TrackMaxFoodLevel();
+
+    // ---- Idle hint and tutorial (hint_tutorial.cpp) ----
+    void OpenClick();
+    void OpenMerge();
+    void CheckHint();
+    int GetHintLevel() const;
+    void PlayHintAnimation();
+    void UpdateAnimState();
 
     bool IsFoodTableParsed() const { return foodTableParsed; }
-    // The stored player level, from 0.
-    int PlayerLevel() const;
+    // The shown level clamped into the level table (a shorter table than the stored level).
+    int DisplayLevel() const;
 
 private:
     RemoteFileLoader& Loader();
@@ -152,8 +228,22 @@ private:
     GameObject* RequestBarParent() const;
     void ShowLoadError(const std::string& table);
 
+    // Logs what only shows with all six tables in; the game runs on regardless.
+    void CheckAcrossTables();
+
     std::shared_ptr<RemoteFileLoader> loader;
+    // The saved game as read, or nothing when there is none or it was unreadable (then moved aside).
+    std::optional<SavedGameRead> ReadSavedGame();
+
+    std::shared_ptr<AsyncFileWriter> saveWriter;
+    std::string lastSavedText;
+    int saveCount = 0;
+    mutable bool levelClampLogged = false;
     bool foodTableParsed = false;
+    // File line of each accepted record, for messages that point into the tables.
+    struct RecordLines {
+        std::vector<int> requests, foods, levels, kitchens, checkers, guests;
+    } recordLines;
     float invokeExtValue = 0;
 };
 

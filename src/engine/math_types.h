@@ -1,4 +1,4 @@
-// Small value types shared by the whole engine: 2D/3D vectors, rectangles and RGBA colours.
+// Small value types shared by the whole engine: 2D/3D vectors, integer grid points, rectangles and RGBA colours.
 #pragma once
 
 #include <cmath>
@@ -16,6 +16,12 @@ struct Vec2 {
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     constexpr bool operator==(const Vec2&) const = default;
     float Length() const { return std::sqrt(x * x + y * y); }
+};
+
+struct Vec2Int {
+    int x = 0;
+    int y = 0;
+    constexpr bool operator==(const Vec2Int&) const = default;
 };
 
 struct Vec3 {

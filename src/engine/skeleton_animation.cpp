@@ -35,6 +35,8 @@ SkeletonAnimation::SkeletonAnimation(const SkeletonAnimation& other)
       initialAnimation(other.initialAnimation),
       initialLoop(other.initialLoop),
       lookBone(other.lookBone),
+      lookAxisDegrees(other.lookAxisDegrees),
+      lookLean(other.lookLean),
       lookLimitDegrees(other.lookLimitDegrees),
       lookSharpness(other.lookSharpness),
       rig(other.rig),
@@ -296,9 +298,10 @@ void SkeletonAnimation::Pose(float frameSeconds) {
                 desired = lookOffset;  // on the bone itself: no direction, keep the turn
             } else {
                 float aim = std::atan2(dy, dx) * kDegrees;
-                float facing = std::atan2(m.b, m.a) * kDegrees;
+                float facing = std::atan2(m.b, m.a) * kDegrees + lookAxisDegrees;
                 float limit = std::fabs(lookLimitDegrees);
-                desired = std::clamp(WrapDegrees(aim - facing), -limit, limit);
+                float turn = WrapDegrees(aim - facing);
+                desired = std::clamp(lookLean ? -turn : turn, -limit, limit);
             }
         }
     }

@@ -60,13 +60,19 @@ public:
     // As playback passes a keyed event's time, on every loop; events at time 0 fire at the start.
     std::function<void(const std::string& eventName)> onEvent;
 
-    // Turns lookBone's x axis toward the target, at most lookLimitDegrees either way from the
+    // Turns lookBone's look axis toward the target (or leans it, below), at most lookLimitDegrees either way from the
     // animated pose, easing there at lookSharpness (per second). A destroyed target counts as none.
     void SetLookTarget(Ref<GameObject> target);
     void SetLookTarget(Vec3 worldPoint);
     void ClearLookTarget();  // eases back to the animated pose
     float LookOffsetDegrees() const { return lookOffset; }
     std::string lookBone = "head";
+    // The bone axis the turn is measured from, degrees counter-clockwise from its x axis.
+    float lookAxisDegrees = 0;
+    // Lean rather than aim: the turn goes the other way, so the bone's far end tips toward the
+    // target. A head measured from its chin (-90) with a lean stays upright for a target straight
+    // below and tips its crown toward a target on either side.
+    bool lookLean = false;
     float lookLimitDegrees = 25;
     float lookSharpness = 12;
 

@@ -2,6 +2,7 @@
 #include "engine/web_service.h"
 
 #include "engine/log.h"
+#include "engine/url_text.h"
 
 #include <curl/curl.h>
 
@@ -56,7 +57,7 @@ std::chrono::milliseconds PositiveOr(std::chrono::milliseconds value, std::chron
     if (value.count() > 0) {
         return value;
     }
-    Log::Warning("Web request {}: {} of {} ms is not allowed, using {} ms", url, what, value.count(),
+    Log::Warning("Web request {}: {} of {} ms is not allowed, using {} ms", RedactUrl(url), what, value.count(),
                  fallback.count());
     return fallback;
 }
@@ -100,7 +101,7 @@ WebService::~WebService() {
     while (!transfers.empty()) {
         auto request = transfers.back()->request;
         Release(*transfers.back());
-        request->Finish(WebResult::ConnectionError, 0, request->method + " " + request->url + " cancelled");
+        request->Finish(WebResult::ConnectionError, 0, request->method + " " + RedactUrl(request->url) + " cancelled");
     }
     for (auto& refusal : refused) {
         refusal.request->Finish(refusal.result, 0, std::move(refusal.error));
@@ -131,7 +132,7 @@ std::shared_ptr<WebRequest> WebService::Start(const std::string& method, const s
                                               const WebHeaders& extraHeaders, WebRequestOptions options) {
     auto request = std::make_shared<WebRequest>(method, url);
     if (multi == nullptr) {
-        return Refuse(request, WebResult::ConnectionError, method + " " + url + " failed: web requests unavailable");
+        return Refuse(request, WebResult::ConnectionError, method + " " + RedactUrl(url) + " failed: web requests unavailable");
     }
 
     WebHeaders headers = std::move(options.headers);
@@ -139,7 +140,7 @@ std::shared_ptr<WebRequest> WebService::Start(const std::string& method, const s
     for (const auto& [name, value] : headers) {
         if (!IsValidHeaderName(name) || !IsValidHeaderValue(value)) {
             return Refuse(request, WebResult::DataProcessingError,
-                          method + " " + url + " refused: invalid request header \"" + name + "\"");
+                          method + " " + RedactUrl(url) + " refused: invalid request header \"" + name + "\"");
         }
     }
     const auto connectTimeout = PositiveOr(options.connectTimeout, kDefaultConnectTimeout, "connect time-out", url);
@@ -151,7 +152,7 @@ std::shared_ptr<WebRequest> WebService::Start(const std::string& method, const s
     transfer->uploadBody = std::move(body);
     transfer->easy = curl_easy_init();
     if (transfer->easy == nullptr) {
-        return Refuse(request, WebResult::ConnectionError, method + " " + url + " failed: curl_easy_init failed");
+        return Refuse(request, WebResult::ConnectionError, method + " " + RedactUrl(url) + " failed: curl_easy_init failed");
     }
 
     for (const auto& [name, value] : headers) {
@@ -160,7 +161,7 @@ std::shared_ptr<WebRequest> WebService::Start(const std::string& method, const s
         curl_slist* grown = curl_slist_append(transfer->headers, line.c_str());
         if (grown == nullptr) {
             Release(*transfer);
-            return Refuse(request, WebResult::ConnectionError, method + " " + url + " failed: out of memory");
+            return Refuse(request, WebResult::ConnectionError, method + " " + RedactUrl(url) + " failed: out of memory");
         }
         transfer->headers = grown;
     }
@@ -203,12 +204,12 @@ std::shared_ptr<WebRequest> WebService::Start(const std::string& method, const s
     if (!ok) {
         // Never run a transfer that is missing one of its limits or restrictions.
         Release(*transfer);
-        return Refuse(request, WebResult::ConnectionError, method + " " + url + " failed: curl rejected an option");
+        return Refuse(request, WebResult::ConnectionError, method + " " + RedactUrl(url) + " failed: curl rejected an option");
     }
 
     if (curl_multi_add_handle(Multi(multi), easy) != CURLM_OK) {
         Release(*transfer);
-        return Refuse(request, WebResult::ConnectionError, method + " " + url + " failed: could not start transfer");
+        return Refuse(request, WebResult::ConnectionError, method + " " + RedactUrl(url) + " failed: could not start transfer");
     }
     request->owner = this;
     transfers.push_back(std::move(transfer));
@@ -261,9 +262,9 @@ void WebService::Update() {
         try {
             callback(*request);
         } catch (const std::exception& e) {
-            Log::Error("Web request {}: completion callback threw: {}", request->url, e.what());
+            Log::Error("Web request {}: completion callback threw: {}", RedactUrl(request->url), e.what());
         } catch (...) {
-            Log::Error("Web request {}: completion callback threw", request->url);
+            Log::Error("Web request {}: completion callback threw", RedactUrl(request->url));
         }
     }
 }
@@ -273,7 +274,7 @@ void WebService::Complete(Transfer& transfer, int curlCode) {
     long status = 0;
     curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
     const auto code = static_cast<CURLcode>(curlCode);
-    const std::string what = request->method + " " + request->url;
+    const std::string what = request->method + " " + RedactUrl(request->url);
 
     WebResult result = WebResult::Success;
     std::string error;
@@ -314,7 +315,7 @@ void WebService::Cancel(WebRequest& request) {
             refused.erase(refusal);
         }
     }
-    request.Finish(WebResult::ConnectionError, 0, request.method + " " + request.url + " aborted");
+    request.Finish(WebResult::ConnectionError, 0, request.method + " " + RedactUrl(request.url) + " aborted");
 }
 
 void WebService::Release(Transfer& transfer) {

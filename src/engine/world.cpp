@@ -151,6 +151,34 @@ void World::Destroy(GameObject* object) {
     pendingDestroy.push_back(object);
 }
 
+void World::Destroy(Component* component) {
+    if (!component || !component->IsAlive()) return;
+    GameObject* owner = component->Owner();
+    if (owner && owner->isTemplate) {
+        Log::Warning("Destroy ignored: a component of {} is on a template", owner->Name());
+        return;
+    }
+    component->Kill();
+    pendingComponents.push_back(component);
+}
+
+void World::FlushDestroyedComponents() {
+    if (pendingComponents.empty()) return;
+    std::vector<Component*> batch;
+    batch.swap(pendingComponents);
+    for (Component* c : batch) c->OnDestroy();
+    updateList.erase(std::remove_if(updateList.begin(), updateList.end(),
+                                    [&](Component* c) {
+                                        return std::find(batch.begin(), batch.end(), c) != batch.end();
+                                    }),
+                     updateList.end());
+    for (Component* c : batch) {
+        auto& list = c->owner->components;
+        list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; }),
+                   list.end());
+    }
+}
+
 void World::Register(Component* component) { updateList.push_back(component); }
 
 std::unique_ptr<GameObject> World::Detach(GameObject* object) {
@@ -164,7 +192,9 @@ std::unique_ptr<GameObject> World::Detach(GameObject* object) {
 }
 
 void World::FlushDestroyed() {
-    while (!pendingDestroy.empty()) {
+    while (!pendingDestroy.empty() || !pendingComponents.empty()) {
+        // Components removed on their own go first, so their objects' destruction never sees them.
+        FlushDestroyedComponents();
         std::vector<GameObject*> batch;
         batch.swap(pendingDestroy);
         // An object whose ancestor is destroyed too goes with that ancestor.

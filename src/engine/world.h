@@ -43,6 +43,10 @@ public:
     // Marks at once (every Ref reads empty); frees after this frame's updates, before drawing.
     void Destroy(GameObject* object);
     void Destroy(const Ref<GameObject>& object) { Destroy(object.Get()); }
+    // Removes one component for good: every Ref to it reads empty at once, it stops updating and
+    // leaves physics at once, and it is freed (after its OnDestroy) with the frame's destroyed
+    // objects. The object and its other components stay.
+    void Destroy(Component* component);
 
     // One frame of the loop; realDeltaSeconds is the time since the previous frame.
     void Step(double realDeltaSeconds);
@@ -75,6 +79,7 @@ private:
     void RunFixedSteps(float scaledDelta);
     void RunUpdates();
     void FlushDestroyed();
+    void FlushDestroyedComponents();
     std::unique_ptr<GameObject> CloneTree(const GameObject& original,
                                           std::unordered_map<const Object*, Object*>& map);
     std::unique_ptr<GameObject> Detach(GameObject* object);
@@ -83,6 +88,7 @@ private:
     std::map<std::string, std::unique_ptr<GameObject>, std::less<>> templates;
     std::vector<Component*> updateList;
     std::vector<GameObject*> pendingDestroy;
+    std::vector<Component*> pendingComponents;
     std::vector<std::function<void()>> frameStartHooks;
     double fixedAccumulator = 0;
 };

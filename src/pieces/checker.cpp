@@ -1,19 +1,31 @@
-// Checker: lock, prompt texts, drop target and which prompt shows for the player's level.
+// Checker: lock, prompt texts, drop target, which prompt shows for the player's level, and the unlock.
 #include "pieces/checker.h"
 
 #include <fmt/format.h>
 
 #include "core/game_root.h"
 #include "engine/box_area.h"
+#include "engine/button.h"
 #include "engine/game_object.h"
 #include "engine/image.h"
 #include "engine/text.h"
+#include "pieces/audio_manager.h"
+#include "pieces/food_item.h"
+#include "sdk/tga_event.h"
 
 namespace snackboard {
 
-void Checker::Init(GameRoot* _game, CheckerInfo* _info) {
+void Checker::Awake() {
+    if (!unlockButton) return;
+    Ref<Checker> self(this);
+    unlockButton->AddListener([self] {
+        if (self) self->OnClickCheckBtn();
+    });
+}
+
+void Checker::Init(GameRoot* _game, std::shared_ptr<CheckerInfo> _info) {
     game = _game;
-    info = _info;
+    info = std::move(_info);
     collider = Owner()->GetComponent<BoxArea>();
     Refresh();
 }
@@ -27,6 +39,21 @@ void Checker::Refresh() {
     bool levelReached = game && game->PlayerLevel() >= info->unlockLevel;
     if (unlockLevel) unlockLevel->SetActive(info->isLocked && !levelReached);
     if (unlockCoin) unlockCoin->SetActive(info->isLocked && levelReached);
+}
+
+void Checker::OnClickCheckBtn() {
+    if (!info || !game) return;
+    if (game->Coin() < info->unlockCoin) return;
+    info->isLocked = false;
+    game->SetCoin(game->Coin() - info->unlockCoin);
+    TGAEvent::TrackSetUserAddProperty("usegold_num", info->unlockCoin);
+    TGAEvent::TrackSetUserAddProperty("room_num", 1);
+    TGAEvent::LogCustomEvent("use_gold", "way2", 1);
+    TGAEvent::LogCustomEvent("unlock_room", "roomID", fmt::format("{}_{}", row, col));
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySoundByName("unlock");
+    if (FoodItem* food = game->CreateFoodItem(row, col, 0, info->spawnFoodId)) food->PlayAppearAnim();
+    game->UpdateUI();
+    Refresh();
 }
 
 }  // namespace snackboard

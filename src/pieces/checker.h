@@ -1,6 +1,8 @@
 // Checker: one board cell: shows its lock and its level or price prompt.
 #pragma once
 
+#include <memory>
+
 #include "config/checker_info.h"
 #include "engine/component.h"
 #include "engine/ref.h"
@@ -9,6 +11,7 @@
 namespace snackboard {
 
 class BoxArea;
+class Button;
 class GameObject;
 class GameRoot;
 class Image;
@@ -21,18 +24,24 @@ public:
     Ref<Image> lockImg;
     Ref<Text> unlockCoinTxt;
     Ref<Text> unlockLevelTxt;
-    CheckerInfo* info = nullptr;  // the entry of the game's cell list, so an unlock changes what is saved
+    // The same record as the game's cell list holds, so an unlock changes what is saved.
+    std::shared_ptr<CheckerInfo> info;
     Ref<GameRoot> game;
     Ref<BoxArea> collider;
     int row = 0;
     int col = 0;
+    Ref<Button> unlockButton;  // inside the coin prompt; each cell binds its own handler on waking
 
     void VisitRefs(RefRemapper& remap) override {
-        remap(unlockCoin)(unlockLevel)(lockImg)(unlockCoinTxt)(unlockLevelTxt)(game)(collider);
+        remap(unlockCoin)(unlockLevel)(lockImg)(unlockCoinTxt)(unlockLevelTxt)(game)(collider)(unlockButton);
     }
 
-    void Init(GameRoot* _game, CheckerInfo* _info);
+    void Awake() override;
+
+    void Init(GameRoot* _game, std::shared_ptr<CheckerInfo> _info);
     void Refresh();
+    // The unlock purchase, bound to the cell's unlock button.
+    void OnClickCheckBtn();
 };
 
 }  // namespace snackboard

@@ -69,7 +69,7 @@ TEST_F(SceneTest, CellsShowTheirLockAndLevelPromptAfterTheStartUp) {
         Checker* cell = root->checkerItems[n / 4][n % 4].Get();
         ASSERT_NE(cell, nullptr) << n;
         EXPECT_EQ(cell->Owner()->Parent(), root->foodContainers[n].Get());
-        const CheckerInfo& info = root->checkerInfoList[n];
+        const CheckerInfo& info = *root->checkerInfoList[n];
         EXPECT_EQ(cell->lockImg->Owner()->ActiveSelf(), info.isLocked) << n;
         EXPECT_EQ(cell->unlockLevel->ActiveSelf(), info.isLocked && info.unlockLevel > 0) << n;
         EXPECT_EQ(cell->unlockLevelTxt->GetText(), "Lv" + std::to_string(info.unlockLevel + 1) + "解锁");

@@ -26,9 +26,10 @@ struct Host : Behaviour<Host> {};
 // Accepts texts that start with "good"; records what it was given.
 struct Parser {
     std::vector<std::string> seen;
-    bool operator()(const std::string& text) {
+    TextVerdict operator()(const std::string& text, TableSource) {
         seen.push_back(text);
-        return text.rfind("good", 0) == 0;
+        if (text.rfind("good", 0) == 0) return true;
+        return TextVerdict::Refused("test.csv:1:1: not good");
     }
 };
 
@@ -119,7 +120,7 @@ TEST_F(LoaderTest, BrokenHostCopyKeepsTheLastGoodCache) {
     EXPECT_EQ(Run(loader, parser), TableSource::Cache);
     EXPECT_EQ(parser.seen, (std::vector<std::string>{"broken download", "good cached"}));
     EXPECT_EQ(Cached(), "good cached");
-    EXPECT_TRUE(capture.Contains("did not parse"));
+    EXPECT_TRUE(capture.Contains("the host copy was refused: test.csv:1:1: not good"));
 }
 
 TEST_F(LoaderTest, BrokenCacheFallsBackToPackaged) {

@@ -66,10 +66,10 @@ protected:
     fs::path dir;
 };
 
-TEST_F(TableTools, PackagedTablesPassAndLeaveMaxLevelAlone) {
+TEST_F(TableTools, PackagedTablesPassEvenStrictlyAndLeaveMaxLevelAlone) {
     FoodInfo::maxLevel = 5;
     std::ostringstream out;
-    EXPECT_EQ(RunTablesCheck(kPackaged, out), 0) << out.str();
+    EXPECT_EQ(RunTablesCheck(kPackaged, out, true), 0) << out.str();
     EXPECT_EQ(out.str(),
               "tables ok: 10 foods (maxLevel 9), 25 request rows, 25 player levels, 1 kitchen "
               "rows, 12 cells, "
@@ -77,63 +77,76 @@ TEST_F(TableTools, PackagedTablesPassAndLeaveMaxLevelAlone) {
     EXPECT_EQ(FoodInfo::maxLevel, 5);
 }
 
-TEST_F(TableTools, CheckReportsEachBrokenRule) {
+TEST_F(TableTools, CheckReportsEachBrokenRuleAsErrorOrWarning) {
     struct Case {
         std::string file;
         std::function<void(std::string&)> edit;
         std::string expected;  // one whole problem line
+        bool error;            // the game cannot run on it: exit 1 even without --strict
     };
     const std::vector<Case> cases = {
-        {"kitchen_info.csv", [](std::string& t) { t = "id,name\n"; },
-         "kitchen_info.csv:0:0: no kitchen row"},
+        {"kitchen_info.csv", [](std::string& t) { t = "id,name\n"; }, "kitchen_info.csv:0:0: no kitchen row", true},
+        {"food_info.csv", [](std::string& t) { t = "food\n"; },
+         "food_info.csv:0:0: no food records of type 0; the game needs food type 0 from level 0", true},
+        {"food_info.csv", [](std::string& t) { Replace(t, ",4,1,Candy,", ",,1,Candy,"); },
+         "food_info.csv:2:2: level 0 of food type 0 is missing", true},
+        // A gap alone is a warning; here the guests still name the missing Cookie, which is an error.
         {"food_info.csv", [](std::string& t) { Replace(t, ",10,3,Cookie,", ",,3,Cookie,"); },
-         "food_info.csv:2:7: level 1 of food type 0 is missing"},
-        {"food_info.csv", [](std::string& t) { t += "more,1,1,Extra,1,1\n"; },
-         "food_info.csv:3:0: food type 1"},
+         "food_info.csv:2:7: warning: level 1 of food type 0 is missing", true},
+        {"food_info.csv", [](std::string& t) { t += "more,1,1,Extra,1,1\n"; }, "food_info.csv:3:0: warning: food type 1",
+         false},
         {"food_info.csv", [](std::string& t) { Replace(t, "Muffin,2,4", "Muffin,2,6"); },
-         "food_info.csv:2:21: chewType 6 has no eating animation (1 to 5)"},
+         "food_info.csv:2:21: warning: chewType 6 has no eating animation (1 to 5)", false},
         {"food_info.csv",
-         [](std::string& t) {
-             Replace(t, "Wedding Cake,4,5\n", "Wedding Cake,4,5,9,9,Extra,1,1\n");
-         },
-         "food_info.csv:2:52: level 10: pieces stop at level 9, so two top pieces would merge into "
-         "one"},
+         [](std::string& t) { Replace(t, "Wedding Cake,4,5\n", "Wedding Cake,4,5,9,9,Extra,1,1\n"); },
+         "food_info.csv:2:52: warning: level 10: pieces stop at level 9, so two top pieces would merge into one",
+         false},
+        {"request_info.csv", [](std::string& t) { t.erase(t.find("\n") + 1); },
+         "request_info.csv:0:0: no request rows", true},
         {"request_info.csv", [](std::string& t) { t.erase(t.find("24,4,4,7,9,34,4")); },
-         "request_info.csv:0:0: 24 request rows for 25 player levels; every player level needs a "
-         "row"},
-        {"request_info.csv",
-         [](std::string& t) { Replace(t, "\n3,2,2,1,3,5,0", "\n3,2,2,1,12,5,0"); },
-         "request_info.csv:5:5: request levels 1 to 12 are not all in the food table (0 to 9)"},
-        {"request_info.csv",
-         [](std::string& t) { Replace(t, "\n0,1,1,1,2,2,0", "\n0,1,1,1,2,2,1"); },
-         "request_info.csv:2:7: foodLevel of level 0 must be 0"},
-        {"request_info.csv",
-         [](std::string& t) { Replace(t, "\n5,2,3,2,4,8,1", "\n5,2,3,2,4,8,3"); },
-         "request_info.csv:7:4: reqLevelLow 2 is below the kitchen level 3"},
+         "request_info.csv:0:0: warning: 24 request rows for 25 player levels; every player level needs a row", false},
+        {"request_info.csv", [](std::string& t) { Replace(t, "\n3,2,2,1,3,5,0", "\n3,2,2,1,12,5,0"); },
+         "request_info.csv:5:5: warning: request levels 1 to 12 are not all in the food table (0 to 9)", false},
+        {"request_info.csv", [](std::string& t) { Replace(t, "\n3,2,2,1,3,5,0", "\n3,2,2,3,1,5,0"); },
+         "request_info.csv:5:5: warning: reqLevelHigh is below reqLevelLow", false},
+        {"request_info.csv", [](std::string& t) { Replace(t, "\n0,1,1,1,2,2,0", "\n0,1,1,1,2,2,1"); },
+         "request_info.csv:2:7: warning: foodLevel of level 0 must be 0", false},
+        {"request_info.csv", [](std::string& t) { Replace(t, "\n5,2,3,2,4,8,1", "\n5,2,3,2,4,8,3"); },
+         "request_info.csv:7:4: warning: reqLevelLow 2 is below the kitchen level 3", false},
+        {"player_level_info.csv", [](std::string& t) { t.erase(t.find("\n") + 1); },
+         "player_level_info.csv:0:0: no player levels", true},
         {"player_level_info.csv", [](std::string& t) { Replace(t, "\n2,35,1,3", "\n2,35,1,3,"); },
-         "player_level_info.csv:4:0: unlocks guest 0, which the guest table lacks"},
-        {"player_level_info.csv",
-         [](std::string& t) { Replace(t, "\n0,10,1,1,2", "\n0,10,1,101"); },
-         "player_level_info.csv:2:0: level 0 unlocks no general guest"},
+         "player_level_info.csv:4:0: warning: unlocks guest 0, which the guest table lacks", false},
+        {"player_level_info.csv", [](std::string& t) { Replace(t, "\n0,10,1,1,2", "\n0,10,1,101"); },
+         "player_level_info.csv:2:0: warning: level 0 unlocks no general guest", false},
         {"player_level_info.csv", [](std::string& t) { Replace(t, "\n1,20,1", "\n1,0,1"); },
-         "player_level_info.csv:3:2: levelupExp must be above 0"},
+         "player_level_info.csv:3:2: warning: levelupExp must be above 0", false},
         {"checker_info.csv", [](std::string& t) { t.replace(0, 8, "0,0,0,0,1"); },
-         "checker_info.csv:1:0: cell 1 must be open"},
+         "checker_info.csv:1:0: warning: cell 1 must be open", false},
         {"checker_info.csv", [](std::string& t) { t += "0,0,0,0\n"; },
-         "checker_info.csv:0:0: 13 cells found, the board needs exactly 12"},
+         "checker_info.csv:0:0: 13 cells found, the board needs exactly 12", true},
+        {"guest_info.csv", [](std::string& t) { t.erase(t.find("\n") + 1); }, "guest_info.csv:0:0: no guests", true},
         {"guest_info.csv", [](std::string& t) { Replace(t, "\n2,guests/cat", "\n1,guests/cat"); },
-         "guest_info.csv:3:1: guest id 1 is used twice"},
+         "guest_info.csv:3:1: guest id 1 is used twice", true},
+        {"guest_info.csv", [](std::string& t) { Replace(t, "0_2|0_5", "0_2|0_12"); },
+         "guest_info.csv:3:7: likeFood: \"0_12\" names no food of food_info.csv", true},
         {"guest_info.csv", [](std::string& t) { Replace(t, "0_2|0_5", "0_2|0_5|"); },
-         "guest_info.csv:3:7: likeFood: malformed food key in \"0_2|0_5|\""},
+         "guest_info.csv:3:7: likeFood: malformed food key in \"0_2|0_5|\"", true},
     };
     for (const Case& c : cases) {
         std::string original = ReadText(dir / c.file);
         Edit(c.file, c.edit);
-        std::string out = Check(1);
+        std::string out = Check(c.error ? 1 : 0);
         EXPECT_NE(out.find(c.expected), std::string::npos)
             << "expected: " << c.expected << "\ngot:\n"
             << out;
-        EXPECT_EQ(out.find("tables ok"), std::string::npos);
+        EXPECT_EQ(out.find("tables ok") == std::string::npos, c.error) << out;
+        if (!c.error) {
+            EXPECT_NE(out.find("tables ok with "), std::string::npos) << out;
+            std::ostringstream strict;
+            EXPECT_EQ(RunTablesCheck(dir.string(), strict, true), 1) << c.expected;
+            EXPECT_NE(strict.str().find("(strict)"), std::string::npos) << strict.str();
+        }
         WriteText(dir / c.file, original);
     }
 }

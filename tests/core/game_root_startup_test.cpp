@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <thread>
 
 #include "engine/file_system.h"
@@ -155,6 +156,114 @@ TEST_F(StartupTest, TutorialFlagsFollowTheStoredTutorialKey) {
         EXPECT_EQ(root->isOpenMerge, done) << stored;
         EXPECT_EQ(root->isOpenClick, done) << stored;
     }
+}
+
+// A host that serves the packaged tables, except for one file whose text a test chooses.
+class TableHost {
+public:
+    TableHost(const testing::TempDir& dir, std::string badFile, std::string badText)
+        : bad(std::move(badFile)), badBody(std::move(badText)) {
+        for (const char* t : kTables) {
+            std::string name = t;
+            std::string body = name == bad ? badBody : FileSystem::ReadFile(dir / ("tables/" + name)).bytes;
+            host.server.Get("/" + name, [body](const httplib::Request&, httplib::Response& res) {
+                res.set_content(body, "text/csv");
+            });
+        }
+    }
+    std::string BaseUrl() const { return host.BaseUrl(); }
+
+private:
+    snackboard::testing::LocalHttpServer host;
+    std::string bad;
+    std::string badBody;
+};
+
+std::string Packaged(const testing::TempDir& dir, const std::string& name) {
+    return FileSystem::ReadFile(dir / ("tables/" + name)).bytes;
+}
+
+std::string ReplaceOnce(std::string text, const std::string& from, const std::string& to) {
+    size_t at = text.find(from);
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+TEST_F(StartupTest, BadHostTablesFallBackToTheCacheElseThePackagedCopyAndNeverReachTheCache) {
+    struct Case {
+        std::string file;
+        std::string text;
+        std::string problem;  // in the log line that refuses the host's copy; empty when it is taken
+    };
+    std::string guests = Packaged(dir, "guest_info.csv");
+    std::string requests = Packaged(dir, "request_info.csv");
+    const std::vector<Case> cases = {
+        {"food_info.csv", "", "food_info.csv:0:0: no food records of type 0"},
+        {"food_info.csv", "food,coins_0,exp_0,name_0,chewNum_0,chewType_0\n", "food_info.csv:0:0: no food records"},
+        {"kitchen_info.csv", "id,name,isLocked,unlockLevel,consumeCoins,cdTime,unlockFood\n",
+         "kitchen_info.csv:0:0: no kitchen row"},
+        {"guest_info.csv", ReplaceOnce(guests, "\n2,guests/cat", "\n1,guests/cat"),
+         "guest_info.csv:3:1: guest id 1 is used twice"},
+        {"guest_info.csv", ReplaceOnce(guests, "0_2|0_5", "0_2|0_15"),
+         "guest_info.csv:3:7: likeFood: \"0_15\" names no food of food_info.csv"},
+        // Fewer request rows than levels is only a warning: the host's copy is taken and cached.
+        {"request_info.csv", requests.substr(0, requests.find("\n3,")) + "\n", ""},
+    };
+    const std::string cached = dir.Path() + "/data/download/";
+    for (const Case& c : cases) {
+        for (bool withCache : {true, false}) {
+            SCOPED_TRACE(c.file + (withCache ? " with a cached copy" : " without a cached copy") + ": " +
+                         c.text.substr(0, 40));
+            std::filesystem::remove_all(dir / "data");
+            // The cached copy differs from the packaged one only in its line ends, so the source shows.
+            std::string goodCache = std::regex_replace(Packaged(dir, c.file), std::regex("\n"), "\r\n");
+            if (withCache) {
+                std::filesystem::create_directories(cached);
+                FileSystem::WriteFileAtomic(cached + c.file, goodCache);
+            }
+            TableHost host(dir, c.file, c.text);
+            testing::TestWorld tw;
+            GameRoot* root = Build(tw, host.BaseUrl());
+            LogCapture capture;
+            RunStartup(tw, root);
+
+            ASSERT_EQ(root->startupState, StartupState::Running);
+            EXPECT_EQ(FoodInfo::maxLevel, 9);
+            for (const char* t : kTables) {
+                if (t != c.file) {
+                    EXPECT_EQ(root->tableSources[t], TableSource::Host) << t;
+                }
+            }
+            if (c.problem.empty()) {
+                EXPECT_EQ(root->tableSources[c.file], TableSource::Host);
+                EXPECT_EQ(FileSystem::ReadFile(cached + c.file).bytes, c.text);
+                EXPECT_EQ(capture.Count("warning: 3 request rows for 25 player levels"), 1);
+                continue;
+            }
+            EXPECT_EQ(root->tableSources[c.file], withCache ? TableSource::Cache : TableSource::Packaged);
+            EXPECT_EQ(capture.Count("table " + c.file + ": the host copy was refused: " + c.problem), 1);
+            if (withCache) {
+                EXPECT_EQ(FileSystem::ReadFile(cached + c.file).bytes, goodCache);
+            } else {
+                EXPECT_FALSE(FileSystem::Exists(cached + c.file));
+            }
+        }
+    }
+}
+
+TEST_F(StartupTest, BadCachedCopyFallsBackToThePackagedOneAndItsMaxLevel) {
+    std::filesystem::create_directories(dir / "data/download");
+    FileSystem::WriteFileAtomic(dir / "data/download/food_info.csv", "");
+    FileSystem::WriteFileAtomic(dir / "data/download/kitchen_info.csv", "id,name\n");
+    testing::TestWorld tw;
+    GameRoot* root = Build(tw);
+    LogCapture capture;
+    RunStartup(tw, root);
+    ASSERT_EQ(root->startupState, StartupState::Running);
+    EXPECT_EQ(root->tableSources["food_info.csv"], TableSource::Packaged);
+    EXPECT_EQ(root->tableSources["kitchen_info.csv"], TableSource::Packaged);
+    EXPECT_EQ(FoodInfo::maxLevel, 9);
+    EXPECT_TRUE(capture.Contains("table kitchen_info.csv: the cache copy was refused: kitchen_info.csv:0:0: no kitchen row"));
 }
 
 TEST_F(StartupTest, BrokenPackagedTableShowsAnErrorInsteadOfWaitingForever) {

@@ -318,6 +318,42 @@ TEST(SkeletonAnimationLook, HeadTurnsTowardTheTargetWithinLimits) {
     }
 }
 
+// A guest's head: its x axis points right, the face is drawn upright, so the turn is measured from
+// the chin and leans the crown toward the target.
+TEST(SkeletonAnimationLook, HeadMeasuredFromItsChinTipsTowardFoodOnEitherSideAndRestsBelow) {
+    constexpr const char* kUprightRig = R"({"name": "cat", "bones": [
+      {"name": "root"}, {"name": "body", "parent": "root", "y": 1}, {"name": "head", "parent": "body", "y": 2}],
+      "animations": {"idle": {"duration": 1}}})";
+    struct Case {
+        Vec3 target;
+        float expected;  // the head sits at (0, 3)
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, 0},          // the guest's own feet: at rest
+        {{0, -8, 0}, 0},         // a piece straight below
+        {{1, -7, 0}, -5.7106f},  // below and a little right: tips right, within the limit
+        {{-1, -7, 0}, 5.7106f},
+        {{-4, -5, 0}, 25},       // board pieces far to the left and right: the limit, each its side
+        {{4, -5, 0}, -25},
+        {{20, 0, 0}, -25},       // walking off to the right
+    };
+    for (const Case& c : cases) {
+        World world;
+        GameObject* cat = world.CreateObject("cat");
+        auto* anim = cat->AddComponent<SkeletonAnimation>();
+        anim->SetSkeleton(SkeletonData::Parse(kUprightRig, "cat.json"));
+        anim->lookAxisDegrees = -90;
+        anim->lookLean = true;
+        GameObject* watch = world.CreateObject("watchFollower", cat);
+        anim->SetLookTarget(Ref<GameObject>(watch));
+        watch->SetPosition({-4, -5, 0});  // turned one way first
+        world.StepFrames(120);
+        watch->SetPosition(c.target);
+        world.StepFrames(120);
+        EXPECT_NEAR(anim->LookOffsetDegrees(), c.expected, 1e-3) << c.target.x << "," << c.target.y;
+    }
+}
+
 TEST(SkeletonAnimationLook, FollowsAnObjectUntilItIsDestroyed) {
     Rigged r;
     GameObject* watch = r.world.CreateObject("watchFollower");

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/box_area.h"
+#include "engine/log.h"
 #include "engine/ref_remapper.h"
 #include "engine/world.h"
 
@@ -78,6 +80,107 @@ TEST(WorldLifecycle, InactiveObjectWakesOnFirstActivation) {
     o->SetActive(true);
     world.StepFrames(1);
     EXPECT_EQ(log, (std::vector<std::string>{"o:awake", "o:start", "o:update"}));
+}
+
+TEST(WorldDestroyComponent, ComponentGoesForGoodWhileItsObjectStays) {
+    World world;
+    std::vector<std::string> log;
+    GameObject* piece = world.CreateObject("piece");
+    auto* recorder = piece->AddComponent<Recorder>();
+    recorder->log = &log;
+    auto* area = piece->AddComponent<BoxArea>();
+    GameObject* mouth = world.CreateObject("mouth");
+    auto* mouthArea = mouth->AddComponent<BoxArea>();
+    int ticks = 0;
+    struct Ticker : Behaviour<Ticker> {
+        int* ticks = nullptr;
+        Routine Tick() {
+            for (;;) {
+                ++*ticks;
+                co_await NextFrame{};
+            }
+        }
+    };
+    auto* ticker = piece->AddComponent<Ticker>();
+    ticker->ticks = &ticks;
+    ticker->StartRoutine(ticker->Tick());
+    world.StepFrames(2);
+    ASSERT_TRUE(area->IsTouching(*mouthArea));
+    ASSERT_EQ(world.physics.OverlapPointAll({0, 0}).size(), 2u);
+    log.clear();
+
+    Ref<BoxArea> areaRef(area);
+    Ref<Recorder> recorderRef(recorder);
+    world.Destroy(area);
+    world.Destroy(recorder);
+    world.Destroy(ticker);
+    world.Destroy(recorder);  // twice is harmless
+    // At once: the handles read empty, the area is out of play, the object keeps no such component.
+    EXPECT_FALSE(areaRef);
+    EXPECT_FALSE(recorderRef);
+    EXPECT_FALSE(mouthArea->IsTouching(*area));
+    EXPECT_EQ(world.physics.OverlapPointAll({0, 0}), std::vector<BoxArea*>{mouthArea});
+    EXPECT_EQ(piece->GetComponent<BoxArea>(), nullptr);
+    int ticksWhenRemoved = ticks;
+
+    world.StepFrames(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"piece:destroy"}));  // no update after removal, one OnDestroy
+    EXPECT_EQ(ticks, ticksWhenRemoved);                           // its routines stopped
+    EXPECT_TRUE(piece->IsAlive());
+    EXPECT_TRUE(piece->Components().empty());
+    EXPECT_EQ(world.physics.AreaCount(), 1u);
+    EXPECT_EQ(world.Instantiate(*piece)->Components().size(), 0u);  // clones no longer carry it
+}
+
+TEST(WorldDestroyComponent, WithItsObjectInTheSameFrameOrOnATemplate) {
+    World world;
+    std::vector<std::string> log;
+    GameObject* o = world.CreateObject("o");
+    auto* r = o->AddComponent<Recorder>();
+    r->log = &log;
+    world.Destroy(r);
+    world.Destroy(o);
+    world.StepFrames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"o:destroy"}));  // once, not twice
+    EXPECT_TRUE(world.Roots().empty());
+
+    LogCapture capture;
+    GameObject* templ = world.CreateTemplate("prefabs/piece");
+    auto* kept = templ->AddComponent<Recorder>();
+    world.Destroy(kept);
+    EXPECT_TRUE(kept->IsAlive());
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "template"));
+}
+
+// A clone of a template stored inactive wakes only when activated, so whoever clones it can set
+// it up first; a template stored active wakes inside Instantiate.
+TEST(WorldTemplates, CloneOfAnInactiveTemplateWakesWhenActivated) {
+    World world;
+    struct Guest : Behaviour<Guest> {
+        int id = 0;
+        int idSeenAtAwake = -1;
+        int awakes = 0;
+        void Awake() override {
+            idSeenAtAwake = id;
+            ++awakes;
+        }
+    };
+    for (bool storedActive : {false, true}) {
+        GameObject* templ = world.CreateTemplate(storedActive ? "guests/active" : "guests/inactive");
+        templ->AddComponent<Guest>();
+        templ->SetActive(storedActive);
+        GameObject* clone = world.Instantiate(*templ, world.CreateObject("root"));
+        auto* guest = clone->GetComponent<Guest>();
+        EXPECT_EQ(guest->awakes, storedActive ? 1 : 0);
+        guest->id = 7;
+        world.StepFrames(2);
+        EXPECT_EQ(guest->awakes, storedActive ? 1 : 0) << "an inactive clone sleeps";
+        clone->SetActive(true);
+        clone->SetActive(false);
+        clone->SetActive(true);
+        EXPECT_EQ(guest->awakes, 1);
+        EXPECT_EQ(guest->idSeenAtAwake, storedActive ? 0 : 7) << storedActive;
+    }
 }
 
 TEST(WorldFixedStep, FiftyStepsPerSecondAtSixtyFrames) {

@@ -1,0 +1,215 @@
+// GameRoot's board: coordinates, pieces and cells on the grid, and the saved game on disk.
+#include <fmt/format.h>
+
+#include <set>
+
+#include "core/game_root.h"
+#include "engine/async_file_writer.h"
+#include "engine/file_system.h"
+#include "engine/folders.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/date_time_format.h"
+#include "engine/wall_clock.h"
+#include "engine/world.h"
+#include "pieces/checker.h"
+#include "pieces/food_item.h"
+
+namespace snackboard {
+
+std::pair<int, int> GameRoot::GetCoordFromIndex(int index) { return {index / columns, index % columns}; }
+
+std::pair<int, int> GameRoot::GetFoodCoord(const FoodItem& food) { return {food.row, food.col}; }
+
+FoodItem* GameRoot::CreateFoodItem(int i, int j, int type, int level) {
+    if (i < 0 || i >= rows || j < 0 || j >= columns) {
+        Log::Warning("board: no cell at row {} column {} for a new piece", i, j);
+        return nullptr;
+    }
+    if (!foodItemPrefab || !foodContainers[i * columns + j]) {
+        Log::Error("board: the piece template or the container of cell {}_{} is missing", i, j);
+        return nullptr;
+    }
+    GameObject* object = GetWorld().Instantiate(*foodItemPrefab, foodContainers[i * columns + j].Get());
+    object->SetName(fmt::format("{}_{}", i, j));
+    object->SetLocalPosition({0, 0, 0});
+    object->SetLocalScale(Vec3::One());
+    auto* food = object->GetComponent<FoodItem>();
+    if (!food) {
+        Log::Error("board: the piece template has no FoodItem");
+        GetWorld().Destroy(object);
+        return nullptr;
+    }
+    food->Init(this, type, level);
+    food->row = i;
+    food->col = j;
+    food->ResetSortingOrder();
+    foodItems[i][j] = food;
+    return food;
+}
+
+std::vector<Vec2Int> GameRoot::GetEmptyCheckerList() const {
+    std::vector<Vec2Int> free;
+    for (size_t n = 0; n < checkerInfoList.size() && n < static_cast<size_t>(rows * columns); ++n) {
+        const auto& info = checkerInfoList[n];
+        auto [r, c] = GetCoordFromIndex(static_cast<int>(n));
+        if (info && !info->isLocked && !foodItems[r][c]) free.push_back({r, c});
+    }
+    return free;
+}
+
+std::string GameRoot::SavedGamePath() const {
+    const auto& folders = GetWorld().services.folders;
+    if (!folders || folders->persistentDataPath.empty()) return {};
+    return FileSystem::Join(folders->persistentDataPath, files::kSavedGame);
+}
+
+std::string GameRoot::SavedGameText() const {
+    SavedInfo saved;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            FoodItem* food = foodItems[r][c].Get();
+            if (!food) continue;
+            food->info.row = food->row;
+            food->info.col = food->col;
+            saved.foodInfo.push_back(food->info);
+        }
+    }
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            Checker* cell = checkerItems[r][c].Get();
+            if (cell && cell->info) saved.checkerInfo.push_back(*cell->info);
+        }
+    }
+    return SavedGameJson(saved);
+}
+
+void GameRoot::SaveGameState() {
+    lastSavedText = SavedGameText();
+    ++saveCount;
+    const std::string path = SavedGamePath();
+    if (path.empty()) return;  // a world without a data folder keeps its saved game in memory
+    if (!saveWriter || saveWriter->Path() != path) saveWriter = std::make_shared<AsyncFileWriter>(path);
+    saveWriter->Write(lastSavedText);
+}
+
+bool GameRoot::FlushSavedGame() { return saveWriter ? saveWriter->Flush() : true; }
+
+std::optional<GameRoot::SavedInfo> GameRoot::LoadGameState() {
+    std::optional<SavedGameRead> read = ReadSavedGame();
+    if (!read) return std::nullopt;
+    return std::move(read->saved);
+}
+
+namespace {
+
+// "20261224-153000" from the local date and time: safe in a file name.
+std::string FileStamp(TimePoint now) {
+    std::string stamp;
+    for (char ch : FormatLocalDateTime(now)) {
+        if (ch >= '0' && ch <= '9') stamp += ch;
+        if (ch == ' ') stamp += '-';
+    }
+    return stamp;
+}
+
+bool InFoodTable(const std::vector<FoodInfo>& table, int type, int level) {
+    for (const FoodInfo& f : table) {
+        if (f.type == type && f.level == level) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::optional<SavedGameRead> GameRoot::ReadSavedGame() {
+    // A write still on its way would make the disk look older than the game.
+    FlushSavedGame();
+    const std::string path = SavedGamePath();
+    if (path.empty() || !FileSystem::Exists(path)) return std::nullopt;
+    ReadResult file = FileSystem::ReadFile(path);
+    std::string problem;
+    if (file.ok) {
+        SavedGameRead read = ReadSavedGameJson(file.bytes, path);
+        if (read.ok) return read;
+        problem = read.error;
+    } else {
+        problem = file.error;
+    }
+    // Keep the unreadable file for a bug report; the board then comes from the cell table.
+    MoveResult moved = FileSystem::MoveAside(path, "unreadable-" + FileStamp(GetWorld().services.clock->Now()));
+    if (moved.ok) {
+        Log::Warning("saved game {} cannot be read ({}); moved it to {} and built the board from the cell table",
+                     path, problem, moved.newPath);
+    } else {
+        Log::Warning("saved game {} cannot be read ({}) nor moved aside ({}); built the board from the cell table",
+                     path, problem, moved.error);
+    }
+    return std::nullopt;
+}
+
+void GameRoot::InitChecker() {
+    std::optional<SavedGameRead> read = ReadSavedGame();
+    std::vector<FoodInfo> restore;
+    if (read) {
+        const auto& saved = read->saved.checkerInfo;
+        const size_t cells = static_cast<size_t>(rows * columns);
+        if (saved.size() != cells) {
+            Log::Warning("saved game {}: {} cell records instead of {}; {}", SavedGamePath(), saved.size(), cells,
+                         saved.size() < cells ? "the missing cells come from the cell table" : "the extra ones are ignored");
+        }
+        std::set<size_t> unreadable(read->unreadableCells.begin(), read->unreadableCells.end());
+        std::vector<std::shared_ptr<CheckerInfo>> cellsNow;
+        for (size_t n = 0; n < cells; ++n) {
+            if (n < saved.size() && !unreadable.count(n)) {
+                cellsNow.push_back(std::make_shared<CheckerInfo>(saved[n]));
+            } else if (n < checkerInfoList.size()) {
+                if (unreadable.count(n)) Log::Warning("saved game: cell {} is taken from the cell table", n);
+                cellsNow.push_back(checkerInfoList[n]);
+            }
+        }
+        checkerInfoList = std::move(cellsNow);
+        restore = std::move(read->saved.foodInfo);
+    }
+
+    if (!checkerPrefab) {
+        Log::Error("board: no cell template in the scene");
+    } else {
+        for (size_t n = 0; n < checkerInfoList.size() && n < foodContainers.size(); ++n) {
+            if (!foodContainers[n] || !checkerInfoList[n]) continue;
+            GameObject* cell = GetWorld().Instantiate(*checkerPrefab, foodContainers[n].Get());
+            cell->SetLocalPosition({0, 0, 0});
+            auto* checker = cell->GetComponent<Checker>();
+            if (!checker) {
+                Log::Error("board: the cell template has no Checker");
+                continue;
+            }
+            auto [r, c] = GetCoordFromIndex(static_cast<int>(n));
+            checker->row = r;
+            checker->col = c;
+            checker->Init(this, checkerInfoList[n]);
+            checkerItems[r][c] = checker;
+        }
+    }
+
+    if (isGameReady) {
+        int index = 0;
+        for (const FoodInfo& f : restore) {
+            const std::string where = fmt::format("saved game {} foodInfo[{}]", SavedGamePath(), index++);
+            if (f.row < 0 || f.row >= rows || f.col < 0 || f.col >= columns) {
+                Log::Warning("{}: row {} column {} is off the board; the piece is skipped", where, f.row, f.col);
+            } else if (!InFoodTable(foodInfoList, f.type, f.level)) {
+                Log::Warning("{}: type {} level {} is not in the food table; the piece is skipped", where, f.type,
+                             f.level);
+            } else if (foodItems[f.row][f.col]) {
+                Log::Warning("{}: a second piece on {}_{}; the piece is skipped", where, f.row, f.col);
+            } else {
+                CreateFoodItem(f.row, f.col, f.type, f.level);
+            }
+        }
+    }
+    lastOprationTime = static_cast<float>(GetWorld().time.now);
+}
+
+
+}  // namespace snackboard

@@ -1,0 +1,104 @@
+// The saved game's JSON: written member by member in a fixed order, read back by member name.
+#include "core/saved_info.h"
+
+#include <fmt/format.h>
+
+#include "engine/json_fields.h"
+
+namespace snackboard {
+
+std::string SavedGameJson(const SavedInfo& saved) {
+    Json foods = Json::array();
+    for (const FoodInfo& f : saved.foodInfo) {
+        Json o = Json::object();
+        o["type"] = f.type;
+        o["level"] = f.level;
+        o["coins"] = f.coins;
+        o["exp"] = f.exp;
+        o["name"] = f.name;
+        o["row"] = f.row;
+        o["col"] = f.col;
+        o["chewNum"] = f.chewNum;
+        o["chewType"] = f.chewType;
+        foods.push_back(std::move(o));
+    }
+    Json cells = Json::array();
+    for (const CheckerInfo& c : saved.checkerInfo) {
+        Json o = Json::object();
+        o["isLocked"] = c.isLocked;
+        o["unlockLevel"] = c.unlockLevel;
+        o["unlockCoin"] = c.unlockCoin;
+        o["spawnFoodId"] = c.spawnFoodId;
+        cells.push_back(std::move(o));
+    }
+    Json root = Json::object();
+    root["foodInfo"] = std::move(foods);
+    root["checkerInfo"] = std::move(cells);
+    return DumpJson(root);
+}
+
+SavedGameRead ReadSavedGameJson(std::string_view text, std::string_view where) {
+    SavedGameRead read;
+    std::optional<Json> parsed = ParseJson(text, where);
+    if (!parsed) {
+        read.error = "not valid JSON";
+        return read;
+    }
+    if (!parsed->is_object()) {
+        read.error = "not a JSON object";
+        return read;
+    }
+    const Json& root = *parsed;
+    for (const char* list : {"foodInfo", "checkerInfo"}) {
+        auto it = root.find(list);
+        if (it != root.end() && !it->is_array()) {
+            read.error = fmt::format("\"{}\" is not an array", list);
+            return read;
+        }
+    }
+    if (auto it = root.find("foodInfo"); it != root.end()) {
+        int index = 0;
+        for (const Json& o : *it) {
+            std::string at = fmt::format("{} foodInfo[{}]", where, index++);
+            FoodInfo f;
+            if (!o.is_object()) {
+                json_detail::WarnNotObject(at, "", o);
+                // Kept as a record that no board position accepts, so the board skips it with a reason.
+                f.row = -1;
+                read.saved.foodInfo.push_back(f);
+                continue;
+            }
+            ReadField(o, "type", f.type, at);
+            ReadField(o, "level", f.level, at);
+            ReadField(o, "coins", f.coins, at);
+            ReadField(o, "exp", f.exp, at);
+            ReadField(o, "name", f.name, at);
+            ReadField(o, "row", f.row, at);
+            ReadField(o, "col", f.col, at);
+            ReadField(o, "chewNum", f.chewNum, at);
+            ReadField(o, "chewType", f.chewType, at);
+            read.saved.foodInfo.push_back(std::move(f));
+        }
+    }
+    if (auto it = root.find("checkerInfo"); it != root.end()) {
+        int index = 0;
+        for (const Json& o : *it) {
+            std::string at = fmt::format("{} checkerInfo[{}]", where, index++);
+            CheckerInfo c;
+            if (o.is_object()) {
+                ReadField(o, "isLocked", c.isLocked, at);
+                ReadField(o, "unlockLevel", c.unlockLevel, at);
+                ReadField(o, "unlockCoin", c.unlockCoin, at);
+                ReadField(o, "spawnFoodId", c.spawnFoodId, at);
+            } else {
+                json_detail::WarnNotObject(at, "", o);
+                read.unreadableCells.push_back(read.saved.checkerInfo.size());
+            }
+            read.saved.checkerInfo.push_back(c);
+        }
+    }
+    read.ok = true;
+    return read;
+}
+
+}  // namespace snackboard

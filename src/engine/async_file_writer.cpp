@@ -1,0 +1,67 @@
+// The writer thread: sleeps until a text arrives, writes the newest one, wakes whoever flushes.
+#include "engine/async_file_writer.h"
+
+#include "engine/file_system.h"
+#include "engine/log.h"
+
+namespace snackboard {
+
+AsyncFileWriter::AsyncFileWriter(std::string path_) : path(std::move(path_)) {
+    worker = std::thread([this] { Run(); });
+}
+
+AsyncFileWriter::~AsyncFileWriter() {
+    Flush();
+    {
+        std::lock_guard lock(mutex);
+        stopping = true;
+    }
+    wake.notify_all();
+    if (worker.joinable()) worker.join();
+}
+
+void AsyncFileWriter::Write(std::string bytes) {
+    {
+        std::lock_guard lock(mutex);
+        pending = std::move(bytes);
+        ++submitted;
+    }
+    wake.notify_one();
+}
+
+bool AsyncFileWriter::Flush() {
+    std::unique_lock lock(mutex);
+    done.wait(lock, [this] { return finished >= submitted; });
+    return lastOk;
+}
+
+uint64_t AsyncFileWriter::Submitted() const {
+    std::lock_guard lock(mutex);
+    return submitted;
+}
+
+uint64_t AsyncFileWriter::Completed() const {
+    std::lock_guard lock(mutex);
+    return completed;
+}
+
+void AsyncFileWriter::Run() {
+    std::unique_lock lock(mutex);
+    for (;;) {
+        wake.wait(lock, [this] { return pending.has_value() || stopping; });
+        if (!pending) return;  // stopping with nothing left to write
+        std::string bytes = std::move(*pending);
+        pending.reset();
+        uint64_t generation = submitted;
+        lock.unlock();
+        FileResult result = FileSystem::WriteFileAtomic(path, bytes);
+        if (!result.ok) Log::Error("background write failed: {}", result.error);
+        lock.lock();
+        finished = generation;
+        lastOk = result.ok;
+        if (result.ok) ++completed;
+        done.notify_all();
+    }
+}
+
+}  // namespace snackboard

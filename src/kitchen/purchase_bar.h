@@ -1,0 +1,62 @@
+// PurchaseBar: the kitchen: a free piece per cool-down, a bought piece per press, each flown onto the board.
+#pragma once
+
+#include "config/kitchen_info.h"
+#include "engine/component.h"
+#include "engine/math_types.h"
+#include "engine/ref.h"
+#include "engine/ref_remapper.h"
+
+namespace snackboard {
+
+class FoodItem;
+class GameRoot;
+class Image;
+class Text;
+
+class PurchaseBar : public Behaviour<PurchaseBar> {
+public:
+    static constexpr float kFlightSeconds = 0.7f;
+    static constexpr float kFlightStartScale = 0.3f;
+    static constexpr int kFlightSortingOrder = 10;
+    static constexpr float kPointerSeconds = 0.8f;
+
+    Ref<Image> foodIcon;      // the food on sale; every flight starts here
+    Ref<Image> foodProgress;  // the cool-down fill, 0 to 1
+    Ref<Text> foodCoinText;   // the price, red when the player cannot pay it
+    Ref<Image> tutorialIcon;  // the tutorial's pointer at the button
+    Ref<Text> tutorialText;   // "x" and the presses the tutorial still asks for
+    Ref<GameRoot> game;
+    bool isCountingDown = false;
+    bool isInited = false;
+    float startTime = 0;  // game time at which the current cool-down began
+    KitchenInfo info;     // the first kitchen record
+    int tutorial_stage = 0;
+    int itemAnimEnd = 0;
+    int tutorialClickCount = 2;
+    Vec3 lastPosition;
+
+    void VisitRefs(RefRemapper& remap) override;
+
+    void Init(GameRoot* _game);
+    // Picture, price and its colour; restarts a stopped cool-down when a cell is free.
+    void Refresh();
+    // The cool-down step.
+    void FixedUpdate() override;
+    // Makes one piece in a free cell and flies it there; false when no piece was made.
+    bool SpawnOneFood(int& outFoodLevel);
+    // The kitchen level: the food level the player's request row gives, within the food table.
+    int GetFoodLevel() const;
+    // Half the kitchen food's coins, rounded down.
+    int Price() const;
+    bool CanAfford() const;
+    void OnClickPurchaseBtn();
+    void PlayTutorialAnim();
+
+private:
+    void Land(FoodItem* piece);
+
+    mutable bool warnedFoodTable = false;
+};
+
+}  // namespace snackboard

@@ -1,0 +1,27 @@
+// RequestItem: a slot's own copy of the asked-for food, its picture and its tick.
+#include "kitchen/request_item.h"
+
+#include <fmt/format.h>
+
+#include "engine/game_object.h"
+#include "engine/image.h"
+
+namespace snackboard {
+
+void RequestItem::Init(const FoodInfo& _info) {
+    info = _info.Clone();
+    isFinished = false;
+    if (checkImg) checkImg->Owner()->SetActive(false);
+    if (foodImg) {
+        foodImg->Owner()->SetActive(true);
+        foodImg->SetSprite(fmt::format("food{}_{}", info.type, info.level));
+        foodImg->preserveAspect = true;
+    }
+}
+
+void RequestItem::SetFinished(bool _isFinished) {
+    isFinished = _isFinished;
+    if (isFinished && checkImg) checkImg->Owner()->SetActive(true);
+}
+
+}  // namespace snackboard

@@ -1,0 +1,108 @@
+// FoodItem: what a piece shows, how it levels up, and the shake, popup and tutorial-ghost motions.
+#include "pieces/food_item.h"
+
+#include "core/game_root.h"
+#include "engine/game_object.h"
+#include "engine/image.h"
+#include "engine/rect_transform.h"
+#include "engine/sprite.h"
+#include "engine/ui_animation.h"
+#include "engine/world.h"
+#include "pieces/res_mgr.h"
+
+namespace snackboard {
+
+namespace {
+
+const Sprite* PictureOf(const FoodInfo& info) {
+    ResMgr* res = ResMgr::Instance();
+    return res ? res->LoadSprite(info.type, info.level) : nullptr;
+}
+
+}  // namespace
+
+void FoodItem::Init(GameRoot* _game, int _type, int _level) {
+    game = _game;
+    canvas = Owner();
+    info.Init(_game ? &_game->foodInfoList : nullptr, _type, _level);
+    animator = Owner()->GetComponent<UiAnimation>();
+    Refresh();
+}
+
+void FoodItem::Refresh() {
+    if (foodImg) {
+        foodImg->SetSprite(PictureOf(info));
+        foodImg->SetNativeSize();
+    }
+    if (fullLevelIcon) fullLevelIcon->Owner()->SetActive(info.level >= FoodInfo::maxLevel);
+    if (reqOKIcon) {
+        bool asked = false;
+        // TODO(kitchen): asked = request bar shown and an unfinished slot of this type and level.
+        reqOKIcon->Owner()->SetActive(asked);
+    }
+}
+
+void FoodItem::ResetSortingOrder() { SetSortingOrder(row + 1); }
+
+void FoodItem::SetSortingOrder(int order) {
+    if (canvas) canvas->SetSortingOrder(order);
+}
+
+int FoodItem::SortingOrder() const { return canvas ? canvas->sortingOrder : 0; }
+
+void FoodItem::PlayHintAnimation() {
+    if (animator) animator->Play("Shake");
+}
+
+void FoodItem::PlayAppearAnim() {
+    if (animator) animator->PlayIfNotPlaying("Popup");
+}
+
+void FoodItem::DoLevelUp() {
+    info.level = info.level + 1;
+    if (info.level >= 10) info.level = maxLevel;
+    ResetSortingOrder();
+    info.Refresh();
+    if (foodImg) {
+        foodImg->SetSprite(PictureOf(info));
+        foodImg->preserveAspect = true;
+    }
+    PlayAppearAnim();
+}
+
+void FoodItem::PlayMergeTutorialAnim(FoodItem* item) {
+    if (!item || !item->tutorialImg) return;
+    Ref<FoodItem> other(item);
+    GlideGhost(item->tutorialImg->Owner()->Position(), 1, [other]() -> Vec3 {
+        return other && other->tutorialImg ? other->tutorialImg->Owner()->Position() : Vec3{};
+    });
+}
+
+void FoodItem::PlayGuestTutorialAnim(GuestController* mGuest) {
+    (void)mGuest;
+    // TODO(guests): target = mGuest->mouseCollider world position + (0, 4, 0), while step 2 lasts.
+}
+
+void FoodItem::GlideGhost(Vec3 target, int whileStep, std::function<Vec3()> retarget) {
+    if (!tutorialImg || !foodImg) return;
+    GameObject* ghost = tutorialImg->Owner();
+    tutorialImg->SetSprite(foodImg->GetSprite());
+    tutorialImg->SetNativeSize();
+    ghost->SetActive(true);
+    ghostGliding = true;
+    Ref<FoodItem> self(this);
+    GetWorld()
+        .tweens.Move(ghost, target, 1.0f)
+        .SetEase(Ease::Linear)
+        .OnComplete([self, whileStep, retarget] {
+            if (!self) return;
+            self->ghostGliding = false;
+            if (self->tutorialImg) {
+                self->tutorialImg->Owner()->SetActive(false);
+                if (self->foodImg) self->tutorialImg->Owner()->SetPosition(self->foodImg->Owner()->Position());
+            }
+            if (self->game && self->game->tutorialState == whileStep) self->GlideGhost(retarget(), whileStep, retarget);
+        });
+}
+
+}  // namespace snackboard

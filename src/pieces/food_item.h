@@ -1,0 +1,69 @@
+// FoodItem: one food piece on the board: its picture, marks, level-up, hint shake and tutorial ghosts.
+#pragma once
+
+#include <functional>
+
+#include "config/food_info.h"
+#include "engine/component.h"
+#include "engine/math_types.h"
+#include "engine/ref.h"
+#include "engine/ref_remapper.h"
+
+namespace snackboard {
+
+class GameObject;
+class GameRoot;
+class GuestController;
+class Image;
+class UiAnimation;
+
+class FoodItem : public Behaviour<FoodItem> {
+public:
+    // The highest level a merge produces.
+    static constexpr int maxLevel = 9;
+    // Drawing order of a held piece or one in flight; resting pieces draw at row + 1.
+    static constexpr int kLiftedSortingOrder = 10;
+
+    int row = 0;
+    int col = 0;
+    FoodInfo info;  // the piece's own record, not shared with the table
+    Ref<Image> tutorialImg;
+    Ref<Image> foodImg;
+    Ref<Image> fullLevelIcon;
+    Ref<Image> reqOKIcon;
+    Ref<GameObject> canvas;  // the object whose drawing order is the piece's
+    Ref<GameRoot> game;
+    Ref<UiAnimation> animator;
+
+    void VisitRefs(RefRemapper& remap) override {
+        remap(tutorialImg)(foodImg)(fullLevelIcon)(reqOKIcon)(canvas)(game)(animator);
+    }
+
+    void Init(GameRoot* _game, int _type, int _level);
+    // Picture at its own size, the full-level mark and the request mark.
+    void Refresh();
+    // Drawing order back to row + 1.
+    void ResetSortingOrder();
+    void SetSortingOrder(int order);
+    int SortingOrder() const;
+    // "Shake" from its beginning.
+    void PlayHintAnimation();
+    // "Popup", unless it is already playing.
+    void PlayAppearAnim();
+    // The survivor of a merge: one level up (at most maxLevel), new values and picture, popup.
+    void DoLevelUp();
+    // Tutorial ghosts: the picture glides to the other piece's ghost, or to the guest's mouth,
+    // once a second while the tutorial stays on that step.
+    void PlayMergeTutorialAnim(FoodItem* item);
+    void PlayGuestTutorialAnim(GuestController* mGuest);
+
+    // Whether a ghost glide is under way (for tests and the debug dump).
+    bool IsGhostGliding() const { return ghostGliding; }
+
+private:
+    void GlideGhost(Vec3 target, int whileStep, std::function<Vec3()> retarget);
+
+    bool ghostGliding = false;
+};
+
+}  // namespace snackboard

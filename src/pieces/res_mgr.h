@@ -1,0 +1,27 @@
+// ResMgr: finds a food's board picture and its eaten-stage pictures by name.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "util/ya_singleton.h"
+
+namespace snackboard {
+
+struct Sprite;
+class ResourceRegistry;
+
+class ResMgr : public YaSingleton<ResMgr> {
+public:
+    std::vector<const Sprite*> spriteList;     // "food{type}_{level}"
+    std::vector<const Sprite*> eatSpriteList;  // "food{type}_{level}_{state}"
+
+    // First sprite of that name in list order; null when there is none.
+    const Sprite* LoadSprite(int type, int level) const;
+    const Sprite* LoadEatSprite(int type, int level, int state) const;
+
+    // Fills both lists from the registry's pictures named like food pictures, in name order.
+    void FillFrom(const ResourceRegistry& resources);
+};
+
+}  // namespace snackboard

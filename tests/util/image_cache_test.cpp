@@ -1,0 +1,168 @@
+// SAUtil's picture cache against a local HTTP server: hits, misses, failures, local URLs and hostile names.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <set>
+#include <thread>
+
+#include "engine/file_system.h"
+#include "engine/folders.h"
+#include "engine/image.h"
+#include "engine/image_codec.h"
+#include "engine/log.h"
+#include "engine/sprite.h"
+#include "engine/web_service.h"
+#include "support/local_http_server.h"
+#include "support/temp_dir.h"
+#include "support/test_world.h"
+#include "util/sa_util.h"
+
+namespace snackboard {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string TinyPng(int width, int height) {
+    DecodedImage image;
+    image.width = width;
+    image.height = height;
+    image.rgba.assign(static_cast<size_t>(width * height * 4), 200);
+    return ImageCodec::EncodePng(image);
+}
+
+// Holds a component to run the routines on, as a panel would.
+class Holder : public Behaviour<Holder> {};
+
+class ImageCache : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetQuiet(true);
+        World& world = t.GetWorld();
+        *world.services.folders = Folders{dir / "data", dir / "assets", dir / "cache"};
+        holder = world.CreateObject("Holder")->AddComponent<Holder>();
+        image = world.CreateObject("Thumb")->AddComponent<Image>();
+        server.server.Get(R"(/(.*))", [this](const httplib::Request& request, httplib::Response& response) {
+            ++hits;
+            if (request.path == "/missing.png") {
+                response.status = 404;
+                return;
+            }
+            if (request.path == "/page.png") {
+                response.set_content("<html>oops</html>", "text/html");
+                return;
+            }
+            response.set_content(TinyPng(3, 2), "image/png");
+        });
+    }
+
+    // Runs the routine on the frame loop until it ends.
+    bool Run(Routine routine) {
+        RoutineHandle handle = holder->StartRoutine(std::move(routine));
+        for (int i = 0; i < 3000 && handle.IsRunning(); ++i) {
+            t.StepFrames(1);
+            if (handle.IsRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return !handle.IsRunning();
+    }
+
+    std::vector<std::string> Files(const std::string& folder) const {
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (const auto& entry : fs::recursive_directory_iterator(folder, ec)) {
+            if (entry.is_regular_file()) names.push_back(entry.path().string());
+        }
+        return names;
+    }
+
+    std::atomic<int> hits{0};
+    testing::TempDir dir;
+    // The server outlives the world, so the world's open connections close before the server stops.
+    testing::LocalHttpServer server;
+    testing::TestWorld t;
+    Holder* holder = nullptr;
+    Image* image = nullptr;
+};
+
+TEST_F(ImageCache, MissDownloadsAndCachesThenHitMakesNoRequest) {
+    std::string url = server.BaseUrl() + "avatars/cat.png";
+    ASSERT_TRUE(Run(SAUtil::RequestTexture(&t.GetWorld(), url, image, "avatars")));
+    ASSERT_NE(image->GetSprite(), nullptr);
+    EXPECT_EQ(image->GetSprite()->pixelWidth, 3);
+    EXPECT_EQ(image->GetSprite()->pixelHeight, 2);
+    std::string cached = SAUtil::CachePath(*t.GetWorld().services.folders, url, "avatars");
+    EXPECT_EQ(image->GetSprite()->texturePath, cached);
+    ASSERT_TRUE(FileSystem::Exists(cached));
+    EXPECT_TRUE(ImageCodec::Decode(FileSystem::ReadFile(cached).bytes).ok);
+    EXPECT_EQ(hits.load(), 1);
+
+    image->SetSprite(static_cast<const Sprite*>(nullptr));
+    int called = 0;
+    ASSERT_TRUE(Run(SAUtil::RequestSprit(&t.GetWorld(), url, image, "avatars", [&] { ++called; })));
+    EXPECT_EQ(hits.load(), 1);
+    EXPECT_EQ(called, 1);
+    ASSERT_NE(image->GetSprite(), nullptr);
+    EXPECT_EQ(image->GetSprite()->pixelWidth, 3);
+}
+
+TEST_F(ImageCache, FailuresCacheNothingAndStillComplete) {
+    LogCapture log;
+    for (std::string path : {"missing.png", "page.png"}) {
+        int called = 0;
+        ASSERT_TRUE(Run(SAUtil::RequestSprit(&t.GetWorld(), server.BaseUrl() + path, image, "x", [&] { ++called; })));
+        EXPECT_EQ(called, 1) << path;
+    }
+    ASSERT_TRUE(Run(SAUtil::RequestTexture(&t.GetWorld(), "http://127.0.0.1:1/none.png", image, "x")));
+    EXPECT_EQ(log.Count("RequestTexture Error"), 3);
+    EXPECT_EQ(image->GetSprite(), nullptr);
+    EXPECT_TRUE(Files(dir / "data").empty());
+    // A sprite request without a thumbnail still reports.
+    int called = 0;
+    ASSERT_TRUE(Run(SAUtil::RequestSprit(&t.GetWorld(), server.BaseUrl() + "ok.png", Ref<Image>{}, "x", [&] { ++called; })));
+    EXPECT_EQ(called, 1);
+}
+
+TEST_F(ImageCache, LocalUrlIsShownButNeverCached) {
+    std::string local = dir / "local.png";
+    ASSERT_TRUE(FileSystem::WriteFileAtomic(local, TinyPng(4, 4)).ok);
+    std::string url = WebService::FileUrl(local);
+    ASSERT_TRUE(Run(SAUtil::RequestTexture(&t.GetWorld(), url, image, "local")));
+    ASSERT_NE(image->GetSprite(), nullptr);
+    EXPECT_EQ(image->GetSprite()->pixelWidth, 4);
+    EXPECT_TRUE(FileSystem::Exists(image->GetSprite()->texturePath));
+    EXPECT_TRUE(Files(dir / "data").empty());
+}
+
+TEST_F(ImageCache, HostileUrlsStayInsideTheFolderAndNeverCollide) {
+    const std::string base = server.BaseUrl();
+    const std::string urls[] = {
+        base + "a/..",         base + "a/",           base + "pic.png?size=1", base + "pic.png?size=2",
+        base + "..%2F..%2Fevil.png", base + "x/%2e%2e",
+    };
+    std::set<std::string> paths;
+    for (const std::string& url : urls) {
+        ASSERT_TRUE(Run(SAUtil::RequestTexture(&t.GetWorld(), url, image, "h")));
+        std::string path = SAUtil::CachePath(*t.GetWorld().services.folders, url, "h");
+        paths.insert(path);
+        EXPECT_EQ(fs::path(path).parent_path(), fs::path(dir / "data/thumbnail/h")) << url;
+    }
+    EXPECT_EQ(paths.size(), std::size(urls));
+    std::vector<std::string> files = Files(dir.Path());
+    for (const std::string& file : files) {
+        EXPECT_EQ(file.rfind(dir / "data/thumbnail/h/", 0), 0u) << file;
+    }
+    EXPECT_EQ(files.size(), std::size(urls));
+}
+
+TEST_F(ImageCache, BrokenCacheFileIsReplacedByADownload) {
+    std::string url = server.BaseUrl() + "cat.png";
+    std::string cached = SAUtil::CachePath(*t.GetWorld().services.folders, url, "c");
+    ASSERT_TRUE(FileSystem::WriteFileAtomic(cached, "half a picture").ok);
+    ASSERT_TRUE(Run(SAUtil::RequestTexture(&t.GetWorld(), url, image, "c")));
+    EXPECT_EQ(hits.load(), 1);
+    ASSERT_NE(image->GetSprite(), nullptr);
+    EXPECT_TRUE(ImageCodec::Decode(FileSystem::ReadFile(cached).bytes).ok);
+}
+
+}  // namespace
+}  // namespace snackboard
