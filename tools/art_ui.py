@@ -389,6 +389,17 @@ def coin_label_bg():
     return d.text()
 
 
+# The kitchen's price sits on a dark pill: it turns red when coins are short and is white otherwise,
+# and both must read clearly on it.
+def price_label_bg():
+    d = Doc(300, 84)
+    fill = d.lin([(0, "#5b3520"), (1, "#3b2112")])
+    d.add(rounded_rect(6, 10, 288, 68, 34, fill="#2a160a", stroke=None, extra='opacity="0.35"'),
+          rounded_rect(6, 6, 288, 68, 34, fill=fill, stroke="#2a160a", sw=5),
+          circle(40, 40, 28, fill="#6e4328", stroke="#24130a", sw=3))
+    return d.text()
+
+
 def level_badge():
     d = Doc(132, 132)
     rosette = scallop_ellipse(66, 66, 58, 58, 12, 0.07)
@@ -464,4 +475,4 @@ def ui_svgs():
             "settings_panel": settings_panel(), "toggle_on": toggle(True), "toggle_off": toggle(False),
             "button": button(), "close_button": close_button(), "splash_bg": splash_bg(), "splash_logo": splash_logo(),
             "progress_bg": progress_bg(), "progress_fill": progress_fill(), "top_bar": top_bar(),
-            "coin_label_bg": coin_label_bg(), "level_badge": level_badge(), "icon": icon()}
+            "coin_label_bg": coin_label_bg(), "price_label_bg": price_label_bg(), "level_badge": level_badge(), "icon": icon()}

@@ -1,8 +1,11 @@
 // Scene wiring: what a scene file does for the game's components — which object carries what, and who points where.
 #include "app/scene_builder.h"
 
+#include <algorithm>
 #include <filesystem>
 
+#include "app/guest_templates.h"
+#include "app/kitchen_wiring.h"
 #include "app/layout_loader.h"
 #include "config/game_settings.h"
 #include "core/game_root.h"
@@ -17,7 +20,6 @@
 #include "engine/text.h"
 #include "engine/ui_event_system.h"
 #include "engine/world.h"
-#include "guests/guest_controller.h"
 #include "guests/guest_root.h"
 #include "pieces/audio_manager.h"
 #include "pieces/checker.h"
@@ -59,50 +61,6 @@ GameObject* Need(World& world, const std::string& path) {
     GameObject* object = world.Find(path);
     if (!object) Log::Warning("scene: no object {}", path);
     return object;
-}
-
-// Where a rest-pose bone sits relative to the rig's root (rotations ignored: the marker bones hang straight).
-Vec3 RestOffset(const SkeletonData& rig, const std::string& bone) {
-    Vec3 offset;
-    const auto& bones = rig.Bones();
-    for (int i = rig.FindBone(bone); i >= 0 && i < static_cast<int>(bones.size()); i = bones[i].parent) {
-        offset = offset + Vec3(bones[i].x, bones[i].y);
-    }
-    return offset;
-}
-
-void BuildGuestTemplates(World& world, const std::string& rigFolder) {
-    for (const std::string& name : NamesIn(rigFolder, ".json")) {
-        auto rig = SkeletonData::Load(FileSystem::Join(rigFolder, name + ".json"));
-        if (!rig || !rig->IsValid()) continue;
-        GameObject* guest = world.CreateTemplate("guests/" + name);
-        guest->SetName(name);
-        guest->SetSortingOrder(6);
-        // Stored asleep: a clone wakes when its walk-in starts, after it has been told who it is.
-        guest->SetActive(false);
-        auto* skeleton = guest->AddComponent<SkeletonAnimation>();
-        skeleton->SetSkeleton(rig);
-        skeleton->initialAnimation = "daiji";
-        skeleton->initialLoop = true;
-        // The face is drawn upright: measure from the chin, lean the crown toward the target.
-        skeleton->lookAxisDegrees = -90;
-        skeleton->lookLean = true;
-        Vec3 mouth = RestOffset(*rig, "mouth");
-        // The watch point rests at the feet, straight below the head, where the head sits upright.
-        GameObject* watch = world.CreateObject("WatchFollower", guest);
-        // Placed so that a food being eaten (this point + (0.5, -3.3)) sits at the mouth.
-        GameObject* hangry = world.CreateObject("HangryIcon", guest);
-        hangry->SetLocalPosition(mouth - Vec3(GuestController::kFoodOffsetX, GuestController::kFoodOffsetY));
-        GameObject* mouthArea = world.CreateObject("MouseCollider", guest);
-        mouthArea->SetLocalPosition(mouth);
-        auto* area = mouthArea->AddComponent<BoxArea>();
-        area->size = {2.4f, 2.4f};
-        skeleton->SetLookTarget(Ref<GameObject>(watch));
-        auto* controller = guest->AddComponent<GuestController>();
-        controller->watchFollower = watch;
-        controller->hangryIcon = hangry;
-        controller->mouseCollider = area;
-    }
 }
 
 void WireCellTemplate(World& world) {
@@ -226,6 +184,7 @@ GameRoot* BuildScene(World& world, const std::string& assetsDir, const GameSetti
     root->canvas = Need(world, "Counter/Canvas");
     if (GameObject* guests = Need(world, "Counter/GuestRoot")) root->mGuestRoot = guests->AddComponent<GuestRoot>();
     WireSettings(world, root, settings);
+    WireKitchen(world, root);
     return root;
 }
 

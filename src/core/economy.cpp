@@ -1,6 +1,8 @@
 // GameRoot's economy: stored counters, their animations, the screen refresh, feeding and rewards.
 #include <fmt/format.h>
 
+#include <tuple>
+
 #include "core/economy_rules.h"
 #include "core/game_root.h"
 #include "engine/game_object.h"
@@ -11,6 +13,9 @@
 #include "engine/text.h"
 #include "engine/ui_animation.h"
 #include "engine/world.h"
+#include "guests/guest_root.h"
+#include "kitchen/purchase_bar.h"
+#include "kitchen/request_bar.h"
 #include "pieces/audio_manager.h"
 #include "pieces/checker.h"
 #include "pieces/food_item.h"
@@ -116,7 +121,7 @@ void GameRoot::UpdateUI() {
             if (food) food->Refresh();
         }
     }
-    // TODO(kitchen): purchaseBar->Refresh() once the purchase bar lands.
+    if (purchaseBar) purchaseBar->Refresh();
     SaveGameState();
 }
 
@@ -127,8 +132,9 @@ void GameRoot::DoEatAction(FoodItem* food) {
         foodItems[food->row][food->col] == food) {
         foodItems[food->row][food->col].Reset();
     }
-    // TODO(kitchen): requestBar->SetRequestOK(food); purchaseBar->Refresh();
-    // TODO(guests): mGuestRoot->GuestEat(requestBar->IsAllRequestOK(), food);
+    if (requestBar) requestBar->SetRequestOK(food);
+    if (purchaseBar) purchaseBar->Refresh();
+    if (mGuestRoot) mGuestRoot->GuestEat(requestBar ? requestBar->IsAllRequestOK() : false, food);
 }
 
 void GameRoot::FlyToChecker(FoodItem* food, GameObject* checkerT) {
@@ -162,11 +168,14 @@ Routine GameRoot::DoFinishRequestRoutine() {
     InvokeExt([] { PlayEffect("gold_win"); }, 0.2f);
     int coin = 0;
     int exp = 0;
-    // TODO(kitchen): std::tie(coin, exp) = requestBar->GetBarCoinAndExp();
-    // TODO(guests): coin = mGuestRoot->getCoinAdditionResult(coin, exp);
+    if (requestBar) std::tie(coin, exp) = requestBar->GetBarCoinAndExp();
+    if (mGuestRoot) coin = mGuestRoot->getCoinAdditionResult(coin, exp);
     float t = DoExpCoinFlyAnimation(coinPrefab.Get(), coinIcon.Get(), GetFlyCoinCount(coin));
     DoExpCoinFlyAnimation(expPrefab.Get(), expIcon.Get(), GetFlyExpCount(exp));
-    // TODO(kitchen): requestBar->Hide(); requestBar->ResetBar();
+    if (requestBar) {
+        requestBar->Hide();
+        requestBar->ResetBar();
+    }
     co_await WaitSeconds{t};
 
     PlayEffect("gold_get");
@@ -177,7 +186,7 @@ Routine GameRoot::DoFinishRequestRoutine() {
     const int now = PlayerLevel();
     if (now > old && now < static_cast<int>(levelInfoList.size())) {
         for (int id : levelInfoList[now].unlockClientID) {
-            (void)id;  // TODO(guests): mGuestRoot->UnGuestLock(id);
+            if (mGuestRoot) mGuestRoot->UnGuestLock(id);
         }
     }
     if (now >= Get(GetWorld(), keys::kLevelNum)) {

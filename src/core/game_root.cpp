@@ -18,6 +18,7 @@
 #include "engine/wall_clock.h"
 #include "engine/world.h"
 #include "guests/guest_root.h"
+#include "kitchen/purchase_bar.h"
 #include "kitchen/request_bar.h"
 #include "pieces/audio_manager.h"
 #include "pieces/checker.h"
@@ -337,7 +338,8 @@ void GameRoot::InitAudio() {
     audio->SetMusicOn(store.GetInt(keys::kMusicOn.name, keys::kMusicOn.defaultValue) > 0);
 }
 void GameRoot::InitUI() {
-    // TODO(kitchen): requestBar->Init(this) and purchaseBar->Init(this) once those classes land.
+    if (requestBar) requestBar->Init(this);
+    if (purchaseBar) purchaseBar->Init(this);
     if (expProgressBar) expProgressBar->SetProgress(GetProgressFromExp(Exp()));
     if (coinTxt) coinTxt->SetText(std::to_string(Coin()));
 }

@@ -1,13 +1,14 @@
 // GameRoot's guides: the idle hint that shakes a pair, and the steps that open the game to a new player.
 #include "core/game_root.h"
 #include "engine/world.h"
+#include "kitchen/purchase_bar.h"
 #include "pieces/food_item.h"
 
 namespace snackboard {
 
 void GameRoot::OpenClick() {
     isOpenClick = true;
-    // TODO(kitchen): purchaseBar->PlayTutorialAnim();
+    if (purchaseBar) purchaseBar->PlayTutorialAnim();
 }
 
 void GameRoot::OpenMerge() {

@@ -6,6 +6,7 @@
 #include "engine/math_types.h"
 #include "engine/ref.h"
 #include "engine/ref_remapper.h"
+#include "engine/tween_handle.h"
 
 namespace snackboard {
 
@@ -20,6 +21,9 @@ public:
     static constexpr float kFlightStartScale = 0.3f;
     static constexpr int kFlightSortingOrder = 10;
     static constexpr float kPointerSeconds = 0.8f;
+    // The price's two colours; the red is light so that it reads on the dark price label.
+    static constexpr Color kPriceRed{1, 0.3f, 0.25f, 1};
+    static constexpr Color kPriceWhite = Color::White();
 
     Ref<Image> foodIcon;      // the food on sale; every flight starts here
     Ref<Image> foodProgress;  // the cool-down fill, 0 to 1
@@ -51,10 +55,13 @@ public:
     int Price() const;
     bool CanAfford() const;
     void OnClickPurchaseBtn();
+    // One loop at a time: a second start would take its rest position mid-move and drift away.
     void PlayTutorialAnim();
 
 private:
     void Land(FoodItem* piece);
+
+    TweenHandle pointerMove;
 
     mutable bool warnedFoodTable = false;
 };

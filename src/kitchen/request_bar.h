@@ -58,6 +58,7 @@ private:
     RequestItem* AddSlot(const FoodInfo& info);
     void LayOutSlots();
 
+    bool warnedNoTemplate = false;
     mutable bool warnedShortTable = false;
     mutable bool warnedLevelRange = false;
     mutable bool warnedCountRange = false;

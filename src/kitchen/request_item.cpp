@@ -1,10 +1,9 @@
 // RequestItem: a slot's own copy of the asked-for food, its picture and its tick.
 #include "kitchen/request_item.h"
 
-#include <fmt/format.h>
-
 #include "engine/game_object.h"
 #include "engine/image.h"
+#include "pieces/res_mgr.h"
 
 namespace snackboard {
 
@@ -14,7 +13,8 @@ void RequestItem::Init(const FoodInfo& _info) {
     if (checkImg) checkImg->Owner()->SetActive(false);
     if (foodImg) {
         foodImg->Owner()->SetActive(true);
-        foodImg->SetSprite(fmt::format("food{}_{}", info.type, info.level));
+        ResMgr* res = ResMgr::Instance();
+        foodImg->SetSprite(res ? res->LoadSprite(info.type, info.level) : nullptr);
         foodImg->preserveAspect = true;
     }
 }

@@ -2,12 +2,15 @@
 #include "pieces/food_item.h"
 
 #include "core/game_root.h"
+#include "engine/box_area.h"
 #include "engine/game_object.h"
 #include "engine/image.h"
 #include "engine/rect_transform.h"
 #include "engine/sprite.h"
 #include "engine/ui_animation.h"
 #include "engine/world.h"
+#include "guests/guest_controller.h"
+#include "kitchen/request_bar.h"
 #include "pieces/res_mgr.h"
 
 namespace snackboard {
@@ -36,8 +39,8 @@ void FoodItem::Refresh() {
     }
     if (fullLevelIcon) fullLevelIcon->Owner()->SetActive(info.level >= FoodInfo::maxLevel);
     if (reqOKIcon) {
-        bool asked = false;
-        // TODO(kitchen): asked = request bar shown and an unfinished slot of this type and level.
+        RequestBar* bar = game ? game->requestBar.Get() : nullptr;
+        bool asked = bar && bar->isShow && bar->IsMeetOneRequest(info);
         reqOKIcon->Owner()->SetActive(asked);
     }
 }
@@ -79,8 +82,13 @@ void FoodItem::PlayMergeTutorialAnim(FoodItem* item) {
 }
 
 void FoodItem::PlayGuestTutorialAnim(GuestController* mGuest) {
-    (void)mGuest;
-    // TODO(guests): target = mGuest->mouseCollider world position + (0, 4, 0), while step 2 lasts.
+    if (!mGuest || !mGuest->mouseCollider) return;
+    Ref<GuestController> guest(mGuest);
+    auto target = [guest]() -> Vec3 {
+        if (!guest || !guest->mouseCollider) return {};
+        return guest->mouseCollider->Owner()->Position() + Vec3{0, 4, 0};
+    };
+    GlideGhost(target(), 2, target);
 }
 
 void FoodItem::GlideGhost(Vec3 target, int whileStep, std::function<Vec3()> retarget) {

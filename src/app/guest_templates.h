@@ -1,0 +1,18 @@
+// Guest templates: what the scene file holds for each guest — its rig, watch point, food point, mouth area and controller.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace snackboard {
+
+class World;
+class GameObject;
+class SkeletonData;
+
+// Registers the template "guests/<name>" for one rig, stored inactive. Null for a rig that is not valid.
+GameObject* BuildGuestTemplate(World& world, const std::string& name, std::shared_ptr<const SkeletonData> rig);
+// One template per rig file in rigFolder, in name order.
+void BuildGuestTemplates(World& world, const std::string& rigFolder);
+
+}  // namespace snackboard

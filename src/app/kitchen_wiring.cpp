@@ -1,0 +1,75 @@
+// Scene wiring of the kitchen's purchase bar, the request bar and its slot template.
+#include "app/kitchen_wiring.h"
+
+#include <string>
+
+#include "core/game_root.h"
+#include "engine/button.h"
+#include "engine/game_object.h"
+#include "engine/image.h"
+#include "engine/log.h"
+#include "engine/text.h"
+#include "engine/world.h"
+#include "kitchen/purchase_bar.h"
+#include "kitchen/request_bar.h"
+#include "kitchen/request_item.h"
+
+namespace snackboard {
+
+namespace {
+
+template <typename T>
+T* Part(GameObject* parent, const std::string& path) {
+    GameObject* object = parent ? parent->Find(path) : nullptr;
+    if (!object) {
+        Log::Warning("scene: no object {}/{}", parent ? parent->Name() : "?", path);
+        return nullptr;
+    }
+    T* component = object->GetComponent<T>();
+    if (!component) Log::Warning("scene: {} lacks the component the kitchen expects there", path);
+    return component;
+}
+
+void WireRequestSlot(World& world) {
+    GameObject* slot = world.FindTemplate("prefabs/request_item");
+    if (!slot) {
+        Log::Warning("scene: no template prefabs/request_item");
+        return;
+    }
+    auto* item = slot->AddComponent<RequestItem>();
+    item->foodImg = Part<Image>(slot, "FoodImg");
+    item->checkImg = Part<Image>(slot, "Tick");
+}
+
+}  // namespace
+
+void WireKitchen(World& world, GameRoot* root) {
+    WireRequestSlot(world);
+
+    if (GameObject* barObject = world.Find("Counter/Canvas/RequestBar")) {
+        root->requestBar = barObject->AddComponent<RequestBar>();
+    } else {
+        Log::Warning("scene: no object Counter/Canvas/RequestBar");
+    }
+
+    GameObject* kitchen = world.Find("BottomBar/PurchaseBar");
+    if (!kitchen) {
+        Log::Warning("scene: no object BottomBar/PurchaseBar");
+        return;
+    }
+    auto* bar = kitchen->AddComponent<PurchaseBar>();
+    bar->foodIcon = Part<Image>(kitchen, "PurchaseButton/FoodIcon");
+    bar->foodProgress = Part<Image>(kitchen, "PurchaseButton/FoodProgress");
+    bar->foodCoinText = Part<Text>(kitchen, "FoodCoinLabel/FoodCoinText");
+    bar->tutorialIcon = Part<Image>(kitchen, "TutorialIcon");
+    bar->tutorialText = Part<Text>(kitchen, "TutorialIcon/TutorialText");
+    root->purchaseBar = bar;
+    if (auto* button = Part<Button>(kitchen, "PurchaseButton")) {
+        Ref<PurchaseBar> barRef(bar);
+        button->AddListener([barRef] {
+            if (barRef) barRef->OnClickPurchaseBtn();
+        });
+    }
+}
+
+}  // namespace snackboard
