@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (result.Ok()) Expect(result.records.size() == kCheckerCount, "a parsed cell table covers the board");
     // The start-up's acceptance rules run on whatever parsed.
     if (result.Ok()) {
-        for (const TableProblem& problem : CheckCheckerTable(result).Items()) Expect(!problem.ToString().empty(), "every problem prints");
+        TableProblems problems = CheckCheckerTable(result);
+        for (const TableProblem& problem : problems.Items()) Expect(!problem.ToString().empty(), "every problem prints");
     }
     return 0;
 }

@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FoodInfo::maxLevel = FoodInfo::initialMaxLevel;
     // The start-up's acceptance rules run on whatever parsed.
     if (result.Ok()) {
-        for (const TableProblem& problem : CheckFoodTable(result).Items()) Expect(!problem.ToString().empty(), "every problem prints");
+        TableProblems problems = CheckFoodTable(result);
+        for (const TableProblem& problem : problems.Items()) Expect(!problem.ToString().empty(), "every problem prints");
     }
     return 0;
 }

@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckParseResult(result, kKitchenInfoFile);
     // The start-up's acceptance rules run on whatever parsed.
     if (result.Ok()) {
-        for (const TableProblem& problem : CheckKitchenTable(result).Items()) Expect(!problem.ToString().empty(), "every problem prints");
+        TableProblems problems = CheckKitchenTable(result);
+        for (const TableProblem& problem : problems.Items()) Expect(!problem.ToString().empty(), "every problem prints");
     }
     return 0;
 }

@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // The start-up's acceptance rules run on whatever parsed.
     if (result.Ok()) {
-        for (const TableProblem& problem : CheckLevelTable(result).Items()) Expect(!problem.ToString().empty(), "every problem prints");
+        TableProblems problems = CheckLevelTable(result);
+        for (const TableProblem& problem : problems.Items()) Expect(!problem.ToString().empty(), "every problem prints");
     }
     return 0;
 }

@@ -127,7 +127,7 @@ TEST(LocalFaults, TheGameStartsAndLosesNothingOnABrokenDevice) {
          [](const std::string& data) { FileSystem::WriteFileAtomic(data + "/prefs.sqlite", "coins=1234\nlevel=3\n"); },
          "not usable", false},
         {"saved game that is a folder", Limit::None, true,
-         [](const std::string& data) { fs::create_directories(data + "/saved_game/inner"); }, "", false},
+         [](const std::string& data) { fs::create_directories(data + "/saved_game/inner"); }, "saved game", false},
     };
     for (const LocalFault& c : cases) {
         SCOPED_TRACE(c.name);
@@ -183,7 +183,16 @@ TEST(LocalFaults, TheGameStartsAndLosesNothingOnABrokenDevice) {
             EXPECT_TRUE(keptAside);
         }
         if (std::string(c.name) == "saved game that is a folder") {
-            EXPECT_TRUE(fs::is_directory(data + "/saved_game/inner"));  // nothing of it was removed
+            // Moved aside whole, so the next save can write the file.
+            bool keptAside = false;
+            for (const auto& entry : fs::directory_iterator(data)) {
+                std::string name = entry.path().filename().string();
+                if (name.find("saved_game") == 0 && name.find("unreadable") != std::string::npos &&
+                    fs::is_directory(entry.path() / "inner")) {
+                    keptAside = true;
+                }
+            }
+            EXPECT_TRUE(keptAside);
         }
     }
     FoodInfo::maxLevel = FoodInfo::initialMaxLevel;

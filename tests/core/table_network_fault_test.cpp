@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <thread>
 
@@ -40,9 +39,6 @@ std::string CachedCopy(const std::string& name) { return Packaged(name) + "\n"; 
 struct FaultCase {
     Fault fault;
     bool cached;
-    // An empty body parses as a table without records; it falls back once the loader refuses
-    // tables the game cannot run on. Until then the case is reported, not checked.
-    bool waitsForTableChecks = false;
 };
 
 std::string CaseName(const FaultCase& c) {
@@ -54,15 +50,11 @@ TEST(TableNetworkFaults, EveryFaultEndsInTimeWithTheRightCopyAndLeavesTheCacheAl
     std::vector<FaultCase> cases;
     for (Fault fault : {Fault::Refused, Fault::Status500, Fault::Status404, Fault::NeverAnswers, Fault::Drip,
                         Fault::CutShort, Fault::Garbage, Fault::EmptyBody, Fault::HtmlPage}) {
-        cases.push_back({fault, false, fault == Fault::EmptyBody});
-        cases.push_back({fault, true, fault == Fault::EmptyBody});
+        cases.push_back({fault, false});
+        cases.push_back({fault, true});
     }
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(CaseName(c));
-        if (c.waitsForTableChecks) {
-            std::printf("not checked yet: %s\n", CaseName(c).c_str());
-            continue;
-        }
         FoodInfo::maxLevel = FoodInfo::initialMaxLevel;
         testing::TempDir dir;
         std::filesystem::create_directories(dir / "tables");
