@@ -13,6 +13,11 @@
 #include "engine/sqlite_key_value_store.h"
 #include "engine/system_url_opener.h"
 #include "engine/system_wall_clock.h"
+#include "sdk/ads_manager.h"
+#include "sdk/analytics.h"
+#include "sdk/json_lines_analytics_sink.h"
+#include "sdk/sdk_bridges.h"
+#include "sdk/sdk_java.h"
 #include "util/fun.h"
 
 namespace snackboard {
@@ -31,6 +36,10 @@ GameSession::GameSession(const RunOptions& options) {
         FileResult made = FileSystem::CreateDirectories(dir);
         if (!made.ok) Log::Warning("folder not available: {}", made.error);
     }
+    // A run killed mid-write leaves its temporary files behind; nothing of this run is written yet.
+    for (const std::string& dir : {folders.persistentDataPath, folders.persistentDataPath + "/download"}) {
+        FileSystem::RemoveStaleTemporaryFiles(dir);
+    }
     settings = LoadGameSettings(folders, options.settings);
     seed = options.seed ? *options.seed : std::random_device{}();
 
@@ -46,7 +55,16 @@ GameSession::GameSession(const RunOptions& options) {
     s.folders = std::make_shared<Folders>(folders);
     s.resources->LoadSpriteFolder(FileSystem::Join(folders.streamingAssetsPath, "sprites"));
 
+    // The native SDK bridges: no Java on the desktop, so what the game sends goes to analytics.jsonl.
+    SdkJava::Bind(s.java);
+    analyticsSink = std::make_shared<JsonLinesAnalyticsSink>(
+        FileSystem::Join(folders.persistentDataPath, JsonLinesAnalyticsSink::kFileName), s.clock);
+    Lumakit::Analytics::SetSink(analyticsSink);
+    RegisterSdkBridges();
+
     root = BuildScene(*world, folders.streamingAssetsPath, settings);
+    // The SDK addresses its advertising messages to this object by name.
+    world->CreateObject("AdsManager")->AddComponent<Lumakit::AdsManager>();
     if (root) {
         root->net_url = settings.configUrl;
         root->analyticsAppId = settings.analyticsAppId;
@@ -57,7 +75,10 @@ GameSession::GameSession(const RunOptions& options) {
     }
 }
 
-GameSession::~GameSession() = default;
+GameSession::~GameSession() {
+    Lumakit::Analytics::SetSink(nullptr);
+    SdkJava::Bind(nullptr);
+}
 
 void GameSession::Shutdown() {
     if (root && !root->FlushSavedGame()) Log::Error("the saved game could not be written on exit");

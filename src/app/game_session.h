@@ -12,6 +12,7 @@
 namespace snackboard {
 
 class GameRoot;
+class JsonLinesAnalyticsSink;
 
 class GameSession {
 public:
@@ -24,6 +25,8 @@ public:
     const Folders& GetFolders() const { return folders; }
     const GameSettings& Settings() const { return settings; }
     uint64_t Seed() const { return seed; }
+    // What the game sent to analytics this session (also appended to analytics.jsonl).
+    JsonLinesAnalyticsSink& AnalyticsTrail() { return *analyticsSink; }
     // Saves the store; called on a clean exit.
     void Shutdown();
 
@@ -31,6 +34,7 @@ private:
     Folders folders;
     GameSettings settings;
     uint64_t seed = 1;
+    std::shared_ptr<JsonLinesAnalyticsSink> analyticsSink;
     std::unique_ptr<World> world;
     GameRoot* root = nullptr;
 };

@@ -169,12 +169,10 @@ ParseResult<PlayerLevelInfo> ParseLevelTable(std::string_view text) {
                 return false;
             }
             // Ids are read leniently: an empty or non-numeric cell counts as guest 0.
+            std::unordered_set<int> seen;
             for (size_t i = 3; i < cells.Size(); ++i) {
                 int id = ParseLenientInt(cells.Cell(i));
-                if (std::find(info.unlockClientID.begin(), info.unlockClientID.end(), id) ==
-                    info.unlockClientID.end()) {
-                    info.unlockClientID.push_back(id);
-                }
+                if (seen.insert(id).second) info.unlockClientID.push_back(id);
             }
             out.push_back(std::move(info));
             return true;

@@ -186,16 +186,34 @@ TextVerdict GameRoot::TakeGuestTable(const std::string& data, TableSource source
                 recordLines.guests, remainCount);
 }
 
-bool GameRoot::ParseRequestFile(const std::string& data) { return TakeRequestTable(data, TableSource::None).accepted; }
-bool GameRoot::ParseFoodInfoFile(const std::string& data) { return TakeFoodTable(data, TableSource::None).accepted; }
-bool GameRoot::ParseLevelInfoFile(const std::string& data) { return TakeLevelTable(data, TableSource::None).accepted; }
+namespace {
+
+// Outside the load chain nobody else reports a refused text.
+bool Reported(const std::string& table, const TextVerdict& verdict) {
+    if (!verdict.accepted) Log::Error("table {} not taken: {}", table, verdict.problem);
+    return verdict.accepted;
+}
+
+}  // namespace
+
+bool GameRoot::ParseRequestFile(const std::string& data) {
+    return Reported(std::string(kRequestInfoFile), TakeRequestTable(data, TableSource::None));
+}
+bool GameRoot::ParseFoodInfoFile(const std::string& data) {
+    return Reported(std::string(kFoodInfoFile), TakeFoodTable(data, TableSource::None));
+}
+bool GameRoot::ParseLevelInfoFile(const std::string& data) {
+    return Reported(std::string(kPlayerLevelInfoFile), TakeLevelTable(data, TableSource::None));
+}
 bool GameRoot::ParseKitchenInfoList(const std::string& data) {
-    return TakeKitchenTable(data, TableSource::None).accepted;
+    return Reported(std::string(kKitchenInfoFile), TakeKitchenTable(data, TableSource::None));
 }
 bool GameRoot::ParseCheckerboardInfoFile(const std::string& data) {
-    return TakeCheckerTable(data, TableSource::None).accepted;
+    return Reported(std::string(kCheckerInfoFile), TakeCheckerTable(data, TableSource::None));
 }
-bool GameRoot::ParseGuestInfoFile(const std::string& data) { return TakeGuestTable(data, TableSource::None).accepted; }
+bool GameRoot::ParseGuestInfoFile(const std::string& data) {
+    return Reported(std::string(kGuestInfoFile), TakeGuestTable(data, TableSource::None));
+}
 
 void GameRoot::CheckAcrossTables() {
     std::vector<CheckerInfo> checkers;

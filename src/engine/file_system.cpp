@@ -2,9 +2,11 @@
 #include "engine/file_system.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
@@ -195,6 +197,45 @@ MoveResult FileSystem::MoveAside(const std::string& path, const std::string& tag
     result.ok = true;
     result.newPath = target;
     return result;
+}
+
+namespace {
+
+// The writer's process id in "<name>.tmp-<pid>-<n>", or 0 when the name is not one of ours.
+pid_t TemporaryFileOwner(const std::string& name) {
+    size_t dash = name.rfind('-');
+    size_t tag = name.rfind(".tmp-", dash);
+    if (dash == std::string::npos || tag == std::string::npos || tag == 0 || dash < tag + 6) return 0;
+    auto digits = [](std::string_view text) {
+        return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    std::string_view pid = std::string_view(name).substr(tag + 5, dash - tag - 5);
+    if (!digits(pid) || !digits(std::string_view(name).substr(dash + 1)) || pid.size() > 9) return 0;
+    return static_cast<pid_t>(std::stol(std::string(pid)));
+}
+
+bool ProcessIsGone(pid_t pid) {
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+}  // namespace
+
+int FileSystem::RemoveStaleTemporaryFiles(const std::string& folder) {
+    std::error_code ec;
+    int removed = 0;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        pid_t owner = TemporaryFileOwner(it->path().filename().string());
+        if (owner <= 0 || (owner != ::getpid() && !ProcessIsGone(owner))) continue;
+        FileResult gone = Remove(it->path().string());
+        if (gone.ok) {
+            ++removed;
+        } else {
+            Log::Warning("stale temporary file kept: {}", gone.error);
+        }
+    }
+    if (removed > 0) Log::Info("removed {} stale temporary files from {}", removed, folder);
+    return removed;
 }
 
 std::string FileSystem::Join(const std::string& folder, const std::string& name) {

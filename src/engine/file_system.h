@@ -39,6 +39,10 @@ public:
     // Renames `path` to "<path>.<tag>", or "<path>.<tag>-<n>" with the first free n, never
     // replacing anything that is already there.
     static MoveResult MoveAside(const std::string& path, const std::string& tag);
+    // Removes the temporary files WriteFileAtomic leaves in `folder` (not below it) when a process
+    // dies mid-write: "<name>.tmp-<pid>-<n>" of a process that is gone, or of this process, which
+    // is why it is called at start, before this process writes there. Returns how many went.
+    static int RemoveStaleTemporaryFiles(const std::string& folder);
     // Joins a folder and a name with one separator.
     static std::string Join(const std::string& folder, const std::string& name);
 };

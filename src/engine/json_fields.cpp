@@ -3,6 +3,7 @@
 
 #include "engine/log.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -34,6 +35,38 @@ int NestingDepth(std::string_view text) {
     return deepest;
 }
 
+struct TextPlace {
+    size_t line = 1;
+    size_t column = 1;
+};
+
+// Line and column (from 1) of the byte the parser stopped at; `byte` counts from 1.
+TextPlace PlaceOf(std::string_view text, size_t byte) {
+    size_t at = std::min(byte > 0 ? byte - 1 : 0, text.size());
+    TextPlace place;
+    size_t lineStart = 0;
+    for (size_t i = 0; i < at; ++i) {
+        if (text[i] == '\n') {
+            ++place.line;
+            lineStart = i + 1;
+        }
+    }
+    place.column = at - lineStart + 1;
+    return place;
+}
+
+// The parser's own words, without its place (given separately) and without the text it last read,
+// which may be a password or a key.
+std::string ReasonWithoutText(std::string_view message) {
+    size_t column = message.find(", column ");
+    if (column != std::string_view::npos) {
+        size_t colon = message.find(": ", column);
+        if (colon != std::string_view::npos) message.remove_prefix(colon + 2);
+    }
+    message = message.substr(0, message.find("; last read"));
+    return std::string(message);
+}
+
 }  // namespace
 
 std::optional<Json> ParseJson(std::string_view text, std::string_view where) {
@@ -43,8 +76,12 @@ std::optional<Json> ParseJson(std::string_view text, std::string_view where) {
     }
     try {
         return Json::parse(text.begin(), text.end());
-    } catch (const Json::exception& e) {
-        Log::Warning("{}: not valid JSON ({})", where, e.what());
+    } catch (const Json::parse_error& e) {
+        TextPlace place = PlaceOf(text, e.byte);
+        Log::Warning("{}: not valid JSON at line {}, column {} ({})", where, place.line, place.column,
+                     ReasonWithoutText(e.what()));
+    } catch (const Json::exception&) {
+        Log::Warning("{}: not valid JSON", where);
     }
     return std::nullopt;
 }

@@ -34,6 +34,21 @@ std::string LocalStamp() {
     return text;
 }
 
+// "file:" URI that reads the file as it stands, without locks or a shared-memory file.
+std::string ImmutableUri(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    std::string uri = "file:";
+    for (char c : (ec ? std::filesystem::path(path) : absolute).string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            uri += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?immutable=1";
+}
+
 std::string ColumnText(sqlite3_stmt* statement, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
     return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column)))
@@ -79,19 +94,33 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::string
             reason += "; " + moved.error;
         }
     }
+    if (verdict == Verdict::Failed && FileSystem::Exists(path)) {
+        // The progress is worth loading even where it cannot be saved. A WAL store needs its
+        // shared-memory file to be read normally; where that cannot be made, the file is read as
+        // it stands.
+        std::string readReason;
+        verdict = store->Connect(readReason, Access::ReadOnly);
+        if (verdict != Verdict::Ready) verdict = store->Connect(readReason, Access::Immutable);
+        if (verdict != Verdict::Ready) reason += "; reading it: " + readReason;
+    }
     if (verdict != Verdict::Ready) {
         store->Disconnect();
         Log::Error("cannot open key-value store {}: {}; values stay in memory for this run only",
                    path, reason);
+    } else if (store->readOnly) {
+        Log::Warning("key-value store {} can be read but not written ({}); progress is loaded and "
+                     "changes stay in memory for this run",
+                     path, reason.empty() ? "read-only" : reason);
     }
     return store;
 }
 
-SqliteKeyValueStore::Verdict SqliteKeyValueStore::Connect(std::string& reason) {
+SqliteKeyValueStore::Verdict SqliteKeyValueStore::Connect(std::string& reason, Access access) {
     Disconnect();
     values.DeleteAll();
     pending.clear();
     pendingDeleteAll = false;
+    readOnly = access != Access::ReadWrite;
 
     std::error_code ec;
     std::filesystem::path file(path);
@@ -103,7 +132,7 @@ SqliteKeyValueStore::Verdict SqliteKeyValueStore::Connect(std::string& reason) {
         reason = "it is not a regular file";
         return Verdict::Unusable;
     }
-    if (file.has_parent_path()) {
+    if (access == Access::ReadWrite && file.has_parent_path()) {
         FileResult made = FileSystem::CreateDirectories(file.parent_path().string());
         if (!made.ok) {
             reason = made.error;
@@ -111,8 +140,14 @@ SqliteKeyValueStore::Verdict SqliteKeyValueStore::Connect(std::string& reason) {
         }
     }
 
-    int code =
-        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int code = SQLITE_OK;
+    if (access == Access::ReadWrite) {
+        code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    } else if (access == Access::ReadOnly) {
+        code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    } else {
+        code = sqlite3_open_v2(ImmutableUri(path).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    }
     if (code != SQLITE_OK) {
         reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
         Disconnect();
@@ -120,6 +155,8 @@ SqliteKeyValueStore::Verdict SqliteKeyValueStore::Connect(std::string& reason) {
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 2000);
+    // A file without write permission opens "read-write" all the same, read-only underneath.
+    if (sqlite3_db_readonly(db, "main") == 1) readOnly = true;
     Verdict verdict = CheckAndLoad(reason);
     if (verdict != Verdict::Ready) Disconnect();
     return verdict;
@@ -167,12 +204,15 @@ SqliteKeyValueStore::Verdict SqliteKeyValueStore::CheckAndLoad(std::string& reas
         return Verdict::Unusable;
     }
 
-    // FULL makes each committed Save survive a power cut, not just a crash of the game.
-    code = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr,
-                        nullptr);
-    if (code != SQLITE_OK) return fail(code);
-    code = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
-    if (code != SQLITE_OK) return fail(code);
+    if (!readOnly) {
+        // FULL makes each committed Save survive a power cut, not just a crash of the game.
+        code = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+        if (code != SQLITE_OK) return fail(code);
+        code = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
+        if (code != SQLITE_OK) return fail(code);
+    } else if (primaryKeyRank.empty()) {
+        return Verdict::Ready;  // nothing stored yet, and nothing can be
+    }
 
     Statement rows;
     code = prepare("SELECT key, value FROM kv", rows);
@@ -194,6 +234,7 @@ SqliteKeyValueStore::Verdict SqliteKeyValueStore::CheckAndLoad(std::string& reas
         }
     }
     if (code != SQLITE_DONE) return fail(code);
+    if (readOnly) return Verdict::Ready;
 
     code = prepare(
         "INSERT INTO kv (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = "
@@ -242,11 +283,18 @@ void SqliteKeyValueStore::DeleteAll() {
 bool SqliteKeyValueStore::Save() {
     if (!db) return false;  // the error was logged when the file could not be opened
     if (pending.empty() && !pendingDeleteAll) return true;
+    if (readOnly) return false;  // said once when the store was opened
     if (!WritePending()) {
-        Log::Error("cannot save key-value store {}: {}", path, sqlite3_errmsg(db));
+        // Saves come often; one line per run of failures is enough.
+        if (!saveFailureLogged) {
+            Log::Error("cannot save key-value store {}: {}; changes stay in memory and are retried at the next save",
+                       path, sqlite3_errmsg(db));
+        }
+        saveFailureLogged = true;
         if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
     }
+    saveFailureLogged = false;
     pending.clear();
     pendingDeleteAll = false;
     return true;

@@ -22,8 +22,10 @@ namespace snackboard {
 class SqliteKeyValueStore : public KeyValueStore {
 public:
     // Never fails. A file that is not a usable store (corrupt, another schema, a folder) is moved
-    // to "<path>.broken-<yyyyMMdd-HHmmss>" with a warning and a fresh store starts at `path`; if
-    // even that is impossible the store keeps its values in memory only and logs an error.
+    // to "<path>.broken-<yyyyMMdd-HHmmss>" with a warning and a fresh store starts at `path`. A
+    // store that can be read but not written (read-only folder or file, full disk) is opened
+    // read-only: its values load, changes stay in memory for the run, and one warning says so.
+    // If even that is impossible the store keeps its values in memory only and logs an error.
     static std::unique_ptr<SqliteKeyValueStore> Open(const std::string& path);
     ~SqliteKeyValueStore() override;
     SqliteKeyValueStore(const SqliteKeyValueStore&) = delete;
@@ -37,12 +39,15 @@ public:
     bool HasKey(const std::string& key) const override;
     void DeleteKey(const std::string& key) override;
     void DeleteAll() override;
-    // False when the file could not be written (the writes stay pending for the next Save) or
-    // when the store runs in memory only.
+    // False when the file could not be written (the writes stay pending for the next Save; the
+    // first failure in a row is logged), when the store is read-only, or when it runs in memory
+    // only.
     bool Save() override;
 
     // False when the store fell back to memory only.
     bool IsPersistent() const { return db != nullptr; }
+    // The file's values were loaded but nothing is written back to it.
+    bool IsReadOnly() const { return readOnly; }
     const std::string& Path() const { return path; }
 
 private:
@@ -54,7 +59,8 @@ private:
     enum class Verdict { Ready, Unusable, Failed };
 
     explicit SqliteKeyValueStore(std::string path);
-    Verdict Connect(std::string& reason);
+    enum class Access { ReadWrite, ReadOnly, Immutable };
+    Verdict Connect(std::string& reason, Access access = Access::ReadWrite);
     Verdict CheckAndLoad(std::string& reason);
     void Disconnect();
     bool WritePending();
@@ -66,6 +72,8 @@ private:
     MemoryKeyValueStore values;
     std::map<std::string, std::optional<StoreValue>> pending;  // nullopt: deleted
     bool pendingDeleteAll = false;
+    bool readOnly = false;
+    bool saveFailureLogged = false;
 };
 
 }  // namespace snackboard

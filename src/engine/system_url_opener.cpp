@@ -2,6 +2,7 @@
 #include "engine/system_url_opener.h"
 
 #include "engine/log.h"
+#include "engine/url_text.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -40,7 +41,8 @@ bool SystemUrlOpener::IsAllowedUrl(std::string_view url) {
 
 bool SystemUrlOpener::Open(const std::string& url) {
     if (!IsAllowedUrl(url)) {
-        Log::Warning("url opener: refused \"{}\" (only http, https and mailto links open)", url.substr(0, 200));
+        Log::Warning("url opener: refused \"{}\" (only http, https and mailto links open)",
+                     RedactUrl(url.substr(0, 200)));
         return false;
     }
     std::string programArg = program;
@@ -57,7 +59,7 @@ bool SystemUrlOpener::Open(const std::string& url) {
         int status = 0;
         waitpid(pid, &status, 0);
     }).detach();
-    Log::Info("url opener: opened {}", url);
+    Log::Info("url opener: opened {}", RedactUrl(url));
     return true;
 }
 

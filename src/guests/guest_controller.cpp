@@ -166,6 +166,8 @@ void GuestController::SetElt(FoodItem* food) {
         // Out of physics for good: it can no longer be picked, hit, or moved by a drag still pending.
         while (auto* area = piece.GetComponent<BoxArea>()) GetWorld().Destroy(area);
         while (auto* body = piece.GetComponent<KinematicBody>()) GetWorld().Destroy(body);
+        // In front of the guest, however it was handed over.
+        food->SetSortingOrder(FoodItem::kLiftedSortingOrder);
         if (hangryIcon) {
             Vec3 at = hangryIcon->Position();
             piece.SetPosition({at.x + kFoodOffsetX, at.y + kFoodOffsetY, at.z});
@@ -240,7 +242,10 @@ void GuestController::ExitGuest() {
 Routine GuestController::ExitAnim() {
     isActing = true;
     isExiting = true;
-    if (watchFollower) watchFollower->SetPosition({20, 0, 0});
+    if (watchFollower) {
+        GetWorld().tweens.KillTweensOf(watchFollower.Get());
+        watchFollower->SetPosition({20, 0, 0});
+    }
     bool served = mGuestInfo.type != 1 || (mGuest && mGuest->isAllRequestOK);
     Play(served ? AniName::exitName : AniName::exitUnservedName, true);
     GameObject& object = gameObject();
@@ -259,6 +264,7 @@ void GuestController::HandleEvent(int trackIndex, const std::string& eventName) 
 
 void GuestController::RestoreWatchFollower() {
     if (!watchFollower) return;
+    GetWorld().tweens.KillTweensOf(watchFollower.Get());
     GetWorld().tweens.Move(watchFollower.Get(), gameObject().Position(), kRestoreLookSeconds);
 }
 

@@ -165,6 +165,8 @@ Routine GuestRoot::EnterAnim() {
 
 void GuestRoot::lookAt(Vec3 pos) {
     if (!curGuest || !curGuest->watchFollower) return;
+    // A glide back to rest still running would pull the point away again.
+    GetWorld().tweens.KillTweensOf(curGuest->watchFollower.Get());
     curGuest->watchFollower->SetPosition(pos);
 }
 

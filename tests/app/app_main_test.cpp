@@ -9,13 +9,18 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "config/food_info.h"
 #include "engine/file_system.h"
 #include "engine/log.h"
+#include "engine/sqlite_key_value_store.h"
+#include "support/local_http_server.h"
 #include "support/temp_dir.h"
+#include "support/unprivileged.h"
 
 namespace snackboard {
 namespace {
@@ -41,6 +46,15 @@ TEST(AppMain, TablesCheckPassesOnThePackagedTablesAndFailsOnABrokenCopy) {
     FileSystem::WriteFileAtomic(dir / "kitchen_info.csv", "id,name,cd,foodLevel\n");
     EXPECT_EQ(RunCli({"snackboard", "tables", "check", dir.Path()}, out), 1);
     EXPECT_NE(out.find("kitchen_info.csv:"), std::string::npos) << out;
+
+    // A warning alone passes, unless --strict.
+    std::filesystem::copy_file(kTables + "/kitchen_info.csv", dir / "kitchen_info.csv",
+                               std::filesystem::copy_options::overwrite_existing);
+    FileSystem::WriteFileAtomic(dir / "player_level_info.csv",
+                                FileSystem::ReadFile(kTables + "/player_level_info.csv").bytes + "25,99,1,1\n");
+    EXPECT_EQ(RunCli({"snackboard", "tables", "check", dir.Path()}, out), 0) << out;
+    EXPECT_NE(out.find("request_info.csv:0:0: warning: 25 request rows for 26 player levels"), std::string::npos) << out;
+    EXPECT_EQ(RunCli({"snackboard", "tables", "check", "--strict", dir.Path()}, out), 1) << out;
 
     EXPECT_EQ(RunCli({"snackboard", "tables", "dump", kTables}, out), 0);
     EXPECT_EQ(out.rfind("{\"table\":\"request_info.csv\",\"records\":[", 0), 0u) << out.substr(0, 80);
@@ -114,6 +128,77 @@ TEST(AppMain, ConfigUrlThatIsNotHttpIsRefusedAtStart) {
         << out;
     EXPECT_TRUE(capture.Contains(LogLevel::Warning, "it must be an http:// or https:// URL"));
     EXPECT_NE(out.find("table food_info.csv: packaged"), std::string::npos) << out;
+}
+
+TEST(AppMain, NoLogLineHoldsTheSigningKeyOrTheUrlsCredentials) {
+    snackboard::testing::LocalHttpServer host;  // knows no file: every table answers 404
+    const std::string key = "5ec7e7k3y0123456789abcdef0123456";
+    const std::string url = "http://agent:pa55word@127.0.0.1:" + std::to_string(host.port) + "/cfg?token=t0k3n";
+    const std::vector<std::string> settingsFiles = {
+        R"({"verify_sign_key": ")" + key + R"(", "config_url": ")" + url + R"("})",
+        // A control character makes the file unreadable JSON; its error must not quote it.
+        "{\"config_url\": \"" + url + "\",\n \"verify_sign_key\": \"" + key + "\x01\"}",
+    };
+    for (const std::string& settings : settingsFiles) {
+        testing::TempDir dir;
+        FileSystem::WriteFileAtomic(dir / "settings.json", settings);
+        LogCapture capture;
+        std::string out;
+        EXPECT_EQ(RunCli({"snackboard", "--headless", "--verbose", "--data-dir", dir.Path()}, out), 0) << out;
+        ASSERT_FALSE(capture.Lines().empty());
+        for (const LogLine& line : capture.Lines()) {
+            for (const std::string& secret : {key, std::string("agent"), std::string("pa55word"), std::string("t0k3n")})
+                EXPECT_EQ(line.text.find(secret), std::string::npos) << line.text;
+        }
+        for (const std::string& secret : {key, std::string("pa55word"), std::string("t0k3n")})
+            EXPECT_EQ(out.find(secret), std::string::npos) << out;
+    }
+}
+
+TEST(AppMain, StartRemovesCacheWritesThatAKillLeftBehind) {
+    testing::TempDir dir;
+    std::filesystem::create_directories(dir / "download");
+    // Written "by this process" before it started: only a previous run could have.
+    std::string stale = dir / ("download/food_info.csv.tmp-" + std::to_string(::getpid()) + "-0");
+    FileSystem::WriteFileAtomic(stale, "food,coi");
+    std::string out;
+    EXPECT_EQ(RunCli({"snackboard", "--headless", "--data-dir", dir.Path(), "--config-url", ""}, out), 0) << out;
+    EXPECT_FALSE(FileSystem::Exists(stale));
+}
+
+TEST(AppMain, ReadOnlyDataFolderStillLoadsTheStoredProgress) {
+    testing::TempDir dir;
+    std::string data = dir / "data";
+    std::string out;
+    ASSERT_EQ(RunCli({"snackboard", "--headless", "--data-dir", data, "--config-url", ""}, out), 0) << out;
+    {
+        auto store = SqliteKeyValueStore::Open(data + "/prefs.sqlite");
+        store->SetInt("tutorial_show", 1);
+        store->SetInt("merged_coin", 4321);
+        ASSERT_TRUE(store->Save());
+    }
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms(0755));
+    std::filesystem::permissions(data, std::filesystem::perms(0555));
+
+    // Each failed check sets one bit of the child's exit status.
+    int failed = testing::RunUnprivileged([&] {
+        LogCapture capture;
+        std::ostringstream report;
+        std::streambuf* original = std::cout.rdbuf(report.rdbuf());
+        std::vector<std::string> args = {"snackboard", "--headless", "--data-dir", data, "--config-url", ""};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        int status = AppMain(static_cast<int>(argv.size()), argv.data());
+        std::cout.rdbuf(original);
+        int bits = status == 0 ? 0 : 1;
+        if (report.str().find("tutorial: isGameReady=true isOpenMerge=true isOpenClick=true") == std::string::npos)
+            bits |= 2;
+        if (capture.Count("can be read but not written") != 1) bits |= 4;
+        return bits;
+    });
+    std::filesystem::permissions(data, std::filesystem::perms(0755));
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(SqliteKeyValueStore::Open(data + "/prefs.sqlite")->GetInt("merged_coin"), 4321);
 }
 
 }  // namespace

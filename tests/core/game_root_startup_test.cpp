@@ -251,6 +251,25 @@ TEST_F(StartupTest, BadHostTablesFallBackToTheCacheElseThePackagedCopyAndNeverRe
     }
 }
 
+TEST_F(StartupTest, PackagedGuestTableIsPlayedThroughWhenOnlyTheHostsFoodTableLacksItsFoods) {
+    // The host's food line stops at level 4; every guest table names higher levels.
+    std::string foods = Packaged(dir, "food_info.csv");
+    size_t level5 = foods.find(",300,80,Pudding,");
+    ASSERT_NE(level5, std::string::npos);
+    TableHost host(dir, "food_info.csv", foods.substr(0, level5) + "\n");
+    testing::TestWorld tw;
+    GameRoot* root = Build(tw, host.BaseUrl());
+    LogCapture capture;
+    RunStartup(tw, root);
+    ASSERT_EQ(root->startupState, StartupState::Running);
+    EXPECT_EQ(root->tableSources["food_info.csv"], TableSource::Host);
+    EXPECT_EQ(FoodInfo::maxLevel, 4);
+    EXPECT_EQ(root->tableSources["guest_info.csv"], TableSource::Packaged);
+    EXPECT_TRUE(capture.Contains("table guest_info.csv: the host copy was refused: guest_info.csv:2:7: likeFood: \"0_7\""));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "table guest_info.csv (packaged): taken as the last copy there is"));
+    EXPECT_FALSE(FileSystem::Exists(dir.Path() + "/data/download/guest_info.csv"));
+}
+
 TEST_F(StartupTest, BadCachedCopyFallsBackToThePackagedOneAndItsMaxLevel) {
     std::filesystem::create_directories(dir / "data/download");
     FileSystem::WriteFileAtomic(dir / "data/download/food_info.csv", "");

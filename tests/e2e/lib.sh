@@ -50,10 +50,14 @@ wait_window() {
   for _ in $(seq 1 200); do
     WIN=$(xdotool search --name '^Snackboard$' 2>/dev/null | head -1)
     if [ -n "$WIN" ]; then
-      geometry=$(xdotool getwindowgeometry --shell "$WIN")
-      eval "$geometry"
-      WX=$X; WY=$Y; WW=$WIDTH; WH=$HEIGHT
-      return 0
+      # SDL may replace its first window while it starts: a window that vanished is searched again.
+      if geometry=$(xdotool getwindowgeometry --shell "$WIN" 2>/dev/null) && [ -n "$geometry" ]; then
+        eval "$geometry"
+        if [ -n "${X:-}" ] && [ -n "${WIDTH:-}" ]; then
+          WX=$X; WY=$Y; WW=$WIDTH; WH=$HEIGHT
+          return 0
+        fi
+      fi
     fi
     sleep 0.1
   done

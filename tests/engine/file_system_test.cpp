@@ -2,6 +2,7 @@
 #include "engine/file_system.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -112,6 +113,39 @@ TEST_F(FileSystemTest, MoveAsideNeverReplacesAnEarlierCopy) {
         EXPECT_EQ(FileSystem::ReadFile(path + name).bytes, path + name);
     }
     EXPECT_FALSE(FileSystem::MoveAside(Path("missing"), "broken-x").ok);
+}
+
+// The id of a process that has ended.
+pid_t DeadPid() {
+    pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+TEST_F(FileSystemTest, StaleTemporaryFilesOfGoneWritersAreRemovedAndOthersKept) {
+    std::string dead = std::to_string(DeadPid());
+    std::string self = std::to_string(::getpid());
+    std::string alive = std::to_string(::getppid());
+    const std::set<std::string> stale = {"food_info.csv.tmp-" + dead + "-0", "saved_game.tmp-" + self + "-12"};
+    const std::set<std::string> kept = {
+        "food_info.csv",        "guest_info.csv.tmp-" + alive + "-1",  // its writer may still be at it
+        "notes.tmp-1",          "x.tmp-12a-1",
+        ".tmp-" + dead + "-0",  "a.tmp-" + dead + "-",
+        "a.tmp--0",             "folder.tmp-" + dead + "-0",  // a folder, not a file of ours
+    };
+    for (const std::string& name : stale) FileSystem::WriteFileAtomic(Path(name), "half");
+    for (const std::string& name : kept) {
+        if (name.rfind("folder", 0) == 0) {
+            FileSystem::CreateDirectories(Path(name));
+        } else {
+            FileSystem::WriteFileAtomic(Path(name), "keep");
+        }
+    }
+    EXPECT_EQ(FileSystem::RemoveStaleTemporaryFiles(root), 2);
+    EXPECT_EQ(Names(root), kept);
+    EXPECT_EQ(FileSystem::RemoveStaleTemporaryFiles(Path("missing")), 0);
 }
 
 TEST(FileSystemJoin, OneSeparatorBetweenFolderAndName) {

@@ -96,6 +96,29 @@ TEST(JsonFields, BadTextGivesNulloptWithALineNamingTheSource) {
     }
 }
 
+TEST(JsonFields, BadTextIsPlacedByLineAndColumnAndNeverQuoted) {
+    struct Case {
+        std::string text;
+        std::string place;
+    };
+    const Case cases[] = {
+        {"{\"verify_sign_key\": \"S3CRET\x01KEY\"}", "line 1, column 28"},  // a control character
+        {"{\n  \"a\": 1,\n  \"verify_sign_key\": \"S3CRETKEY", "line 3, column 32"},  // no closing quote
+        {"{\"k\": S3CRETKEY}", "line 1, column 7"},
+        {"{\n\"k\": \"S3CRETKEY\"\n,}", "line 3, column 2"},
+        {"[\"S3CRETKEY\xff\"]", "line 1, column 12"},
+    };
+    for (const Case& c : cases) {
+        LogCapture capture;
+        EXPECT_FALSE(ParseJson(c.text, "settings.json"));
+        ASSERT_EQ(capture.Lines().size(), 1u) << c.text;
+        const std::string& line = capture.Lines()[0].text;
+        EXPECT_EQ(line.rfind("settings.json: not valid JSON at " + c.place + " (", 0), 0u) << line;
+        EXPECT_EQ(line.find("S3CRET"), std::string::npos) << line;
+        EXPECT_EQ(line.find("KEY"), std::string::npos) << line;
+    }
+}
+
 TEST(JsonFields, DepthLimitIgnoresBracketsInsideStrings) {
     std::string deepButLegal = std::string(kMaxJsonDepth, '[') + std::string(kMaxJsonDepth, ']');
     EXPECT_TRUE(ParseJson(deepButLegal, "t"));

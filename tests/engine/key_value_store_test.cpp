@@ -14,6 +14,7 @@
 #include "engine/sqlite_key_value_store.h"
 
 #include "support/temp_dir.h"
+#include "support/unprivileged.h"
 
 namespace snackboard {
 namespace {
@@ -266,6 +267,52 @@ TEST_F(SqliteStoreTest, UnopenablePathFallsBackToMemory) {
     store->SetInt("is_sound_on", 0);
     EXPECT_EQ(store->GetInt("is_sound_on", 1), 0);
     EXPECT_FALSE(store->Save()) << "nothing was made durable";
+}
+
+TEST_F(SqliteStoreTest, StoreThatCannotBeWrittenLoadsItsValuesAndKeepsChangesInMemory) {
+    struct Case {
+        const char* name;
+        bool folderReadOnly;
+        bool fileReadOnly;
+    };
+    for (const Case& c : {Case{"read-only folder", true, false}, Case{"read-only file", false, true},
+                          Case{"both", true, true}}) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder.Path("data"));
+        {
+            auto store = SqliteKeyValueStore::Open(path);
+            store->SetInt("merged_coin", 1234);
+            store->SetInt("tutorial_show", 1);
+            store->SetString("FirstEnter", "true");
+            ASSERT_TRUE(store->Save());
+        }
+        fs::permissions(folder.Path(""), fs::perms(0755));
+        if (c.fileReadOnly) fs::permissions(path, fs::perms(0444));
+        if (c.folderReadOnly) fs::permissions(folder.Path("data"), fs::perms(0555));
+
+        // Each failed check sets one bit of the child's exit status.
+        int failed = snackboard::testing::RunUnprivileged([&] {
+            LogCapture capture;
+            auto store = SqliteKeyValueStore::Open(path);
+            int bits = 0;
+            if (!store->IsPersistent() || !store->IsReadOnly()) bits |= 1;
+            if (store->GetInt("merged_coin") != 1234 || store->GetString("FirstEnter") != "true" ||
+                store->GetInt("tutorial_show") != 1) {
+                bits |= 2;
+            }
+            store->SetInt("merged_coin", 5);
+            if (store->Save() || store->Save() || store->GetInt("merged_coin") != 5) bits |= 4;
+            if (capture.Count("can be read but not written") != 1 || capture.Count("changes stay in memory") != 1)
+                bits |= 8;
+            if (capture.Contains(LogLevel::Error, "")) bits |= 16;
+            return bits;
+        });
+        fs::permissions(folder.Path("data"), fs::perms(0755));
+        fs::permissions(path, fs::perms(0644));
+        EXPECT_EQ(failed, 0);
+        // The file itself is as it was.
+        EXPECT_EQ(SqliteKeyValueStore::Open(path)->GetInt("merged_coin"), 1234);
+    }
 }
 
 TEST_F(SqliteStoreTest, RowsOfForeignTypesAreSkipped) {

@@ -95,6 +95,8 @@ TEST_F(GuestControllerTest, EatenFoodSitsAtTheMouth) {
         Vec3 at = food->Owner()->Position();
         EXPECT_NEAR(at.x, mouth.x, 0.3f) << rig;
         EXPECT_NEAR(at.y, mouth.y, 0.3f) << rig;
+        EXPECT_GT(food->Owner()->EffectiveSortingOrder(), s.Guest()->gameObject().EffectiveSortingOrder())
+            << rig << ": drawn in front of the guest";
         s.tw.StepFrames(30);
         EXPECT_NEAR(food->Owner()->Position().y, at.y, 1e-5) << rig << ": stays while chewing";
     }

@@ -148,6 +148,8 @@ public:
         piece->SetPosition({-3.45f, -1.75f, 0});
         auto* food = piece->AddComponent<FoodItem>();
         food->info = info;
+        food->canvas = piece;
+        piece->SetSortingOrder(1);  // a resting piece on row 0
         GameObject* img = world().CreateObject("FoodImg", piece);
         food->foodImg = img->AddComponent<Image>();
         food->foodImg->SetSprite(pictures.FindSprite("food0_1"));

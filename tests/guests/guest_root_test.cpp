@@ -252,6 +252,12 @@ TEST_F(GuestRootTest, LookAtMovesTheWatchPointAtOnceAndResetGlidesBack) {
     Vec3 feet = Guest()->gameObject().Position();
     EXPECT_NEAR(Guest()->watchFollower->Position().x, feet.x, 1e-4);
     EXPECT_NEAR(Guest()->watchFollower->Position().y, feet.y, 1e-4);
+    // A new look target during the glide back wins at once and stays.
+    guests->resetLook();
+    tw.StepFrames(2);
+    guests->lookAt({3.45f, -4.0f, 0});
+    tw.StepSeconds(0.3);
+    EXPECT_EQ(Guest()->watchFollower->Position(), (Vec3{3.45f, -4.0f, 0}));
     Guest()->curState = AnimState::Dislike;
     guests->GuestIdle();
     EXPECT_EQ(Guest()->curState, AnimState::Idle);

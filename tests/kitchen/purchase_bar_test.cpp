@@ -39,6 +39,22 @@ protected:
     Vec3 CellPosition(Vec2Int cell) { return root->checkerItems[cell.x][cell.y]->Owner()->Position(); }
 };
 
+TEST_F(PurchaseBarTest, TheSceneWiresTheKitchenAndTheRequestSlotTemplate) {
+    Start(true);
+    EXPECT_TRUE(kitchen->foodIcon && kitchen->foodProgress && kitchen->foodCoinText);
+    EXPECT_TRUE(kitchen->tutorialIcon && kitchen->tutorialText);
+    EXPECT_EQ(kitchen->game.Get(), root);
+    EXPECT_TRUE(kitchen->isInited);
+    EXPECT_EQ(requests->game.Get(), root);
+    // The slots' parent holds nothing but slots, so a new draw destroys only slots.
+    EXPECT_EQ(requests->Owner()->ChildCount(), requests->requestList.size());
+    auto* slot = W().FindTemplate("prefabs/request_item")->GetComponent<RequestItem>();
+    ASSERT_NE(slot, nullptr);
+    EXPECT_TRUE(slot->foodImg && slot->checkImg);
+    // The tutorial's count rides on the pointer and hides with it.
+    EXPECT_EQ(kitchen->tutorialText->Owner()->Parent(), kitchen->tutorialIcon->Owner());
+}
+
 TEST_F(PurchaseBarTest, ZeroCoolDownSpawnsAtEveryFixedStepWhileCellsAreFree) {
     Start(true);
     kitchen->info.cdTime = 0;

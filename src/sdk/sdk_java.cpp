@@ -1,0 +1,31 @@
+// One process-wide binding; the bridges are static classes, like the SDK they front.
+#include "sdk/sdk_java.h"
+
+#include "engine/no_java_bridge.h"
+
+namespace snackboard {
+namespace {
+
+struct Binding {
+    std::shared_ptr<JavaBridge> bridge = std::make_shared<NoJavaBridge>();
+    uint64_t generation = 1;
+};
+
+Binding& Current() {
+    static Binding binding;
+    return binding;
+}
+
+}  // namespace
+
+void SdkJava::Bind(std::shared_ptr<JavaBridge> bridge) {
+    Binding& b = Current();
+    b.bridge = bridge ? std::move(bridge) : std::make_shared<NoJavaBridge>();
+    ++b.generation;
+}
+
+JavaBridge& SdkJava::Bridge() { return *Current().bridge; }
+
+uint64_t SdkJava::Generation() { return Current().generation; }
+
+}  // namespace snackboard

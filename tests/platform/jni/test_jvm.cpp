@@ -1,0 +1,64 @@
+// Starting the test JVM: the stand-ins' class path and strict JNI checks.
+#include "test_jvm.h"
+
+#include <filesystem>
+
+// The JVM uses SIGSEGV itself (implicit null checks) and keeps its heap until exit.
+extern "C" const char* __asan_default_options() {
+    return "handle_segv=0:detect_leaks=0:allow_user_segv_handler=1";
+}
+
+namespace snackboard::testing {
+namespace {
+
+struct Started {
+    JavaVM* vm = nullptr;
+    std::string why;
+};
+
+Started Start() {
+    Started s;
+    std::string jar = SNACKBOARD_STAND_IN_JAR;
+    if (!std::filesystem::exists(jar)) {
+        s.why = "JNI bridge tests skipped: the Java stand-ins " + jar + " were not built";
+        return s;
+    }
+    std::string classPath = "-Djava.class.path=" + jar;
+    JavaVMOption options[] = {
+        {const_cast<char*>(classPath.c_str()), nullptr},
+        {const_cast<char*>("-Xcheck:jni"), nullptr},
+        {const_cast<char*>("-Xrs"), nullptr},
+    };
+    JavaVMInitArgs args{};
+    args.version = JNI_VERSION_1_8;
+    args.nOptions = static_cast<jint>(std::size(options));
+    args.options = options;
+    args.ignoreUnrecognized = JNI_FALSE;
+    JNIEnv* env = nullptr;
+    jint made = JNI_CreateJavaVM(&s.vm, reinterpret_cast<void**>(&env), &args);
+    if (made != JNI_OK) {
+        s.vm = nullptr;
+        s.why = "JNI bridge tests skipped: no JVM could be started (JNI_CreateJavaVM gave " + std::to_string(made) + ")";
+    }
+    return s;
+}
+
+const Started& Once() {
+    static Started started = Start();
+    return started;
+}
+
+}  // namespace
+
+JavaVM* TestJvm() { return Once().vm; }
+const std::string& WhyNoJvm() { return Once().why; }
+
+std::vector<std::string> ErrorLines(const LogCapture& capture) {
+    std::vector<std::string> lines;
+    for (const LogLine& line : capture.Lines()) {
+        if (line.level == LogLevel::Error) lines.push_back(line.text);
+    }
+    return lines;
+}
+
+}  // namespace snackboard::testing

@@ -1,0 +1,26 @@
+// One JVM for the whole test binary, started through the invocation API with the SDK stand-ins on its class path.
+#pragma once
+
+#include <jni.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/log.h"
+
+namespace snackboard::testing {
+
+// Started on first use; null when no JVM could be started, and WhyNoJvm says why.
+JavaVM* TestJvm();
+const std::string& WhyNoJvm();
+
+// The error lines a capture holds, for a failure message: a method or signature that did not
+// resolve shows up here.
+std::vector<std::string> ErrorLines(const LogCapture& capture);
+
+}  // namespace snackboard::testing
+
+#define SKIP_WITHOUT_JVM()                                                                  \
+    do {                                                                                    \
+        if (!::snackboard::testing::TestJvm()) GTEST_SKIP() << ::snackboard::testing::WhyNoJvm(); \
+    } while (false)
