@@ -3,7 +3,10 @@
 
 #include "engine/box_area.h"
 #include "engine/log.h"
+#include "engine/file_system.h"
 #include "engine/service_setup.h"
+#include "engine/skeleton_animation.h"
+#include "engine/skeleton_data.h"
 #include "engine/world.h"
 
 namespace snackboard {
@@ -46,6 +49,25 @@ void BM_Frame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Frame);
+
+// Four guests playing their idle animation, as the counter has them; nothing draws.
+void BM_FrameFourGuests(benchmark::State& state) {
+    Log::SetQuiet(true);
+    World world;
+    InstallHeadlessServices(world);
+    auto rig = SkeletonData::Load(FileSystem::Join(SNACKBOARD_ASSETS_DIR, "rigs/cat.json"));
+    for (int i = 0; i < 4; ++i) {
+        GameObject* guest = world.CreateObject("guest" + std::to_string(i));
+        guest->SetLocalPosition({-3.0f + 2.0f * static_cast<float>(i), 3, 0});
+        auto* skeleton = guest->AddComponent<SkeletonAnimation>();
+        skeleton->SetSkeleton(rig);
+        skeleton->SetAnimation(0, "daiji", true);
+    }
+    world.StepFrames(2);
+    for (auto _ : state) world.Step(1.0 / 60.0);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FrameFourGuests);
 
 }  // namespace
 }  // namespace snackboard

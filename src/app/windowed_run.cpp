@@ -8,6 +8,7 @@
 #include "app/game_session.h"
 #include "app/headless_run.h"
 #include "app/headless_screenshot.h"
+#include "app/launch_clock.h"
 #include "engine/app_control.h"
 #include "engine/file_system.h"
 #include "engine/folders.h"
@@ -49,6 +50,7 @@ int RunWindowLoop(const RunOptions& options, DesktopWindow& window) {
     bool stop = false;
     int exitCode = 0;
     bool hidden = false;
+    bool presented = false;
 
     world.onDraw = [&] {
         if (hidden) return;
@@ -66,6 +68,10 @@ int RunWindowLoop(const RunOptions& options, DesktopWindow& window) {
             if (options.quitAfter) stop = true;
         }
         window.Present();
+        if (!presented) {
+            presented = true;
+            Log::Debug("window: first frame presented {:.1f} ms after launch", MillisecondsSinceLaunch());
+        }
     };
 
     double realDelta = 0;

@@ -3,6 +3,8 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 
 #include "engine/object.h"
 #include "engine/routine.h"
@@ -51,6 +53,17 @@ public:
     void CancelInvoke(const std::string& method);
     bool IsInvoking(const std::string& method) const;
 
+protected:
+    // Which frame hooks the concrete class has its own code for; the frame loop visits only
+    // those. Unknown (a class not made through Behaviour) counts as having them all.
+    struct FrameHooks {
+        bool start = true;
+        bool update = true;
+        bool fixedUpdate = true;
+    };
+    FrameHooks hooks;
+    const std::type_info* hooksOf = nullptr;  // the class hooks was worked out for
+
 private:
     friend class GameObject;
     friend class World;
@@ -61,10 +74,47 @@ private:
     bool started = false;
 };
 
-// Base for concrete components: supplies the copy used by template clones.
+namespace component_detail {
+
+// True unless T's hook is the do-nothing one of Component. A hook the check cannot see (private
+// in T) counts as its own.
+template <typename T>
+constexpr bool OwnStart() {
+    if constexpr (requires { &T::Start; }) {
+        return !std::is_same_v<decltype(&T::Start), void (Component::*)()>;
+    } else {
+        return true;
+    }
+}
+template <typename T>
+constexpr bool OwnUpdate() {
+    if constexpr (requires { &T::Update; }) {
+        return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    } else {
+        return true;
+    }
+}
+template <typename T>
+constexpr bool OwnFixedUpdate() {
+    if constexpr (requires { &T::FixedUpdate; }) {
+        return !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+    } else {
+        return true;
+    }
+}
+
+}  // namespace component_detail
+
+// Base for concrete components: supplies the copy used by template clones, and tells the frame
+// loop which hooks Derived has.
 template <typename Derived, typename Base = Component>
 class Behaviour : public Base {
 public:
+    Behaviour() {
+        this->hooks = {component_detail::OwnStart<Derived>(), component_detail::OwnUpdate<Derived>(),
+                       component_detail::OwnFixedUpdate<Derived>()};
+        this->hooksOf = &typeid(Derived);
+    }
     std::unique_ptr<Component> CloneComponent() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }

@@ -31,16 +31,17 @@ GameObject::~GameObject() {
     components.clear();
 }
 
-bool GameObject::ActiveInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent) {
-        if (!o->activeSelf) return false;
-    }
-    return IsAlive();
+void GameObject::RefreshActiveInHierarchy() {
+    bool now = activeSelf && (!parent || parent->activeInHierarchy);
+    if (now == activeInHierarchy) return;  // the subtree below already agrees with this object
+    activeInHierarchy = now;
+    for (auto& child : children) child->RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
     if (activeSelf == active) return;
     activeSelf = active;
+    RefreshActiveInHierarchy();
     if (active && ActiveInHierarchy() && !isTemplate) WakeComponents();
 }
 
@@ -102,6 +103,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     } else {
         world->roots.push_back(std::move(self));
     }
+    RefreshActiveInHierarchy();
     if (worldPositionStays) {
         localRotation = worldRot - (parent ? parent->WorldRotation() : 0);
         Vec3 ps = parent ? parent->LossyScale() : Vec3::One();

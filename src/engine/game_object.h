@@ -28,7 +28,9 @@ public:
     bool IsTemplate() const { return isTemplate; }
 
     bool ActiveSelf() const { return activeSelf; }
-    bool ActiveInHierarchy() const;
+    // Kept up to date by SetActive, SetParent and the world's tree changes: asked every frame for
+    // every component, so it must not walk the parents.
+    bool ActiveInHierarchy() const { return activeInHierarchy && IsAlive(); }
     void SetActive(bool active);
 
     GameObject* Parent() const { return parent; }
@@ -104,6 +106,8 @@ private:
     void Attach(std::unique_ptr<Component> component);
     void MarkDestroyed();
     void WakeComponents();
+    // Recomputes the cached flag of this subtree from the parent's.
+    void RefreshActiveInHierarchy();
     template <typename T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !ActiveInHierarchy()) return;
@@ -116,6 +120,7 @@ private:
     World* world;
     std::string name;
     bool activeSelf = true;
+    bool activeInHierarchy = true;  // activeSelf of this object and every ancestor
     bool isTemplate = false;
     GameObject* parent = nullptr;
     std::vector<std::unique_ptr<GameObject>> children;

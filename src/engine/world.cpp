@@ -2,6 +2,7 @@
 #include "engine/world.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "engine/log.h"
@@ -27,6 +28,7 @@ World::~World() {
     delayedCalls = DelayedCalls{};
     for (auto& root : roots) root->MarkDestroyed();
     updateList.clear();
+    fixedList.clear();
     roots.clear();
     templates.clear();
 }
@@ -42,6 +44,7 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
         }
         raw->isTemplate = parent->isTemplate;
         raw->parent = parent;
+        raw->activeInHierarchy = parent->activeInHierarchy;
         parent->children.push_back(std::move(object));
     } else {
         roots.push_back(std::move(object));
@@ -83,6 +86,7 @@ std::unique_ptr<GameObject> World::CloneTree(const GameObject& original,
     auto copy = std::make_unique<GameObject>(this, original.name);
     copy->isTemplate = true;  // stays inert until the whole tree is wired
     copy->activeSelf = original.activeSelf;
+    copy->activeInHierarchy = original.activeSelf;  // as a root; Instantiate settles it under its parent
     copy->localPosition = original.localPosition;
     copy->localScale = original.localScale;
     copy->localRotation = original.localRotation;
@@ -100,6 +104,7 @@ std::unique_ptr<GameObject> World::CloneTree(const GameObject& original,
         if (!child->IsAlive()) continue;
         auto childCopy = CloneTree(*child, map);
         childCopy->parent = copy.get();
+        childCopy->RefreshActiveInHierarchy();
         copy->children.push_back(std::move(childCopy));
     }
     return copy;
@@ -129,6 +134,7 @@ GameObject* World::Instantiate(const GameObject& original, GameObject* parent) {
     for (GameObject* o : order) o->isTemplate = intoTemplate;
     if (parent && parent->IsAlive()) {
         raw->parent = parent;
+        raw->RefreshActiveInHierarchy();
         parent->children.push_back(std::move(clone));
     } else {
         roots.push_back(std::move(clone));
@@ -167,11 +173,10 @@ void World::FlushDestroyedComponents() {
     std::vector<Component*> batch;
     batch.swap(pendingComponents);
     for (Component* c : batch) c->OnDestroy();
-    updateList.erase(std::remove_if(updateList.begin(), updateList.end(),
-                                    [&](Component* c) {
-                                        return std::find(batch.begin(), batch.end(), c) != batch.end();
-                                    }),
-                     updateList.end());
+    componentCount -= std::min(componentCount, batch.size());
+    auto inBatch = [&](Component* c) { return std::find(batch.begin(), batch.end(), c) != batch.end(); };
+    std::erase_if(updateList, inBatch);
+    std::erase_if(fixedList, inBatch);
     for (Component* c : batch) {
         auto& list = c->owner->components;
         list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; }),
@@ -179,7 +184,15 @@ void World::FlushDestroyedComponents() {
     }
 }
 
-void World::Register(Component* component) { updateList.push_back(component); }
+void World::Register(Component* component) {
+    // A subclass of a Behaviour may add hooks its base lacks: then visit it for everything.
+    if (!component->hooksOf || *component->hooksOf != typeid(*component)) component->hooks = {};
+    ++componentCount;
+    if (component->hooks.start || component->hooks.update || component->hooks.fixedUpdate) {
+        updateList.push_back(component);  // FixedUpdate waits for Start, which this list runs
+    }
+    if (component->hooks.fixedUpdate) fixedList.push_back(component);
+}
 
 std::unique_ptr<GameObject> World::Detach(GameObject* object) {
     auto& list = object->parent ? object->parent->children : roots;
@@ -209,9 +222,10 @@ void World::FlushDestroyed() {
         std::vector<Component*> dying;
         for (GameObject* top : tops) CollectComponents(*top, dying);
         for (Component* c : dying) c->OnDestroy();
-        updateList.erase(std::remove_if(updateList.begin(), updateList.end(),
-                                        [](Component* c) { return !c->IsAlive(); }),
-                         updateList.end());
+        componentCount -= std::min(componentCount, dying.size());
+        auto dead = [](Component* c) { return !c->IsAlive(); };
+        std::erase_if(updateList, dead);
+        std::erase_if(fixedList, dead);
         for (GameObject* top : tops) Detach(top).reset();
     }
 }
@@ -229,9 +243,9 @@ void World::RunFixedSteps(float scaledDelta) {
         fixedAccumulator -= time.fixedDeltaTime;
         time.fixedTime += time.fixedDeltaTime;
         time.deltaTime = time.fixedDeltaTime;
-        const size_t count = updateList.size();
+        const size_t count = fixedList.size();
         for (size_t i = 0; i < count; ++i) {
-            Component* c = updateList[i];
+            Component* c = fixedList[i];
             if (c->started && c->IsActiveAndEnabled()) c->FixedUpdate();
         }
         physics.Step(time.fixedDeltaTime);
@@ -242,16 +256,23 @@ void World::RunFixedSteps(float scaledDelta) {
 
 void World::RunUpdates() {
     const size_t count = updateList.size();
+    bool startedOnly = false;
     for (size_t i = 0; i < count; ++i) {
         Component* c = updateList[i];
         if (!c->IsActiveAndEnabled()) continue;
         if (!c->started) {
             c->started = true;
             c->Start();
+            if (!c->hooks.update) {
+                startedOnly = true;
+                continue;
+            }
             if (!c->IsActiveAndEnabled()) continue;
         }
         c->Update();
     }
+    // Started and nothing to update: the loop is done with them.
+    if (startedOnly) std::erase_if(updateList, [](Component* c) { return c->started && !c->hooks.update; });
 }
 
 void World::Step(double realDeltaSeconds) {

@@ -71,7 +71,8 @@ public:
     DelayedCalls delayedCalls;
     Services services;
 
-    size_t ComponentCount() const { return updateList.size(); }
+    // Live components in the scene (templates excluded).
+    size_t ComponentCount() const { return componentCount; }
 
 private:
     friend class GameObject;
@@ -86,7 +87,11 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> roots;
     std::map<std::string, std::unique_ptr<GameObject>, std::less<>> templates;
+    // Creation order. updateList: components still to Start or with an Update of their own;
+    // fixedList: those with a FixedUpdate. The rest (pictures, texts, areas) cost nothing per frame.
     std::vector<Component*> updateList;
+    std::vector<Component*> fixedList;
+    size_t componentCount = 0;
     std::vector<GameObject*> pendingDestroy;
     std::vector<Component*> pendingComponents;
     std::vector<std::function<void()>> frameStartHooks;

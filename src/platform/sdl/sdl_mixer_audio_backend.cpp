@@ -22,8 +22,9 @@ SdlMixerAudioBackend::SdlMixerAudioBackend(std::string dir) : soundsDir(std::mov
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning("audio: SDL audio unavailable ({}); playing silently", SDL_GetError());
     } else if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkBytes) != 0) {
+        // The subsystem stays up: shutting it down waits for SDL's device-watch thread, up to a
+        // tenth of a second, in the middle of the start-up. SDL_Quit at exit takes it down.
         Log::Warning("audio: no audio device ({}); playing silently", Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
     } else {
         deviceOpen = true;
         Mix_Init(MIX_INIT_OGG);

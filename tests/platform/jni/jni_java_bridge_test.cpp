@@ -134,6 +134,7 @@ TEST_F(JniJavaBridgeTest, WhatDoesNotResolveOrThrowsGivesNullAndAnErrorLine) {
     EXPECT_EQ(bridge->CallStatic(*probe, "echo", {"x"}, JavaType::String, "(Ljava/lang/String;)Ljava/lang/String;"),
               JavaValue("x"));
     EXPECT_FALSE(bridge->FindClass("com.example.Missing"));
+    EXPECT_FALSE(log.Contains(LogLevel::Warning, "com.example.Missing"));  // a missing SDK is quiet
     EXPECT_TRUE(bridge->GetStaticField(*probe, "label", JavaType::Int).IsNull());
     EXPECT_TRUE(bridge->GetStaticField(*probe, "absent", JavaType::Object).IsNull());
     EXPECT_EQ(ErrorLines(log).size(), 2u);

@@ -1,0 +1,78 @@
+// The whole game stepped headless on the virtual clock, as the simulator and the tests run it: no drawing, no sleeping.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "app/game_session.h"
+#include "core/game_root.h"
+#include "engine/log.h"
+
+namespace snackboard {
+namespace {
+
+RunOptions Options(const std::filesystem::path& dir) {
+    RunOptions options;
+    options.folders.dataDir = (dir / "data").string();
+    options.folders.cacheDir = (dir / "cache").string();
+    options.seed = 1;
+    return options;
+}
+
+// Runs the start-up to the playable board, then some game time so the first guest is in.
+bool RunToPlay(GameSession& session, double extraSeconds) {
+    World& world = session.GetWorld();
+    GameRoot* root = session.Root();
+    for (int frames = 0; root && frames < 100000; ++frames) {
+        if (root->startupState == StartupState::Running) break;
+        if (root->startupState == StartupState::Failed) return false;
+        world.StepFrames(1);
+    }
+    if (!root || root->startupState != StartupState::Running) return false;
+    world.StepSeconds(extraSeconds);
+    return true;
+}
+
+// One game minute a round (3,600 frames at 60 fps); reports game seconds per wall second.
+void BM_GameMinute(benchmark::State& state) {
+    Log::SetQuiet(true);
+    auto dir = std::filesystem::temp_directory_path() / "snackboard-game-frame-bench";
+    std::filesystem::remove_all(dir);
+    {
+        GameSession session(Options(dir));
+        if (!RunToPlay(session, 10)) {
+            state.SkipWithError("the game did not reach the board");
+            return;
+        }
+        World& world = session.GetWorld();
+        for (auto _ : state) world.StepFrames(3600);
+        state.counters["game_s_per_wall_s"] = benchmark::Counter(60.0 * static_cast<double>(state.iterations()),
+                                                                 benchmark::Counter::kIsRate);
+        state.counters["components"] = static_cast<double>(world.ComponentCount());
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_GameMinute)->Unit(benchmark::kMillisecond);
+
+// A single frame of the same game, for the per-frame cost.
+void BM_GameFrame(benchmark::State& state) {
+    Log::SetQuiet(true);
+    auto dir = std::filesystem::temp_directory_path() / "snackboard-game-frame-bench-1";
+    std::filesystem::remove_all(dir);
+    {
+        GameSession session(Options(dir));
+        if (!RunToPlay(session, 10)) {
+            state.SkipWithError("the game did not reach the board");
+            return;
+        }
+        World& world = session.GetWorld();
+        for (auto _ : state) world.Step(1.0 / 60.0);
+        state.SetItemsProcessed(state.iterations());
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_GameFrame);
+
+}  // namespace
+}  // namespace snackboard
+
+BENCHMARK_MAIN();
