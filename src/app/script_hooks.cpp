@@ -14,6 +14,7 @@ void InstallScriptHooks(ScriptHooks& hooks) {
     AddBoardScriptHooks(hooks);
     AddAnalyticsScriptHooks(hooks);
     AddGuestScriptHooks(hooks);
+    AddKitchenScriptHooks(hooks);
     AddVerifyScriptHooks(hooks);
 }
 
