@@ -8,6 +8,7 @@
 #include "app/headless_run.h"
 #include "app/headless_screenshot.h"
 #include "app/run_options.h"
+#include "app/script_runner.h"
 #include "app/windowed_run.h"
 #include "config/table_check.h"
 #include "config/table_dump.h"
@@ -34,6 +35,8 @@ int AppMain(int argc, char** argv) {
     app.add_flag("--quit-after", options.quitAfter, "Quit after the screenshot");
     app.add_option("--max-seconds", options.maxSeconds,
                    "Headless: stop after this much game time with no download under way");
+    app.add_flag("--debug", options.debug, "Show the debug strip (reset, read the saved game)");
+    app.add_option("--script", options.scriptPath, "Headless: run the commands of this file (- for standard input)");
 
     auto* tables = app.add_subcommand("tables", "Designer tools for the six table files");
     tables->require_subcommand(1);
@@ -58,6 +61,7 @@ int AppMain(int argc, char** argv) {
     if (!appId.empty()) options.settings.values["analytics_app_id"] = appId;
     if (seedOption->count() > 0) options.seed = seed;
 
+    if (options.headless && !options.scriptPath.empty()) return RunScript(options, std::cout, std::cerr);
     if (options.headless && !options.screenshotPath.empty()) return RunHeadlessScreenshot(options, std::cout);
     if (options.headless) return RunHeadless(options, std::cout);
     return RunWindowed(options);

@@ -7,6 +7,7 @@
 #include "app/scene_builder.h"
 #include "core/game_root.h"
 #include "engine/file_system.h"
+#include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/null_audio_backend.h"
 #include "engine/resource_registry.h"
@@ -66,6 +67,7 @@ GameSession::GameSession(const RunOptions& options) {
     RegisterSdkBridges();
 
     root = BuildScene(*world, folders.streamingAssetsPath, settings);
+    if (GameObject* strip = world->Find("DebugStrip"); strip && options.debug) strip->SetActive(true);
     // The SDK addresses its advertising messages to this object by name.
     world->CreateObject("AdsManager")->AddComponent<Lumakit::AdsManager>();
     if (root) {

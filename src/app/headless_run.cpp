@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/game_session.h"
+#include "core/game_keys.h"
 #include "core/game_root.h"
 #include "engine/web_service.h"
 
@@ -14,13 +15,13 @@ namespace snackboard {
 
 namespace {
 
-size_t RecordCount(const GameRoot& root, const std::string& table) {
-    if (table == "request_info.csv") return root.requestInfoList.size();
-    if (table == "food_info.csv") return root.foodInfoList.size();
-    if (table == "player_level_info.csv") return root.levelInfoList.size();
-    if (table == "checker_info.csv") return root.checkerInfoList.size();
-    if (table == "guest_info.csv") return root.guestInfoList.size();
-    if (table == "kitchen_info.csv") return root.kitchenInfoList.size();
+size_t RecordCount(const GameRoot& root, std::string_view table) {
+    if (table == kRequestInfoFile) return root.requestInfoList.size();
+    if (table == kFoodInfoFile) return root.foodInfoList.size();
+    if (table == kPlayerLevelInfoFile) return root.levelInfoList.size();
+    if (table == kCheckerInfoFile) return root.checkerInfoList.size();
+    if (table == kGuestInfoFile) return root.guestInfoList.size();
+    if (table == kKitchenInfoFile) return root.kitchenInfoList.size();
     return 0;
 }
 
@@ -45,9 +46,8 @@ int RunHeadless(const RunOptions& options, std::ostream& out) {
             ++idleFrames;
         }
     }
-    for (const char* table : {"request_info.csv", "food_info.csv", "player_level_info.csv", "checker_info.csv",
-                              "guest_info.csv", "kitchen_info.csv"}) {
-        auto it = root->tableSources.find(table);
+    for (std::string_view table : files::kTables) {
+        auto it = root->tableSources.find(std::string(table));
         TableSource source = it == root->tableSources.end() ? TableSource::None : it->second;
         out << fmt::format("table {}: {}, {} records\n", table, TableSourceName(source), RecordCount(*root, table));
     }

@@ -23,6 +23,10 @@ struct RunOptions {
     // waiting for a download do not count: the virtual clock runs far ahead of real time, and a
     // download's own time-outs are in real time.
     double maxSeconds = 120;
+    // Shows the debug strip (reset and saved-game buttons); never on in a normal run.
+    bool debug = false;
+    // Headless script: one command per line from this file, "-" for standard input.
+    std::string scriptPath;
 };
 
 }  // namespace snackboard

@@ -7,7 +7,9 @@
 #include "app/guest_templates.h"
 #include "app/kitchen_wiring.h"
 #include "app/layout_loader.h"
+#include "app/verify_wiring.h"
 #include "config/game_settings.h"
+#include "core/game_keys.h"
 #include "core/game_root.h"
 #include "engine/box_area.h"
 #include "engine/button.h"
@@ -17,7 +19,10 @@
 #include "engine/log.h"
 #include "engine/skeleton_animation.h"
 #include "engine/skeleton_data.h"
+#include "engine/sequence.h"
 #include "engine/text.h"
+#include "engine/tween_manager.h"
+#include "engine/ui_animation.h"
 #include "engine/ui_event_system.h"
 #include "engine/world.h"
 #include "guests/guest_root.h"
@@ -105,8 +110,8 @@ void WireSettings(World& world, GameRoot* root, const GameSettings& settings) {
         toggle->off = object->Find("Off");
         return toggle;
     };
-    ui->soundOnBtn = makeToggle("SettingsPanel/Panel/SoundToggle", "is_sound_on");
-    ui->musicOnBtn = makeToggle("SettingsPanel/Panel/MusicToggle", "is_music_on");
+    ui->soundOnBtn = makeToggle("SettingsPanel/Panel/SoundToggle", keys::kSoundOn.name);
+    ui->musicOnBtn = makeToggle("SettingsPanel/Panel/MusicToggle", keys::kMusicOn.name);
 
     Ref<GameObject> panelRef(panel);
     Ref<SettingUI> uiRef(ui);
@@ -134,6 +139,37 @@ void WireSettings(World& world, GameRoot* root, const GameSettings& settings) {
     if (auto* terms = Get<Button>(world, "SettingsPanel/Panel/TermsButton")) {
         terms->AddListener([uiRef] {
             if (uiRef) uiRef->OnClickServiceBtn();
+        });
+    }
+}
+
+// A counter icon answers each arriving coin or star with a short bounce (it stays visible, unlike
+// the built-in popup, which grows from nothing).
+void GiveBouncePopup(GameObject* icon) {
+    if (!icon) return;
+    auto* anim = icon->GetComponent<UiAnimation>();
+    if (!anim) anim = icon->AddComponent<UiAnimation>();
+    anim->SetState(
+        "Popup",
+        [](GameObject& owner, TweenManager& tweens) -> TweenHandle {
+            Vec3 rest = owner.LocalScale();
+            return tweens.CreateSequence()
+                .Append(tweens.Scale(&owner, rest * 1.25f, 0.08f))
+                .Append(tweens.Scale(&owner, rest, 0.14f).SetEase(Ease::OutBack));
+        },
+        UiAnimation::kScale);
+}
+
+void WireDebugStrip(World& world, GameRoot* root) {
+    Ref<GameRoot> rootRef(root);
+    if (auto* reset = Get<Button>(world, "DebugStrip/ResetButton")) {
+        reset->AddListener([rootRef] {
+            if (rootRef) rootRef->OnClickResetBtn();
+        });
+    }
+    if (auto* debug = Get<Button>(world, "DebugStrip/DebugButton")) {
+        debug->AddListener([rootRef] {
+            if (rootRef) rootRef->OnClickDebugBtn();
         });
     }
 }
@@ -166,6 +202,8 @@ GameRoot* BuildScene(World& world, const std::string& assetsDir, const GameSetti
     }
     root->coinIcon = Need(world, "TopBar/CoinLabel/CoinIcon");
     root->expIcon = Need(world, "TopBar/ExpIcon");
+    GiveBouncePopup(root->coinIcon.Get());
+    GiveBouncePopup(root->expIcon.Get());
     root->coinPrefab = world.FindTemplate("prefabs/coin_fly");
     root->expPrefab = world.FindTemplate("prefabs/exp_fly");
     root->recycleCoin = Need(world, "BottomBar/RecycleBin/RecycleCoin");
@@ -184,7 +222,9 @@ GameRoot* BuildScene(World& world, const std::string& assetsDir, const GameSetti
     root->canvas = Need(world, "Counter/Canvas");
     if (GameObject* guests = Need(world, "Counter/GuestRoot")) root->mGuestRoot = guests->AddComponent<GuestRoot>();
     WireSettings(world, root, settings);
+    WireDebugStrip(world, root);
     WireKitchen(world, root);
+    WireVerification(world, root, settings);
     return root;
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/economy_rules.h"
 #include "core/game_root.h"
+#include "engine/box_area.h"
 #include "engine/game_object.h"
 #include "engine/kinematic_body.h"
 #include "engine/key_value_store.h"

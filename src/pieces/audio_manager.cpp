@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "core/game_keys.h"
 #include "engine/key_value_store.h"
 #include "engine/world.h"
 
@@ -11,7 +12,7 @@ namespace snackboard {
 void AudioManager::Awake() {
     YaSingleton<AudioManager>::Awake();
     soundSource = kGeneral;
-    if (auto& store = GetWorld().services.store) soundOn = store->GetInt("is_sound_on", 1) > 0;
+    if (auto& store = GetWorld().services.store) soundOn = store->GetInt(keys::kSoundOn.name, keys::kSoundOn.defaultValue) > 0;
 }
 
 AudioBackend* AudioManager::Backend() const { return Owner() ? GetWorld().services.audio.get() : nullptr; }

@@ -12,6 +12,7 @@
 #include "guests/guest_controller.h"
 #include "kitchen/request_bar.h"
 #include "pieces/res_mgr.h"
+#include "engine/box_area.h"
 
 namespace snackboard {
 

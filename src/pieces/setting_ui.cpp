@@ -1,6 +1,7 @@
 // SettingUI: every toggle change re-reads both stored switches into the audio manager.
 #include "pieces/setting_ui.h"
 
+#include "core/game_keys.h"
 #include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "engine/url_opener.h"
@@ -19,8 +20,8 @@ void SettingUI::OnValueChanged() {
     AudioManager* audio = AudioManager::Instance();
     if (!audio) return;
     KeyValueStore& store = *GetWorld().services.store;
-    audio->soundOn = store.GetInt("is_sound_on", 1) > 0;
-    audio->SetMusicOn(store.GetInt("is_music_on", 1) > 0);
+    audio->soundOn = store.GetInt(keys::kSoundOn.name, keys::kSoundOn.defaultValue) > 0;
+    audio->SetMusicOn(store.GetInt(keys::kMusicOn.name, keys::kMusicOn.defaultValue) > 0);
 }
 
 void SettingUI::OpenPage(const std::string& url, const char* what) {

@@ -59,6 +59,8 @@ Analytics::State& Analytics::Init() {
 
 void Analytics::SetSink(std::shared_ptr<snackboard::AnalyticsSink> sink) { Sink() = std::move(sink); }
 
+std::shared_ptr<snackboard::AnalyticsSink> Analytics::GetSink() { return Sink(); }
+
 void Analytics::InitShuShuSDK(const std::string& appId) {
     const JavaObject& object = Init().AnalyitcsInstance;
     if (!object) return;

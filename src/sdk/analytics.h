@@ -53,6 +53,7 @@ public:
 
     // Desktop: events, user properties and super properties also go here (never identities).
     static void SetSink(std::shared_ptr<snackboard::AnalyticsSink> sink);
+    static std::shared_ptr<snackboard::AnalyticsSink> GetSink();
 
 private:
     struct State {

@@ -302,7 +302,8 @@ std::optional<JavaClassRef> JniJavaBridge::FindClass(const std::string& name) {
             found = env->FindClass(slashed.c_str());
         }
         if (auto thrown = reflection->TakeException(env); thrown || !found) {
-            Log::Warning("java bridge: no class {}", name);
+            // The SDK bridges treat a missing class as "no SDK here" and go quiet; say so only when asked.
+            Log::Debug("java bridge: no class {}", name);
             return std::nullopt;
         }
         jobject global = env->NewGlobalRef(found);

@@ -1,0 +1,212 @@
+// Counters, the experience bar, the screen refresh, rewards and their flights on the real scene.
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "core/game_root.h"
+#include "engine/camera.h"
+#include "engine/game_object.h"
+#include "engine/text.h"
+#include "engine/ui_animation.h"
+#include "engine/world.h"
+#include "guests/guest_root.h"
+#include "kitchen/request_bar.h"
+#include "pieces/audio_manager.h"
+#include "pieces/checker.h"
+#include "pieces/food_item.h"
+#include "pieces/image_progress_bar.h"
+#include "support/running_game.h"
+
+namespace snackboard {
+namespace {
+
+using testing::RunningGame;
+
+class EconomyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game.tw.Store().SetInt("tutorial_show", 1);
+        ASSERT_TRUE(game.Start());
+        root = game.root;
+    }
+    int EffectPlays(const std::string& clip) {
+        int n = 0;
+        for (const auto& p : game.tw.Audio().Plays()) n += p.clip == clip && p.channel == AudioManager::kEffect;
+        return n;
+    }
+    RunningGame game;
+    GameRoot* root = nullptr;
+};
+
+TEST(EconomyDefaults, AnEmptyStoreShowsFiveHundredCoinsLevelOneAndNoExperience) {
+    RunningGame game;
+    ASSERT_TRUE(game.Start());
+    EXPECT_EQ(game.root->coinTxt->GetText(), "500");
+    EXPECT_EQ(game.root->playerLevelTxt->GetText(), "1");
+    EXPECT_EQ(game.root->expUpdateTxt->GetText(), "0/10");
+    EXPECT_FALSE(game.root->isGameReady || game.root->isOpenMerge || game.root->isOpenClick);
+}
+
+TEST_F(EconomyTest, CountersReadTheStoreOnEveryGet) {
+    game.tw.Store().SetInt("merged_coin", 77);
+    game.tw.Store().SetInt("merged_exp", 12);
+    game.tw.Store().SetInt("merged_player_level", 1);
+    EXPECT_EQ(root->Coin(), 77);
+    EXPECT_EQ(root->Exp(), 12);
+    EXPECT_EQ(root->PlayerLevel(), 1);
+    root->UpdateUI();
+    EXPECT_EQ(root->coinTxt->GetText(), "77");
+    EXPECT_EQ(root->playerLevelTxt->GetText(), "2");
+    EXPECT_EQ(root->expUpdateTxt->GetText(), "2/20");
+}
+
+TEST_F(EconomyTest, CoinLabelRollsToTheNewCountOverOneSecondWhileTheStoreChangesAtOnce) {
+    root->SetCoin(400);
+    EXPECT_EQ(game.tw.Store().GetInt("merged_coin"), 400);
+    game.tw.StepSeconds(0.5);
+    int halfway = std::stoi(root->coinTxt->GetText());
+    EXPECT_LT(halfway, 500);
+    EXPECT_GT(halfway, 400);
+    game.tw.StepSeconds(0.6);
+    EXPECT_EQ(root->coinTxt->GetText(), "400");
+}
+
+TEST_F(EconomyTest, ExperienceWithinALevelFillsWithoutTheLevelUpSound) {
+    game.tw.Store().SetInt("merged_exp", 2);
+    root->SetExp(6);
+    game.tw.StepSeconds(1.1);
+    EXPECT_FLOAT_EQ(root->expProgressBar->Progress(), 0.6f);
+    EXPECT_EQ(EffectPlays("levelup"), 0);
+    EXPECT_EQ(game.tw.Store().GetInt("merged_exp"), 6);
+}
+
+TEST_F(EconomyTest, CrossingALevelWrapsTheBarAndRestartsLevelUpOnEveryUpdateOfTheFirstSegment) {
+    // 5 of 10 is half the bar; 12 is 2 of 20 into level 1: the bar fills up, then restarts.
+    game.tw.Store().SetInt("merged_exp", 5);
+    root->SetExp(12);
+    // First segment: (1 - 0.5) / (0.1 + 1 - 0.5) of a second, about 50 frames, each restarting the sound.
+    int frames = 0;
+    float last = 0.5f;
+    for (; frames < 120; ++frames) {
+        game.tw.StepFrames(1);
+        const float now = root->expProgressBar->Progress();
+        if (now < last) break;  // wrapped
+        last = now;
+        EXPECT_EQ(EffectPlays("levelup"), frames + 1) << "one restart per update";
+    }
+    EXPECT_GT(last, 0.99f);
+    EXPECT_NEAR(frames, 0.5 / 0.6 * 60, 2);
+    game.tw.StepSeconds(0.3);
+    EXPECT_FLOAT_EQ(root->expProgressBar->Progress(), 0.1f);
+    // The frame that wraps still ran the first segment's last update (at full), then the second.
+    EXPECT_EQ(EffectPlays("levelup"), frames + 1) << "the second segment is silent";
+}
+
+TEST_F(EconomyTest, FlyingIconsStartOnScreenAndEachLandingPopsTheCounterIcon) {
+    for (GameObject* target : {root->coinIcon.Get(), root->expIcon.Get()}) {
+        GameObject* prefab = target == root->coinIcon.Get() ? root->coinPrefab.Get() : root->expPrefab.Get();
+        const size_t before = root->canvas->ChildCount();
+        EXPECT_FLOAT_EQ(root->DoExpCoinFlyAnimation(prefab, target, 5), 1.4f);
+        ASSERT_EQ(root->canvas->ChildCount(), before + 5);
+        game.tw.StepSeconds(0.35);
+        Camera* camera = Camera::Main(game.tw.GetWorld());
+        const Vec2 view = camera->ViewSize();
+        for (size_t i = before; i < before + 5; ++i) {
+            Vec3 p = root->canvas->Child(i)->Position();
+            EXPECT_LE(std::abs(p.x), view.x / 2 - 0.3f) << target->Name() << " icon " << i - before;
+            EXPECT_LE(std::abs(p.y), view.y / 2) << target->Name();
+        }
+        auto* pop = target->GetComponent<UiAnimation>();
+        ASSERT_NE(pop, nullptr);
+        EXPECT_FALSE(pop->IsPlaying("Popup"));
+        game.tw.StepSeconds(1.1);
+        EXPECT_TRUE(pop->IsPlaying("Popup") || root->canvas->ChildCount() == before);
+        game.tw.StepFrames(1);
+        EXPECT_EQ(root->canvas->ChildCount(), before) << "every icon is gone after its flight";
+        EXPECT_TRUE(target->ActiveSelf());
+    }
+    EXPECT_FLOAT_EQ(root->DoExpCoinFlyAnimation(root->coinPrefab.Get(), root->coinIcon.Get(), 0), 1.4f);
+}
+
+TEST_F(EconomyTest, RewardSoundsTheWinAtOneFifthOfASecondAndPaysAfterTheFlights) {
+    game.tw.Store().SetInt("merged_exp", 9);
+    game.tw.Store().SetInt("level_num", 0);
+    ASSERT_TRUE(root->requestBar);
+    auto [barCoin, barExp] = root->requestBar->GetBarCoinAndExp();
+    const int paid = root->mGuestRoot ? root->mGuestRoot->getCoinAdditionResult(barCoin, barExp) : barCoin;
+    const int coinsBefore = root->Coin();
+    root->DoFinishRequest();
+    game.tw.StepSeconds(0.15);
+    EXPECT_EQ(EffectPlays("gold_win"), 0);
+    game.tw.StepSeconds(0.1);
+    EXPECT_EQ(EffectPlays("gold_win"), 1);
+    game.tw.StepSeconds(1.0);
+    EXPECT_EQ(EffectPlays("gold_get"), 0);
+    EXPECT_EQ(root->Coin(), coinsBefore) << "nothing is paid before the icons arrive";
+    game.tw.StepSeconds(0.2);
+    EXPECT_EQ(EffectPlays("gold_get"), 1);
+    EXPECT_EQ(root->Coin(), coinsBefore + paid);
+    EXPECT_EQ(root->Exp(), 9 + barExp);
+    const int level = root->GetPlayerLevelFromExp(9 + barExp);
+    EXPECT_EQ(root->PlayerLevel(), level);
+    EXPECT_TRUE(game.SentEventWith(fmt::format(R"({{"level_num":{}}})", level)));
+    EXPECT_TRUE(game.SentEventWith(fmt::format(R"({{"getgold_num":{}}})", paid)));
+    EXPECT_TRUE(game.SentEventWith(R"({"complete_num":1})"));
+    EXPECT_TRUE(game.SentEventWith(R"(["get_gold",{"way1":0}])"));
+}
+
+TEST_F(EconomyTest, LevelNumIsSentAfterEveryReward) {
+    game.tw.Store().SetInt("merged_exp", 0);
+    for (int i = 0; i < 2; ++i) {
+        root->StartRoutine(root->DoFinishRequestRoutine());
+        game.tw.StepSeconds(1.5);
+    }
+    int sent = 0;
+    for (const auto& e : game.events) sent += e.args.find("\"level_num\"") != std::string::npos;
+    EXPECT_EQ(sent, 2);
+}
+
+TEST_F(EconomyTest, HighestPieceLevelIsReportedWhenItIsNotBelowTheStoredOne) {
+    game.tw.Store().SetInt("maxfood_num", 3);
+    root->CreateFoodItem(0, 0, 0, 2);
+    root->TrackMaxFoodLevel();
+    EXPECT_FALSE(game.SentEventWith("maxfood_num"));
+    root->CreateFoodItem(0, 1, 0, 3);
+    root->TrackMaxFoodLevel();
+    root->TrackMaxFoodLevel();
+    int sent = 0;
+    for (const auto& e : game.events) sent += e.args == R"([{"maxfood_num":3}])";
+    EXPECT_EQ(sent, 2) << "an unchanged maximum is sent again";
+}
+
+TEST_F(EconomyTest, DropOnAnEmptyCellMovesThePieceThereAndSavesOnlyAtTheNextRefresh) {
+    FoodItem* food = root->CreateFoodItem(0, 0, 0, 1);
+    root->UpdateUI();
+    const std::string saved = game.SavedFile();
+    root->FlyToChecker(food, root->checkerItems[0][2]->Owner());
+    EXPECT_EQ(root->foodItems[0][2].Get(), food);
+    EXPECT_FALSE(root->foodItems[0][0]);
+    EXPECT_EQ(food->Owner()->Name(), "0_2");
+    EXPECT_EQ(food->Owner()->Parent(), root->foodContainers[2].Get());
+    game.tw.StepSeconds(0.15);
+    EXPECT_EQ(food->Owner()->LocalPosition(), Vec3(0, 0, 0));
+    EXPECT_EQ(game.PlaysOf("food_down"), 1);
+    EXPECT_EQ(game.SavedFile(), saved);
+    root->UpdateUI();
+    EXPECT_NE(game.SavedFile().find(R"("row":0,"col":2)"), std::string::npos);
+
+    // Onto an occupied cell: back home, nothing changes.
+    FoodItem* other = root->CreateFoodItem(1, 0, 0, 4);
+    root->FlyToChecker(other, root->checkerItems[0][2]->Owner());
+    EXPECT_EQ(root->foodItems[1][0].Get(), other);
+    EXPECT_EQ(root->foodItems[0][2].Get(), food);
+}
+
+TEST_F(EconomyTest, FeedingLogsTheLevelAndTakesThePieceOffTheBoard) {
+    FoodItem* food = root->CreateFoodItem(1, 3, 0, 4);
+    root->DoEatAction(food);
+    EXPECT_FALSE(root->foodItems[1][3]);
+    EXPECT_TRUE(game.SentEventWith(R"(["sale_food",{"foodID":4}])"));
+}
+
+}  // namespace
+}  // namespace snackboard

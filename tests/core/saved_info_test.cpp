@@ -1,0 +1,94 @@
+// The saved game's text: exact bytes for a known board, and a reader that takes what it can.
+#include "core/saved_info.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/log.h"
+
+namespace snackboard {
+namespace {
+
+FoodInfo Food(int type, int level, int coins, int exp, std::string name, int row, int col, int chewNum, int chewType) {
+    FoodInfo f;
+    f.type = type;
+    f.level = level;
+    f.coins = coins;
+    f.exp = exp;
+    f.name = std::move(name);
+    f.row = row;
+    f.col = col;
+    f.chewNum = chewNum;
+    f.chewType = chewType;
+    return f;
+}
+
+TEST(SavedGameJson, KnownBoardGivesTheExactCompactText) {
+    SavedInfo saved;
+    saved.foodInfo = {Food(0, 1, 10, 3, "Cookie", 0, 2, 1, 2), Food(0, 3, 56, 16, "松饼", 2, 3, 2, 4)};
+    saved.checkerInfo = {{false, 0, 0, 0}, {true, 1, 100, 1}};
+    EXPECT_EQ(SavedGameJson(saved),
+              R"({"foodInfo":[{"type":0,"level":1,"coins":10,"exp":3,"name":"Cookie","row":0,"col":2,"chewNum":1,"chewType":2},)"
+              R"({"type":0,"level":3,"coins":56,"exp":16,"name":"松饼","row":2,"col":3,"chewNum":2,"chewType":4}],)"
+              R"("checkerInfo":[{"isLocked":false,"unlockLevel":0,"unlockCoin":0,"spawnFoodId":0},)"
+              R"({"isLocked":true,"unlockLevel":1,"unlockCoin":100,"spawnFoodId":1}]})");
+    EXPECT_EQ(SavedGameJson(SavedInfo{}), R"({"foodInfo":[],"checkerInfo":[]})");
+}
+
+TEST(SavedGameJson, ReadsBackWhatItWrote) {
+    SavedInfo saved;
+    saved.foodInfo = {Food(2, 5, 300, 80, "Pudding \"x\"", 1, 1, 3, 1)};
+    saved.checkerInfo = {{true, 4, 600, 2}};
+    SavedGameRead read = ReadSavedGameJson(SavedGameJson(saved), "test");
+    ASSERT_TRUE(read.ok) << read.error;
+    EXPECT_EQ(SavedGameJson(read.saved), SavedGameJson(saved));
+}
+
+TEST(SavedGameJson, MembersByNameMissingOnesKeepNewRecordValuesUnknownOnesIgnored) {
+    LogCapture log;
+    SavedGameRead read = ReadSavedGameJson(
+        R"({"extra":[1],"checkerInfo":[{"spawnFoodId":3,"isLocked":true,"colour":"red"}],)"
+        R"("foodInfo":[{"level":4,"row":2,"col":1,"type":0,"unknown":{"a":1}}]})",
+        "test");
+    ASSERT_TRUE(read.ok) << read.error;
+    ASSERT_EQ(read.saved.foodInfo.size(), 1u);
+    const FoodInfo& f = read.saved.foodInfo[0];
+    const FoodInfo fresh;
+    EXPECT_EQ(f.level, 4);
+    EXPECT_EQ(f.row, 2);
+    EXPECT_EQ(f.col, 1);
+    EXPECT_EQ(f.name, fresh.name);
+    EXPECT_EQ(f.coins, fresh.coins);
+    EXPECT_EQ(f.chewNum, fresh.chewNum);
+    ASSERT_EQ(read.saved.checkerInfo.size(), 1u);
+    EXPECT_TRUE(read.saved.checkerInfo[0].isLocked);
+    EXPECT_EQ(read.saved.checkerInfo[0].spawnFoodId, 3);
+    EXPECT_EQ(read.saved.checkerInfo[0].unlockCoin, 0);
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST(SavedGameJson, WrongTypesAreLoggedAndLeaveTheDefault) {
+    LogCapture log;
+    SavedGameRead read = ReadSavedGameJson(R"({"foodInfo":[{"type":"zero","level":2},7],"checkerInfo":[3,{}]})", "f");
+    ASSERT_TRUE(read.ok);
+    ASSERT_EQ(read.saved.foodInfo.size(), 2u);
+    EXPECT_EQ(read.saved.foodInfo[0].type, FoodInfo{}.type);
+    EXPECT_EQ(read.saved.foodInfo[0].level, 2);
+    EXPECT_EQ(read.saved.foodInfo[1].row, -1);  // not an object: no board position takes it
+    EXPECT_EQ(read.unreadableCells, std::vector<size_t>{0});
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "type"));
+}
+
+TEST(SavedGameJson, TextsThatAreNotASavedGameFail) {
+    LogCapture log;
+    for (const char* text : {"", "{", "[]", "null", "42", R"({"foodInfo":{}})", R"({"checkerInfo":"x"})",
+                             "{\"foodInfo\":[]} trailing"}) {
+        SavedGameRead read = ReadSavedGameJson(text, "f");
+        EXPECT_FALSE(read.ok) << text;
+        EXPECT_FALSE(read.error.empty()) << text;
+    }
+    // An object without either list is an empty board, not an error.
+    EXPECT_TRUE(ReadSavedGameJson("{}", "f").ok);
+}
+
+}  // namespace
+}  // namespace snackboard
