@@ -14,6 +14,7 @@ void InstallScriptHooks(ScriptHooks& hooks) {
     AddBoardScriptHooks(hooks);
     AddAnalyticsScriptHooks(hooks);
     AddGuestScriptHooks(hooks);
+    AddKitchenScriptHooks(hooks);
 }
 
 void ScriptHooks::AddDumpSection(std::string name, DumpSection section) {

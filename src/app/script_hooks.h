@@ -79,5 +79,7 @@ void AddBoardScriptHooks(ScriptHooks& hooks);
 void AddAnalyticsScriptHooks(ScriptHooks& hooks);
 // The guest at the counter, the rotation, the queue and the sounds; the guest's mouth as a target.
 void AddGuestScriptHooks(ScriptHooks& hooks);
+// "requests", "requestBarShown" and "purchase": the request slots and the kitchen.
+void AddKitchenScriptHooks(ScriptHooks& hooks);
 
 }  // namespace snackboard
