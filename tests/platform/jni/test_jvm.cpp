@@ -39,7 +39,18 @@ Started Start() {
     if (made != JNI_OK) {
         s.vm = nullptr;
         s.why = "JNI bridge tests skipped: no JVM could be started (JNI_CreateJavaVM gave " + std::to_string(made) + ")";
+        return s;
     }
+    // The activity starts the way the Android one does: it sets itself on the player class.
+    jclass host = env->FindClass("com/snackboard/standin/Host");
+    jmethodID launch = host ? env->GetStaticMethodID(host, "launch", "()V") : nullptr;
+    if (launch) env->CallStaticVoidMethod(host, launch);
+    // Without it the activity tests fail, which is what they are for; the JVM itself is fine.
+    if (env->ExceptionCheck()) {
+        env->ExceptionDescribe();
+        env->ExceptionClear();
+    }
+    if (host) env->DeleteLocalRef(host);
     return s;
 }
 
