@@ -15,6 +15,7 @@ void InstallScriptHooks(ScriptHooks& hooks) {
     AddAnalyticsScriptHooks(hooks);
     AddGuestScriptHooks(hooks);
     AddKitchenScriptHooks(hooks);
+    AddTutorialScriptHooks(hooks);
 }
 
 void ScriptHooks::AddDumpSection(std::string name, DumpSection section) {
