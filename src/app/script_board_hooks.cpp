@@ -62,6 +62,11 @@ void DumpBoard(const ScriptContext& context, Json& line) {
         cells.push_back(std::move(cell));
     }
     line["cells"] = std::move(cells);
+    FoodItem* held = root.isDragging ? root.draggingFood.Get() : nullptr;
+    line["held"] = held ? Json::array({held->row, held->col}) : Json();
+    const bool labelShown = root.recycleCoin && root.recycleCoin->ActiveInHierarchy();
+    line["recycleLabel"] = labelShown ? Json(TextOf(root.recycleCoinText)) : Json();
+    line["lastOprationTime"] = root.lastOprationTime;
 }
 
 ScriptHooks::TargetResolver ObjectAt(std::string path, std::string what) {
