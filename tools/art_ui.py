@@ -476,15 +476,17 @@ def merge_glow():
 def drop_mark():
     # A light dashed ring: where the held piece would go by a swap or a move.
     d = Doc(220, 220)
-    d.add(rounded_rect(22, 22, 176, 176, 32, fill="#ffffff38", stroke="#ffffff", sw=6,
-                       extra='stroke-dasharray="18 12" opacity="0.85"'))
+    d.add(rounded_rect(22, 22, 176, 176, 32, fill="#ffffff59", stroke="#c9925c", sw=12,
+                       extra='stroke-dasharray="18 12" opacity="0.55"'),
+          rounded_rect(22, 22, 176, 176, 32, fill="none", stroke="#ffffff", sw=7,
+                       extra='stroke-dasharray="18 12"'))
     return d.text()
 
 
 def piece_shadow():
     # A soft shadow under a lifted piece.
     d = Doc(200, 120)
-    soft = d.rad([(0, "#5a3a1e80"), (0.6, "#5a3a1e40"), (1, "#5a3a1e00")])
+    soft = d.rad([(0, "#5a3a1eb0"), (0.55, "#5a3a1e60"), (1, "#5a3a1e00")])
     d.add(ellipse(100, 60, 96, 56, fill=soft, stroke=None))
     return d.text()
 
