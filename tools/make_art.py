@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-# Writes every SVG source of the game's art under assets/art/{food,ui,board,guests}; render_art.sh rasterises them.
+# Writes every SVG source of the game's art under assets/art/{food,ui,board,guests,verify}; render_art.sh rasterises them.
 import os
 import sys
 
@@ -9,6 +9,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import art_food  # noqa: E402
 import art_guests  # noqa: E402
 import art_ui  # noqa: E402
+import art_verify  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ART = os.path.join(ROOT, "assets", "art")
@@ -37,8 +38,9 @@ def main():
         "board": write_group("board", art_ui.board_svgs()),
         "ui": write_group("ui", art_ui.ui_svgs()),
         "guests": write_group("guests", art_guests.all_guest_svgs()),
+        "verify": write_group("verify", art_verify.verify_svgs()),
     }
-    names = [n for folder in ("food", "board", "ui", "guests") for n in os.listdir(os.path.join(ART, folder))]
+    names = [n for folder in ("food", "board", "ui", "guests", "verify") for n in os.listdir(os.path.join(ART, folder))]
     assert len(names) == len(set(names)), "sprite names must be unique across folders"
     print("art: " + ", ".join(f"{k} {v}" for k, v in counts.items()) + f" SVGs under {ART}")
 

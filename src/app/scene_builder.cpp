@@ -7,6 +7,7 @@
 #include "app/guest_templates.h"
 #include "app/kitchen_wiring.h"
 #include "app/layout_loader.h"
+#include "app/verify_wiring.h"
 #include "config/game_settings.h"
 #include "core/game_keys.h"
 #include "core/game_root.h"
@@ -227,6 +228,7 @@ GameRoot* BuildScene(World& world, const std::string& assetsDir, const GameSetti
     WireSettings(world, root, settings);
     WireDebugStrip(world, root);
     WireKitchen(world, root);
+    WireVerification(world, root, settings);
     return root;
 }
 

@@ -12,6 +12,10 @@ namespace snackboard {
 void InstallScriptHooks(ScriptHooks& hooks) {
     // One line per area, in the order their keys appear in a dump. Add yours at the end.
     AddBoardScriptHooks(hooks);
+    AddAnalyticsScriptHooks(hooks);
+    AddGuestScriptHooks(hooks);
+    AddKitchenScriptHooks(hooks);
+    AddDragScriptHooks(hooks);
 }
 
 void ScriptHooks::AddDumpSection(std::string name, DumpSection section) {

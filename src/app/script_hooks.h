@@ -75,5 +75,13 @@ TargetPoint OnScreen(const ScriptContext& context, const GameObject* object, std
 void InstallScriptHooks(ScriptHooks& hooks);
 // The board, counters and flags; the first section of every dump.
 void AddBoardScriptHooks(ScriptHooks& hooks);
+// What the hand holds, the bin's label and the idle clock.
+void AddDragScriptHooks(ScriptHooks& hooks);
+// "events": what the game sent to analytics since the previous dump.
+void AddAnalyticsScriptHooks(ScriptHooks& hooks);
+// The guest at the counter, the rotation, the queue and the sounds; the guest's mouth as a target.
+void AddGuestScriptHooks(ScriptHooks& hooks);
+// "requests", "requestBarShown" and "purchase": the request slots and the kitchen.
+void AddKitchenScriptHooks(ScriptHooks& hooks);
 
 }  // namespace snackboard

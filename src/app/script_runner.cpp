@@ -15,6 +15,8 @@
 #include "app/script_hooks.h"
 #include "core/game_root.h"
 #include "engine/camera.h"
+#include "engine/date_time_format.h"
+#include "engine/fixed_wall_clock.h"
 #include "engine/file_system.h"
 #include "engine/key_value_store.h"
 #include "engine/physics_2d.h"
@@ -37,7 +39,13 @@ class ScriptRunner {
 public:
     ScriptRunner(GameSession& session, std::ostream& out) : session(session), world(session.GetWorld()), out(out) {
         InstallScriptHooks(hooks);
+        // The calendar stands still at one local time, so what the game dates (the first launch's
+        // "in_date" in the events dump) reads the same at every run and in every time zone.
+        if (auto pinned = ParseLocalDateTime(kScriptLocalTime)) {
+            world.services.clock = std::make_shared<FixedWallClock>(*pinned);
+        }
     }
+    static constexpr const char* kScriptLocalTime = "2025-01-01 12:00:00";
 
     // One frame, then every download it started runs to its end before the next frame, so the
     // frame at which a table arrives does not depend on how fast the disk or the network is.

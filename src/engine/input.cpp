@@ -32,6 +32,8 @@ void Input::BeginFrame() {
         }
     }
     queued.clear();
+    frameText.swap(queuedText);
+    queuedText.clear();
 }
 
 }  // namespace snackboard

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/math_types.h"
@@ -16,6 +17,19 @@ enum class PointerEventType { Down, Move, Up };
 struct PointerEvent {
     PointerEventType type = PointerEventType::Move;
     Vec2 screen;
+};
+
+// Typed text from the keyboard or an input method, for the focused text field.
+enum class TextEventType {
+    Commit,       // finished text, UTF-8
+    Composition,  // an input method's text still being composed; replaces the previous one
+    Backspace,
+    Paste,        // clipboard text, filtered like typed text
+};
+
+struct TextEvent {
+    TextEventType type = TextEventType::Commit;
+    std::string text;
 };
 
 class Input {
@@ -45,7 +59,20 @@ public:
     // Asked at every press: true when the point lies on an interactable UI element.
     std::function<bool(Vec2 screen)> uiHitTest;
 
+    // Text events arrive like pointer events: queued, then seen for one frame.
+    void QueueText(TextEvent event) { queuedText.push_back(std::move(event)); }
+    const std::vector<TextEvent>& TextEvents() const { return frameText; }
+    // The field that takes typed text, if any; the front end turns its text input (and the
+    // input method) on while one is set. Only compared, never dereferenced.
+    const void* TextFocus() const { return textFocus; }
+    void SetTextFocus(const void* field) { textFocus = field; }
+    // Where the focused field sits on screen, so an input method can place its candidate list.
+    Vec2 textFieldScreenPosition;
+
 private:
+    std::vector<TextEvent> queuedText;
+    std::vector<TextEvent> frameText;
+    const void* textFocus = nullptr;
     std::vector<PointerEvent> queued;
     bool wentDown = false;
     bool wentUp = false;

@@ -119,6 +119,8 @@ TEST_F(ServedGuestScenario, FromWalkInToTheNextGuestsWalkIn) {
     EXPECT_EQ(root->PlayerLevel(), root->GetPlayerLevelFromExp(root->Exp()));
     EXPECT_EQ(Sent("get_gold"), 1);
     EXPECT_EQ(Sent("complete_num"), 1);
+    EXPECT_EQ(Sent("{\"getgold_num\":" + std::to_string(paid) + "}"), 1) << "the coins paid, after the bonus";
+    EXPECT_EQ(Sent("{\"level_num\":" + std::to_string(root->PlayerLevel()) + "}"), 1);
     EXPECT_FALSE(bar.isShow) << "the bar slides away with its paid set";
 
     ASSERT_TRUE(tw.RunUntil([&] { return !first; }, 300)) << "walked out and gone";

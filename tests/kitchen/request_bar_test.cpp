@@ -179,6 +179,22 @@ TEST_F(RequestBarTest, EachDrawFollowsTheLevelAtTheMomentOfTheCall) {
     EXPECT_EQ(Slots(), (std::vector<std::vector<int>>{{0, 4, 0}, {0, 4, 0}}));
 }
 
+TEST_F(RequestBarTest, TheRewardDrawsTheNextSetByTheLevelItWasEarnedAt) {
+    Start(true);
+    ASSERT_GE(root->levelInfoList.size(), 2u);
+    // Four level-2 foods are worth more than the first level's width: this reward levels up.
+    ASSERT_GT(4 * root->foodInfoList[2].exp, root->levelInfoList[0].levelupExp);
+    root->requestInfoList = {Row(4, 4, 2, 2, 100), Row(1, 1, 5, 5, 100)};
+    requests->ResetBar();
+    root->DoFinishRequest();
+    tw.StepSeconds(2);
+    ASSERT_EQ(root->PlayerLevel(), 1);
+    EXPECT_EQ(Slots(), (std::vector<std::vector<int>>(4, {0, 2, 0})));
+    root->DoFinishRequest();
+    tw.StepSeconds(2);
+    EXPECT_EQ(Slots(), (std::vector<std::vector<int>>{{0, 5, 0}}));
+}
+
 TEST_F(RequestBarTest, ShowAndHideSetTheFlagAndThePiecesMarks) {
     Start(true);
     root->requestInfoList = {Row(1, 1, 2, 2, 10)};

@@ -1,4 +1,5 @@
 // SDL window, accelerated renderer (software as a fallback), event translation and pacing.
+#include "platform/sdl/text_input_router.h"
 #include "platform/sdl/desktop_window.h"
 
 #include <SDL.h>
@@ -43,6 +44,8 @@ struct DesktopWindow::Impl {
     FramePacer pacer{MonotonicSeconds, SleepSeconds};
     std::optional<PointerRouter> router;
     const Input* routedInput = nullptr;
+    TextInputRouter text;
+    Vec2 pixelRatio{1, 1};
     bool vsync = false;
     bool closeRequested = false;
     bool minimised = false;
@@ -73,7 +76,8 @@ struct DesktopWindow::Impl {
         PointerRouter& pointer = Router(world);
         pointer.SetDrawableSize(drawable);
         if (ww > 0 && wh > 0) {
-            pointer.SetPixelRatio({drawable.x / static_cast<float>(ww), drawable.y / static_cast<float>(wh)});
+            pixelRatio = {drawable.x / static_cast<float>(ww), drawable.y / static_cast<float>(wh)};
+            pointer.SetPixelRatio(pixelRatio);
         }
         if (Camera* camera = Camera::Main(world)) camera->SetLetterboxedViewport(drawable);
         if (auto* app = world.services.app.get(); app && (app->ScreenWidth() != dw || app->ScreenHeight() != dh)) {
@@ -137,6 +141,10 @@ DesktopWindow::~DesktopWindow() = default;
 
 bool DesktopWindow::Open(const WindowOptions& options) {
     if (impl->window) return true;
+    // Long input-method compositions (a whole Chinese name) arrive whole instead of cut at 32 bytes;
+    // the composition is drawn by the game in its own field.
+    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
+    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::Warning("window: no video ({})", SDL_GetError());
         return false;
@@ -196,8 +204,17 @@ void DesktopWindow::PumpEvents(World& world) {
     PointerRouter& pointer = impl->Router(world);
     impl->UpdateSizes(world);
     SDL_Event e;
+    impl->text.Follow(world.input, impl->window, impl->pixelRatio);
+    auto clipboard = [] {
+        char* text = SDL_GetClipboardText();
+        std::string copy = text ? text : "";
+        SDL_free(text);
+        return copy;
+    };
     while (SDL_PollEvent(&e)) {
         impl->Handle(e, pointer);
+        if (auto typed = TextInputRouter::Translate(e, clipboard)) world.input.QueueText(std::move(*typed));
+        if (e.type == SDL_TEXTEDITING_EXT) SDL_free(e.editExt.text);
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) impl->UpdateSizes(world);
     }
 }

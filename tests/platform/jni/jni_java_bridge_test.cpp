@@ -22,6 +22,7 @@ protected:
         ASSERT_TRUE(found);
         probe.emplace(*found);
     }
+    void TearDown() override { EXPECT_EQ(testing::TakeJniWarnings(), "") << "JNI used wrongly"; }
 
     std::unique_ptr<JniJavaBridge> bridge;
     std::optional<JavaClassRef> probe;

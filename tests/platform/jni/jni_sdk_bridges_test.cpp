@@ -31,7 +31,10 @@ protected:
         ASSERT_TRUE(bridge->ConnectMessages(world.GetWorld().services.javaMessages));
         Recorded();  // start from an empty record
     }
-    void TearDown() override { SdkJava::Bind(nullptr); }
+    void TearDown() override {
+        SdkJava::Bind(nullptr);
+        EXPECT_EQ(testing::TakeJniWarnings(), "") << "JNI used wrongly";
+    }
 
     // What the stand-ins recorded since the last look, one call a line.
     Strings Recorded() {

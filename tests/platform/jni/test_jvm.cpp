@@ -1,7 +1,10 @@
 // Starting the test JVM: the stand-ins' class path and strict JNI checks.
 #include "test_jvm.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <filesystem>
+#include <mutex>
 
 // The JVM uses SIGSEGV itself (implicit null checks) and keeps its heap until exit.
 extern "C" const char* __asan_default_options() {
@@ -10,6 +13,24 @@ extern "C" const char* __asan_default_options() {
 
 namespace snackboard::testing {
 namespace {
+
+std::mutex jvmOutputMutex;
+std::string jniWarnings;
+
+// Everything the JVM prints comes through here, so the checker's warnings can fail a test.
+jint JNICALL JvmPrint(FILE* stream, const char* format, va_list args) {
+    char buffer[2048];
+    va_list copy;
+    va_copy(copy, args);
+    int n = std::vsnprintf(buffer, sizeof buffer, format, copy);
+    va_end(copy);
+    std::string text(buffer, n < 0 ? 0 : std::min<size_t>(static_cast<size_t>(n), sizeof buffer - 1));
+    {
+        std::lock_guard lock(jvmOutputMutex);
+        if (text.find("WARNING in native method") != std::string::npos) jniWarnings += text;
+    }
+    return std::fputs(text.c_str(), stream) < 0 ? -1 : n;
+}
 
 struct Started {
     JavaVM* vm = nullptr;
@@ -28,6 +49,7 @@ Started Start() {
         {const_cast<char*>(classPath.c_str()), nullptr},
         {const_cast<char*>("-Xcheck:jni"), nullptr},
         {const_cast<char*>("-Xrs"), nullptr},
+        {const_cast<char*>("vfprintf"), reinterpret_cast<void*>(&JvmPrint)},
     };
     JavaVMInitArgs args{};
     args.version = JNI_VERSION_1_8;
@@ -39,7 +61,18 @@ Started Start() {
     if (made != JNI_OK) {
         s.vm = nullptr;
         s.why = "JNI bridge tests skipped: no JVM could be started (JNI_CreateJavaVM gave " + std::to_string(made) + ")";
+        return s;
     }
+    // The activity starts the way the Android one does: it sets itself on the player class.
+    jclass host = env->FindClass("com/snackboard/standin/Host");
+    jmethodID launch = host ? env->GetStaticMethodID(host, "launch", "()V") : nullptr;
+    if (launch) env->CallStaticVoidMethod(host, launch);
+    // Without it the activity tests fail, which is what they are for; the JVM itself is fine.
+    if (env->ExceptionCheck()) {
+        env->ExceptionDescribe();
+        env->ExceptionClear();
+    }
+    if (host) env->DeleteLocalRef(host);
     return s;
 }
 
@@ -52,6 +85,13 @@ const Started& Once() {
 
 JavaVM* TestJvm() { return Once().vm; }
 const std::string& WhyNoJvm() { return Once().why; }
+
+std::string TakeJniWarnings() {
+    std::lock_guard lock(jvmOutputMutex);
+    std::string taken;
+    taken.swap(jniWarnings);
+    return taken;
+}
 
 std::vector<std::string> ErrorLines(const LogCapture& capture) {
     std::vector<std::string> lines;

@@ -14,6 +14,10 @@ namespace snackboard::testing {
 JavaVM* TestJvm();
 const std::string& WhyNoJvm();
 
+// What -Xcheck:jni reported about JNI misuse since the last call ("WARNING in native method: ..."),
+// empty when the bridge used JNI correctly.
+std::string TakeJniWarnings();
+
 // The error lines a capture holds, for a failure message: a method or signature that did not
 // resolve shows up here.
 std::vector<std::string> ErrorLines(const LogCapture& capture);
