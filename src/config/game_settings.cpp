@@ -89,24 +89,7 @@ void ApplyFile(GameSettings& settings, const std::string& path) {
         Log::Warning("settings: {}", read.error);
         return;
     }
-    std::optional<Json> doc = ParseJson(read.bytes, path);
-    if (!doc) return;
-    if (!doc->is_object()) {
-        Log::Warning("settings: {}: expected a JSON object; file ignored", path);
-        return;
-    }
-    for (auto it = doc->begin(); it != doc->end(); ++it) {
-        std::string text;
-        if (it->is_string()) {
-            text = it->get<std::string>();
-        } else if (it->is_number()) {
-            text = it->dump();
-        } else {
-            Log::Warning("settings: {}: \"{}\" must be a text or a number; ignored", path, it.key());
-            continue;
-        }
-        Apply(settings, it.key(), text, path);
-    }
+    ApplySettingsText(settings, read.bytes, path);
 }
 
 std::string EnvName(const std::string& name) {
@@ -121,6 +104,27 @@ bool GameSettings::IsValidAppId(const std::string& id) {
     return id.size() == 32 && std::all_of(id.begin(), id.end(), [](char c) {
                return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
            });
+}
+
+void ApplySettingsText(GameSettings& settings, std::string_view text, const std::string& path) {
+    std::optional<Json> doc = ParseJson(text, path);
+    if (!doc) return;
+    if (!doc->is_object()) {
+        Log::Warning("settings: {}: expected a JSON object; file ignored", path);
+        return;
+    }
+    for (auto it = doc->begin(); it != doc->end(); ++it) {
+        std::string value;
+        if (it->is_string()) {
+            value = it->get<std::string>();
+        } else if (it->is_number()) {
+            value = it->dump();
+        } else {
+            Log::Warning("settings: {}: \"{}\" must be a text or a number; ignored", path, it.key());
+            continue;
+        }
+        Apply(settings, it.key(), value, path);
+    }
 }
 
 GameSettings LoadGameSettings(const Folders& folders, const SettingsOverrides& commandLine, const EnvLookup& env) {

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/folders.h"
 
@@ -36,6 +37,10 @@ struct GameSettings {
 struct SettingsOverrides {
     std::map<std::string, std::string> values;
 };
+
+// One settings.json text over `settings`; `where` names it in warnings. Bad text or values keep
+// what was there.
+void ApplySettingsText(GameSettings& settings, std::string_view text, const std::string& where);
 
 // Layers, later wins: defaults, <packaged>/settings.json, <persistent>/settings.json, environment
 // variables, command line. A broken file or value logs a warning and keeps the earlier value.

@@ -49,4 +49,23 @@ TableSet TableSet::ReadFolder(const std::string& dir) {
     return set;
 }
 
+TableSet TableSet::FromTexts(std::string_view requestText, std::string_view foodText,
+                             std::string_view levelText, std::string_view kitchenText,
+                             std::string_view checkerText, std::string_view guestText) {
+    int previousMaxLevel = FoodInfo::maxLevel;
+    FoodInfo::maxLevel = FoodInfo::initialMaxLevel;
+
+    TableSet set;
+    set.requests = ParseRequestTable(requestText);
+    set.foods = ParseFoodTable(foodText);
+    set.levels = ParseLevelTable(levelText);
+    set.kitchens = ParseKitchenTable(kitchenText);
+    set.checkers = ParseCheckerTable(checkerText);
+    set.guests = ParseGuestTable(guestText, set.foods.records);
+    set.maxLevel = FoodInfo::maxLevel;
+
+    FoodInfo::maxLevel = previousMaxLevel;
+    return set;
+}
+
 }  // namespace snackboard

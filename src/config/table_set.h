@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "config/table_parsers.h"
 
@@ -19,6 +20,10 @@ struct TableSet {
     // An unreadable file becomes that table's error, at line 0 cell 0. FoodInfo::maxLevel is
     // left as it was before the call.
     static TableSet ReadFolder(const std::string& dir);
+    // The same from texts already in memory, one per file.
+    static TableSet FromTexts(std::string_view requestText, std::string_view foodText,
+                              std::string_view levelText, std::string_view kitchenText,
+                              std::string_view checkerText, std::string_view guestText);
 };
 
 }  // namespace snackboard
