@@ -7,7 +7,6 @@
 #include "engine/camera.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
-#include "engine/key_value_store.h"
 #include "engine/kinematic_body.h"
 #include "engine/text.h"
 #include "engine/tween_manager.h"
@@ -121,13 +120,7 @@ bool GameRoot::ReleaseDraggedPiece(float now) {
 
     if (mGuestRoot && mGuestRoot->checkTouchGuest(hitCollier.Get())) {
         if (requestBar && requestBar->IsMeetOneRequest(food)) {
-            if (!isGameReady && isOpenMerge && tutorialState == 2) {
-                TGAEvent::LogCustomEvent("guide_step", "guideID", 2);
-                tutorialState = 0;
-                isGameReady = true;
-                // Written without a save of its own: the reward that follows saves the store.
-                world.services.store->SetInt(keys::kTutorialShow.name, 1);
-            }
+            TutorialFeedDone();  // the first feed ends the tutorial
             DoEatAction(food);
         } else {
             if (GuestController* guest = CurrentGuest()) guest->curState = AnimState::Dislike;
@@ -234,14 +227,9 @@ void GameRoot::DoMergeFood(FoodItem* src, FoodItem* dest) {
     TrackMaxFoodLevel();
     PlayGeneral("food_merge");
     UpdateUI();
-    GetWorld().InvokeAfter(
-        kHintAfterMergeSeconds, [this] { PlayHintAnimation(); }, this, "PlayHintAnimation");
+    Invoke("PlayHintAnimation", kHintAfterMergeSeconds);
     lastOprationTime = static_cast<float>(GetWorld().time.now) + kHintAfterMergeSeconds;
-    if (!isGameReady && tutorialState == 1) {
-        TGAEvent::LogCustomEvent("guide_step", "guideID", 1);
-        tutorialState = 2;
-        dest->PlayGuestTutorialAnim(CurrentGuest());
-    }
+    TutorialMergeDone(dest);
 }
 
 void GameRoot::SwapFoodItem(FoodItem* f1, FoodItem* f2) {

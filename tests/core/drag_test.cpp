@@ -107,9 +107,9 @@ TEST_F(DragTest, MergeMakesOneLevelUpPieceAtTheTargetSavesAndHintsOneSecondLater
     EXPECT_NE(game.SavedFile().find(R"("type":0,"level":4,"coins":130)"), std::string::npos);
     const float now = static_cast<float>(game.tw.GetWorld().time.now);
     EXPECT_NEAR(root->lastOprationTime, now + 1.0f, 1e-4);
-    EXPECT_TRUE(game.tw.GetWorld().delayedCalls.Has(root, "PlayHintAnimation"));
+    EXPECT_TRUE(root->IsInvoking("PlayHintAnimation"));
     game.tw.StepSeconds(1.05);
-    EXPECT_FALSE(game.tw.GetWorld().delayedCalls.Has(root, "PlayHintAnimation")) << "it ran once";
+    EXPECT_FALSE(root->IsInvoking("PlayHintAnimation")) << "it ran once";
     EXPECT_TRUE(game.SentEventWith(R"([{"maxfood_num":4}])"));
 }
 
