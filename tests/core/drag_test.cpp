@@ -305,7 +305,7 @@ TEST_F(DragTest, GuestTakesARequestedFoodTurnsAwayFromAnotherAndComesBeforeTheBi
     GuestController* guest = root->mGuestRoot->curGuest.Get();
     ASSERT_FALSE(root->requestBar->requestList.empty());
     const FoodInfo asked = root->requestBar->requestList[0]->info;
-    const Vec2 mouth = root->mGuestRoot->clientCollider->Owner()->Position().XY();
+    const Vec2 mouth = root->mGuestRoot->clientCollider->WorldRect().Center();
 
     // Not asked for: the guest dislikes it and the piece flies home.
     const int wrongLevel = asked.level == 0 ? 1 : 0;
@@ -320,12 +320,19 @@ TEST_F(DragTest, GuestTakesARequestedFoodTurnsAwayFromAnotherAndComesBeforeTheBi
     EXPECT_EQ(root->foodItems[0][0].Get(), wrong);
 
     // The bin moved under the guest: the guest still comes first.
-    root->recycleCollider->Owner()->SetPosition(root->mGuestRoot->clientCollider->Owner()->Position());
+    GameObject* bin = root->recycleCollider->Owner();
+    const Vec2 binOffset = root->recycleCollider->WorldRect().Center() - bin->Position().XY();
+    bin->SetPosition(Vec3(mouth - binOffset));
     game.tw.StepSeconds(0.5);
     ASSERT_TRUE(GuestWaiting());
     Ref<FoodItem> right(root->CreateFoodItem(0, 1, asked.type, asked.level));
     const int coins = root->Coin();
-    game.tw.Drag(Cell(0, 1), mouth);
+    game.tw.Press(Cell(0, 1));
+    game.tw.DragTo(mouth);
+    game.tw.HoldUntilFixedStep();
+    game.tw.DragTo(mouth);
+    EXPECT_TRUE(root->recycleCoin->ActiveSelf()) << "the piece touches the bin too";
+    game.tw.Release(mouth);
     EXPECT_FALSE(root->foodItems[0][1]);
     EXPECT_TRUE(right) << "handed to the guest, not sold";
     EXPECT_EQ(root->Coin(), coins);
