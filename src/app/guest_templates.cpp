@@ -12,6 +12,7 @@
 #include "engine/skeleton_data.h"
 #include "engine/world.h"
 #include "guests/guest_controller.h"
+#include "pieces/food_item.h"
 
 namespace snackboard {
 
@@ -49,10 +50,14 @@ GameObject* BuildGuestTemplate(World& world, const std::string& name, std::share
     // Placed so that a food being eaten (this point + (0.5, -3.3)) sits at the mouth.
     GameObject* hangry = world.CreateObject("HangryIcon", guest);
     hangry->SetLocalPosition(mouth - Vec3(GuestController::kFoodOffsetX, GuestController::kFoodOffsetY));
+    // The tutorial's hand aims 4 units above the mouth area's object, so the object sits that far
+    // below the mouth and raises its box back onto it: the drop area and the hand both end at the mouth.
     GameObject* mouthArea = world.CreateObject("MouseCollider", guest);
-    mouthArea->SetLocalPosition(mouth);
+    const Vec3 rise{0, FoodItem::kGuestGhostRise, 0};
+    mouthArea->SetLocalPosition(mouth - rise);
     auto* area = mouthArea->AddComponent<BoxArea>();
     area->size = {2.4f, 2.4f};
+    area->offset = rise.XY();
     skeleton->SetLookTarget(Ref<GameObject>(watch));
     auto* controller = guest->AddComponent<GuestController>();
     controller->watchFollower = watch;

@@ -144,6 +144,14 @@ ScriptParse ParseScriptLine(std::string_view line) {
         for (size_t i = 1; i < w.size(); ++i) c.text += (i > 1 ? " " : "") + w[i];
         return Ok(c);
     }
+    if (verb == "type") {
+        if (w.size() < 3) return Fail("type takes a field and a quoted text: type FIELD \"TEXT\"");
+        c.key = w[1];
+        std::string error;
+        if (!ReadQuoted(Trim(rest.substr(w[1].size())), c.text, error)) return Fail("type: " + error);
+        c.kind = ScriptCommand::Kind::Type;
+        return Ok(c);
+    }
     if (verb == "screenshot") {
         if (w.size() < 2) return Fail("screenshot takes a file path");
         c.kind = ScriptCommand::Kind::Screenshot;

@@ -10,11 +10,11 @@
 namespace snackboard {
 
 struct ScriptCommand {
-    enum class Kind { Blank, Wait, Frames, SetInt, SetText, Quit, Press, Move, Release, Drag, Click, Screenshot, Dump };
+    enum class Kind { Blank, Wait, Frames, SetInt, SetText, Quit, Press, Move, Release, Drag, Click, Screenshot, Dump, Type };
     Kind kind = Kind::Blank;
     double seconds = 0;
     int frames = 0;
-    std::string key;
+    std::string key;    // set's key, type's field
     int intValue = 0;
     std::string text;   // set's text, screenshot's path, click's target
     Vec2 point;         // press, move, release

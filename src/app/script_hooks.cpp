@@ -15,6 +15,8 @@ void InstallScriptHooks(ScriptHooks& hooks) {
     AddAnalyticsScriptHooks(hooks);
     AddGuestScriptHooks(hooks);
     AddKitchenScriptHooks(hooks);
+    AddVerifyScriptHooks(hooks);
+    AddTutorialScriptHooks(hooks);
 }
 
 void ScriptHooks::AddDumpSection(std::string name, DumpSection section) {
@@ -49,6 +51,18 @@ TargetPoint ScriptHooks::Resolve(const ScriptContext& context, const std::string
         if (std::regex_match(text, target.pattern)) return target.resolve(context, text);
     }
     return TargetPoint::Fail(fmt::format("unknown target \"{}\"", text));
+}
+
+void ScriptHooks::AddTextField(std::string word, FieldResolver resolver) {
+    fields.emplace_back(std::move(word), std::move(resolver));
+}
+
+InputField* ScriptHooks::ResolveField(const ScriptContext& context, const std::string& word, std::string& error) const {
+    for (const auto& [name, resolve] : fields) {
+        if (name == word) return resolve(context, error);
+    }
+    error = fmt::format("unknown text field \"{}\"", word);
+    return nullptr;
 }
 
 std::vector<std::string> ScriptHooks::DumpSectionNames() const {

@@ -16,6 +16,7 @@ namespace snackboard {
 class World;
 class GameObject;
 class GameRoot;
+class InputField;
 
 // What a hook may look at: the running world and its game controller.
 struct ScriptContext {
@@ -46,6 +47,10 @@ public:
     void AddTarget(std::string word, TargetResolver resolver, bool takesArgument = false);
     // A target whose whole text matches a pattern ("R,C").
     void AddPatternTarget(std::string pattern, TargetResolver resolver);
+    // A text field `type WORD "TEXT"` can fill; null (with why) when it is not there now.
+    using FieldResolver = std::function<InputField*(const ScriptContext&, std::string& error)>;
+    void AddTextField(std::string word, FieldResolver resolver);
+    InputField* ResolveField(const ScriptContext& context, const std::string& word, std::string& error) const;
 
     Json Dump(const ScriptContext& context) const;
     TargetPoint Resolve(const ScriptContext& context, const std::string& text) const;
@@ -65,6 +70,7 @@ private:
     std::vector<std::pair<std::string, DumpSection>> sections;
     std::vector<Named> named;
     std::vector<Pattern> patterns;
+    std::vector<std::pair<std::string, FieldResolver>> fields;
 };
 
 // The centre of an object that is shown and inside the camera's view, or why not; `what` names
@@ -77,9 +83,13 @@ void InstallScriptHooks(ScriptHooks& hooks);
 void AddBoardScriptHooks(ScriptHooks& hooks);
 // "events": what the game sent to analytics since the previous dump.
 void AddAnalyticsScriptHooks(ScriptHooks& hooks);
+// "verify" and the stored verification keys; the panel's buttons and its two text fields.
+void AddVerifyScriptHooks(ScriptHooks& hooks);
 // The guest at the counter, the rotation, the queue and the sounds; the guest's mouth as a target.
 void AddGuestScriptHooks(ScriptHooks& hooks);
 // "requests", "requestBarShown" and "purchase": the request slots and the kitchen.
 void AddKitchenScriptHooks(ScriptHooks& hooks);
+// "tutorial": the pointer, the ghosts and the idle hint.
+void AddTutorialScriptHooks(ScriptHooks& hooks);
 
 }  // namespace snackboard

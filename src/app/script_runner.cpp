@@ -13,6 +13,7 @@
 #include "app/headless_screenshot.h"
 #include "app/script_command.h"
 #include "app/script_hooks.h"
+#include "engine/input_field.h"
 #include "core/game_root.h"
 #include "engine/camera.h"
 #include "engine/date_time_format.h"
@@ -129,6 +130,9 @@ public:
             case Kind::Dump:
                 out << DumpJson(hooks.Dump(Context())) << '\n' << std::flush;
                 return true;
+            case Kind::Type:
+                Type(c.key, c.text);
+                return true;
         }
         return true;
     }
@@ -162,6 +166,17 @@ private:
         const int64_t steps = world.physics.StepCount();
         for (int guard = 0; guard < 60 && world.physics.StepCount() == steps; ++guard) Frame();
         Pointer(PointerEventType::Up, to);
+    }
+
+    // Focus the field, clear it, and send the text the way the keyboard does.
+    void Type(const std::string& word, const std::string& text) {
+        std::string error;
+        InputField* field = hooks.ResolveField(Context(), word, error);
+        if (!field) throw ScriptError{error};
+        field->Focus();
+        field->SetText("");
+        world.input.QueueText({TextEventType::Commit, text});
+        Frame();
     }
 
     void Screenshot(const std::string& path) {

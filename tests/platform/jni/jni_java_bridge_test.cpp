@@ -141,6 +141,28 @@ TEST_F(JniJavaBridgeTest, WhatDoesNotResolveOrThrowsGivesNullAndAnErrorLine) {
     EXPECT_EQ(ErrorLines(log).size(), 2u);
 }
 
+TEST_F(JniJavaBridgeTest, MessagesFromJavaThreadsQueueUntilTheBridgeIsGone) {
+    auto queue = std::make_shared<JavaMessageQueue>();
+    ASSERT_TRUE(bridge->ConnectMessages(queue));
+    bridge->CallStatic(*probe, "sendFromThread", {"AdsManager", "Callback", "REWARD_COMPLETE"});
+    bridge->CallStatic(*probe, "sendFromThread", {nullptr, "Callback", nullptr});  // nulls read as empty texts
+    std::vector<JavaMessage> got = queue->Drain();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].objectName, "AdsManager");
+    EXPECT_EQ(got[0].method, "Callback");
+    EXPECT_EQ(got[0].text, "REWARD_COMPLETE");
+    EXPECT_EQ(got[1].objectName, "");
+    EXPECT_EQ(got[1].text, "");
+
+    // Java may still call after the native side has let go: the message is dropped, nothing breaks.
+    bridge.reset();
+    JniJavaBridge later(TestJvm());
+    auto cls = later.FindClass("com.snackboard.standin.Probe");
+    ASSERT_TRUE(cls);
+    later.CallStatic(*cls, "sendFromThread", {"AdsManager", "Callback", "late"});
+    EXPECT_TRUE(queue->Drain().empty());
+}
+
 TEST(JniText, Utf8AndUtf16RoundTripAndBadInputIsReplaced) {
     for (std::string text : {"", "plain", "收入", "😀 emoji", "mixed ü 字 😀"}) {
         EXPECT_EQ(Utf16ToUtf8(Utf8ToUtf16(text)), text);

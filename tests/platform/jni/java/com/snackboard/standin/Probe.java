@@ -27,4 +27,12 @@ public class Probe {
     public static void fail() { throw new IllegalStateException("boom"); }
 
     public String describe() { return "probe " + name; }
+
+    // Sends one message from a new thread and waits for it, as the SDK's callbacks do.
+    public static void sendFromThread(String objectName, String methodName, String message)
+            throws InterruptedException {
+        Thread sender = new Thread(() -> com.snackboard.engine.GamePlayer.sendMessage(objectName, methodName, message));
+        sender.start();
+        sender.join();
+    }
 }
