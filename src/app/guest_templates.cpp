@@ -66,7 +66,7 @@ GameObject* BuildGuestTemplate(World& world, const std::string& name, std::share
     return guest;
 }
 
-void BuildGuestTemplates(World& world, const std::string& rigFolder) {
+std::vector<std::string> GuestRigNames(const std::string& rigFolder) {
     std::vector<std::string> names;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(rigFolder, ec)) {
@@ -74,7 +74,17 @@ void BuildGuestTemplates(World& world, const std::string& rigFolder) {
     }
     if (ec) Log::Warning("scene: cannot list {}: {}", rigFolder, ec.message());
     std::sort(names.begin(), names.end());
-    for (const std::string& name : names) {
+    return names;
+}
+
+void PreloadGuestRigs(const std::string& rigFolder) {
+    std::vector<std::string> paths;
+    for (const std::string& name : GuestRigNames(rigFolder)) paths.push_back(FileSystem::Join(rigFolder, name + ".json"));
+    SkeletonData::Preload(paths);
+}
+
+void BuildGuestTemplates(World& world, const std::string& rigFolder) {
+    for (const std::string& name : GuestRigNames(rigFolder)) {
         BuildGuestTemplate(world, name, SkeletonData::Load(FileSystem::Join(rigFolder, name + ".json")));
     }
 }
