@@ -76,15 +76,26 @@ cell_detail() {
   region_detail "$1" 40 40 "$((x - 20))" "$((y - 20))"
 }
 
-# How different two screenshots are over a square of half-side R world units around a world point (0..1000).
-region_change() {
+# The square of half-side R world units around a world point of a screenshot, in the window as it
+# is now, scaled to 64 x 64 so crops of two runs (whose windows may differ) compare: IMG X Y R OUT.
+crop_world() {
   local x y r
-  read -r x y <<<"$(world_to_screen "$3" "$4")"
-  r=$(awk -v r="$5" -v h="$WH" -v w="$WW" 'BEGIN { s = h / 19.2; if (w / 10.8 < s) s = w / 10.8; printf "%d", r * s }')
-  convert "$1" -crop "$((2 * r))x$((2 * r))+$((x - r))+$((y - r))" +repage "$WORK/a.png"
-  convert "$2" -crop "$((2 * r))x$((2 * r))+$((x - r))+$((y - r))" +repage "$WORK/b.png"
-  compare -metric RMSE "$WORK/a.png" "$WORK/b.png" null: 2>&1 | sed -E 's/.*\((0?\.?[0-9.e-]+)\).*/\1/' |
+  read -r x y <<<"$(world_to_screen "$2" "$3")"
+  r=$(awk -v r="$4" -v h="$WH" -v w="$WW" 'BEGIN { s = h / 19.2; if (w / 10.8 < s) s = w / 10.8; printf "%d", r * s }')
+  convert "$1" -crop "$((2 * r))x$((2 * r))+$((x - r))+$((y - r))" +repage -resize '64x64!' "$5"
+}
+
+# How different two crops are (0..1000).
+crop_change() {
+  compare -metric RMSE "$1" "$2" null: 2>&1 | sed -E 's/.*\((0?\.?[0-9.e-]+)\).*/\1/' |
     awk '{ printf "%d\n", $1 * 1000 }'
+}
+
+# How different two screenshots of this window are around a world point: A B X Y R.
+region_change() {
+  crop_world "$1" "$3" "$4" "$5" "$WORK/a.png"
+  crop_world "$2" "$3" "$4" "$5" "$WORK/b.png"
+  crop_change "$WORK/a.png" "$WORK/b.png"
 }
 
 start_game() {
@@ -108,6 +119,8 @@ quit_game() {
 start_game 1
 screenshot "$WORK/0-board.png"
 empty=$(cell_detail "$WORK/0-board.png" 0 0)
+# Above the purchase button, where the pointer shows: kept for the second run's window.
+crop_world "$WORK/0-board.png" -0.9 -7.35 0.4 "$WORK/no-pointer.png"
 
 wait_log "tutorial: a guest is at the counter"
 sleep 0.3
@@ -167,6 +180,8 @@ saved=$(cat "$WORK/data/saved_game")
 grep -q '"level":1' <<<"$saved" && fail "the fed piece is still in the saved game: $saved"
 pass "the game quit with pieces in its saved game"
 
+FIRST_GEOMETRY="${WW}x${WH}+${WX}+${WY}"
+
 # ---- Second start: the saved board, no tutorial ----
 start_game 2
 sleep 1.5
@@ -185,10 +200,12 @@ sleep 4
 clear=0
 for i in $(seq 1 12); do
   screenshot "$WORK/6-no-pointer.png"
-  change=$(region_change "$WORK/0-board.png" "$WORK/6-no-pointer.png" -0.9 -7.35 0.4)
-  [ "$change" -lt 40 ] && { clear=1; break; }
+  crop_world "$WORK/6-no-pointer.png" -0.9 -7.35 0.4 "$WORK/b.png"
+  change=$(crop_change "$WORK/no-pointer.png" "$WORK/b.png")
+  [ "$change" -lt 60 ] && { clear=1; break; }
+  kill -0 "$GAME_PID" 2>/dev/null || { tail -20 "$LOG"; fail "the game ended after the restart"; }
   sleep 0.25
 done
-[ "$clear" = 1 ] || fail "a pointer shows at the purchase button after the restart (change $change)"
-pass "no tutorial after the restart"
+[ "$clear" = 1 ] || fail "a pointer shows at the purchase button after the restart (change $change, window ${WW}x${WH}+${WX}+${WY}, first run ${FIRST_GEOMETRY})"
+pass "no tutorial after the restart (change $change)"
 quit_game
