@@ -98,11 +98,26 @@ region_change() {
   crop_change "$WORK/a.png" "$WORK/b.png"
 }
 
+# Waits until the window shows the board, not the splash: the lock of cell 1,1 is gold, where the
+# splash is pale. The log line of the start-up can come a few frames before the board is on screen.
+wait_board() {
+  local x y r g b
+  read -r x y <<<"$(world_to_screen -1.15 -4.0)"
+  for _ in $(seq 1 $((LIMIT * 4))); do
+    screenshot "$WORK/board-wait.png"
+    read -r r g b <<<"$(region_mean "$WORK/board-wait.png" 30 30 "$((x - 15))" "$((y - 15))")"
+    [ "$b" -lt 150 ] && return 0
+    sleep 0.25
+  done
+  fail "the board is not on screen after ${LIMIT}s (cell 1,1 is $r $g $b)"
+}
+
 start_game() {
   "$GAME" --data-dir "$WORK/data" --cache-dir "$WORK/cache" >>"$LOG" 2>&1 &
   GAME_PID=$!
   wait_window
   wait_log "start-up finished" "$1"
+  wait_board
 }
 
 quit_game() {
@@ -184,7 +199,6 @@ FIRST_GEOMETRY="${WW}x${WH}+${WX}+${WY}"
 
 # ---- Second start: the saved board, no tutorial ----
 start_game 2
-sleep 1.5
 screenshot "$WORK/5-restart.png"
 cells=$(grep -o '"row":[0-9]*,"col":[0-9]*' <<<"$saved" | sed -E 's/"row":([0-9]+),"col":([0-9]+)/\1 \2/')
 [ -n "$cells" ] || fail "cannot read the saved pieces' cells from: $saved"
