@@ -60,6 +60,56 @@ void BM_RenderGameScene(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderGameScene)->Unit(benchmark::kMillisecond);
 
+// What --headless --screenshot does after the game ran: draw the frame, read it back, write the PNG.
+void BM_ScreenshotGameScene(benchmark::State& state) {
+    Log::SetQuiet(true);
+    auto dir = std::filesystem::temp_directory_path() / "snackboard-screenshot-bench";
+    RunOptions options;
+    options.folders.dataDir = (dir / "data").string();
+    options.folders.cacheDir = (dir / "cache").string();
+    options.seed = 1;
+    {
+        GameSession session(options);
+        session.GetWorld().StepSeconds(6);
+        std::string path = (dir / "shot.png").string();
+        size_t bytes = 0;
+        for (auto _ : state) {
+            OffscreenRenderer renderer(1080, 1920, Assets());
+            renderer.Render(session.GetWorld());
+            RgbaImage frame = renderer.ReadPixels();
+            if (!frame.WritePng(path)) state.SkipWithError("the screenshot could not be written");
+            bytes = std::filesystem::file_size(path);
+        }
+        state.counters["png_kb"] = static_cast<double>(bytes) / 1024;
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_ScreenshotGameScene)->Unit(benchmark::kMillisecond);
+
+// The PNG encoding alone, of a frame of the game.
+void BM_WritePng1080x1920(benchmark::State& state) {
+    Log::SetQuiet(true);
+    auto dir = std::filesystem::temp_directory_path() / "snackboard-png-bench";
+    RunOptions options;
+    options.folders.dataDir = (dir / "data").string();
+    options.folders.cacheDir = (dir / "cache").string();
+    options.seed = 1;
+    {
+        GameSession session(options);
+        session.GetWorld().StepSeconds(6);
+        OffscreenRenderer renderer(1080, 1920, Assets());
+        renderer.Render(session.GetWorld());
+        RgbaImage frame = renderer.ReadPixels();
+        std::string path = (dir / "shot.png").string();
+        for (auto _ : state) {
+            if (!frame.WritePng(path)) state.SkipWithError("the picture could not be written");
+        }
+        state.counters["png_kb"] = static_cast<double>(std::filesystem::file_size(path)) / 1024;
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_WritePng1080x1920)->Unit(benchmark::kMillisecond);
+
 // 150 pictures, 40 labels (a quarter of them Chinese) and two guests in their idle animation.
 void BM_RenderSynthetic(benchmark::State& state) {
     Log::SetQuiet(true);

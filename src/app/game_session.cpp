@@ -3,6 +3,7 @@
 
 #include <random>
 
+#include "app/guest_templates.h"
 #include "app/scene_builder.h"
 #include "core/game_root.h"
 #include "engine/file_system.h"
@@ -33,6 +34,8 @@ std::chrono::milliseconds Millis(float seconds) {
 
 GameSession::GameSession(const RunOptions& options) {
     folders = ResolveFolders(options.folders);
+    // The rigs parse on workers while the store opens and the sprites are listed.
+    PreloadGuestRigs(FileSystem::Join(folders.streamingAssetsPath, "rigs"));
     for (const std::string& dir : {folders.persistentDataPath, folders.temporaryCachePath}) {
         FileResult made = FileSystem::CreateDirectories(dir);
         if (!made.ok) Log::Warning("folder not available: {}", made.error);

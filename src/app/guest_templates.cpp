@@ -12,6 +12,7 @@
 #include "engine/skeleton_data.h"
 #include "engine/world.h"
 #include "guests/guest_controller.h"
+#include "pieces/food_item.h"
 
 namespace snackboard {
 
@@ -49,10 +50,14 @@ GameObject* BuildGuestTemplate(World& world, const std::string& name, std::share
     // Placed so that a food being eaten (this point + (0.5, -3.3)) sits at the mouth.
     GameObject* hangry = world.CreateObject("HangryIcon", guest);
     hangry->SetLocalPosition(mouth - Vec3(GuestController::kFoodOffsetX, GuestController::kFoodOffsetY));
+    // The tutorial's hand aims 4 units above the mouth area's object, so the object sits that far
+    // below the mouth and raises its box back onto it: the drop area and the hand both end at the mouth.
     GameObject* mouthArea = world.CreateObject("MouseCollider", guest);
-    mouthArea->SetLocalPosition(mouth);
+    const Vec3 rise{0, FoodItem::kGuestGhostRise, 0};
+    mouthArea->SetLocalPosition(mouth - rise);
     auto* area = mouthArea->AddComponent<BoxArea>();
     area->size = {2.4f, 2.4f};
+    area->offset = rise.XY();
     skeleton->SetLookTarget(Ref<GameObject>(watch));
     auto* controller = guest->AddComponent<GuestController>();
     controller->watchFollower = watch;
@@ -61,7 +66,7 @@ GameObject* BuildGuestTemplate(World& world, const std::string& name, std::share
     return guest;
 }
 
-void BuildGuestTemplates(World& world, const std::string& rigFolder) {
+std::vector<std::string> GuestRigNames(const std::string& rigFolder) {
     std::vector<std::string> names;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(rigFolder, ec)) {
@@ -69,7 +74,17 @@ void BuildGuestTemplates(World& world, const std::string& rigFolder) {
     }
     if (ec) Log::Warning("scene: cannot list {}: {}", rigFolder, ec.message());
     std::sort(names.begin(), names.end());
-    for (const std::string& name : names) {
+    return names;
+}
+
+void PreloadGuestRigs(const std::string& rigFolder) {
+    std::vector<std::string> paths;
+    for (const std::string& name : GuestRigNames(rigFolder)) paths.push_back(FileSystem::Join(rigFolder, name + ".json"));
+    SkeletonData::Preload(paths);
+}
+
+void BuildGuestTemplates(World& world, const std::string& rigFolder) {
+    for (const std::string& name : GuestRigNames(rigFolder)) {
         BuildGuestTemplate(world, name, SkeletonData::Load(FileSystem::Join(rigFolder, name + ".json")));
     }
 }

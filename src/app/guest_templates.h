@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace snackboard {
 
@@ -14,5 +15,9 @@ class SkeletonData;
 GameObject* BuildGuestTemplate(World& world, const std::string& name, std::shared_ptr<const SkeletonData> rig);
 // One template per rig file in rigFolder, in name order.
 void BuildGuestTemplates(World& world, const std::string& rigFolder);
+// The rig names (file names without ".json") in rigFolder, sorted.
+std::vector<std::string> GuestRigNames(const std::string& rigFolder);
+// Starts parsing the rigs on worker threads; BuildGuestTemplates then takes them.
+void PreloadGuestRigs(const std::string& rigFolder);
 
 }  // namespace snackboard

@@ -62,7 +62,10 @@ void AddGuestScriptHooks(ScriptHooks& hooks) {
         GuestRoot* guests = context.root.mGuestRoot.Get();
         GuestController* guest = guests ? guests->curGuest.Get() : nullptr;
         if (!guest || !guest->mouseCollider) return TargetPoint::Fail("target guest: no guest at the counter");
-        return OnScreen(context, guest->mouseCollider->Owner(), "guest");
+        // The mouth area's box, which is where a drop reaches the guest, not its object's place.
+        TargetPoint shown = OnScreen(context, guest->mouseCollider->Owner(), "guest");
+        if (!shown.point) return shown;
+        return TargetPoint::At(guest->mouseCollider->WorldRect().Center());
     });
 }
 

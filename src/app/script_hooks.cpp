@@ -16,6 +16,7 @@ void InstallScriptHooks(ScriptHooks& hooks) {
     AddGuestScriptHooks(hooks);
     AddKitchenScriptHooks(hooks);
     AddVerifyScriptHooks(hooks);
+    AddTutorialScriptHooks(hooks);
 }
 
 void ScriptHooks::AddDumpSection(std::string name, DumpSection section) {

@@ -89,5 +89,7 @@ void AddVerifyScriptHooks(ScriptHooks& hooks);
 void AddGuestScriptHooks(ScriptHooks& hooks);
 // "requests", "requestBarShown" and "purchase": the request slots and the kitchen.
 void AddKitchenScriptHooks(ScriptHooks& hooks);
+// "tutorial": the pointer, the ghosts and the idle hint.
+void AddTutorialScriptHooks(ScriptHooks& hooks);
 
 }  // namespace snackboard

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/game_session.h"
+#include "app/guest_templates.h"
 #include "app/headless_run.h"
 #include "app/headless_screenshot.h"
 #include "app/launch_clock.h"
@@ -111,6 +112,8 @@ int RunWindowed(const RunOptions& options) {
     // The window comes first so that a failure leaves no session behind holding the store.
     auto window = std::make_unique<DesktopWindow>();
     Folders folders = ResolveFolders(options.folders);
+    // Parsed on workers while the window and its renderer come up.
+    PreloadGuestRigs(FileSystem::Join(folders.streamingAssetsPath, "rigs"));
     WindowOptions windowOptions;
     windowOptions.iconPath = FileSystem::Join(folders.streamingAssetsPath, "sprites/icon.png");
     if (!window->Open(windowOptions)) {

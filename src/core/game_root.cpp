@@ -303,13 +303,6 @@ void GameRoot::InitSDK() {
     store.Save();
 }
 
-void GameRoot::InitTutorial() {
-    bool done = GetWorld().services.store->GetInt(keys::kTutorialShow.name, keys::kTutorialShow.defaultValue) != 0;
-    isGameReady = done;
-    isOpenMerge = done;
-    isOpenClick = done;
-}
-
 void GameRoot::OnClickSettingBtn() {
     if (AudioManager* audio = AudioManager::Instance()) audio->PlaySoundByNameUI("ui_click");
 }

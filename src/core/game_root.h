@@ -210,12 +210,24 @@ public:
     void TrackMaxFoodLevel();
 
     // ---- Idle hint and tutorial (hint_tutorial.cpp) ----
+    static constexpr float kHintIdleSeconds = 5;  // idle time before a hint
+    static constexpr float kHintSeconds = 5;      // how long a hint counts as on
+    // A guest has walked in during the tutorial: the purchase button opens, its pointer shows.
     void OpenClick();
+    // Both tutorial pieces have landed: the board opens and the merge ghost shows.
     void OpenMerge();
+    // After a merge: in the tutorial's merge step, on to feeding, with the guest ghost on `merged`.
+    void TutorialMergeDone(FoodItem* merged);
+    // Before a requested piece is fed: in the feeding step, the tutorial ends here (true).
+    bool TutorialFeedDone();
+    // The tutorial's pair: the later piece, which shows the ghost, and the earlier one it glides to.
+    std::pair<FoodItem*, FoodItem*> TutorialMergePair() const;
     void CheckHint();
     int GetHintLevel() const;
     void PlayHintAnimation();
     void UpdateAnimState();
+    // "PlayHintAnimation" by name, for the delayed call after a merge.
+    bool HandleMessage(const std::string& method, const std::string& argument) override;
 
     bool IsFoodTableParsed() const { return foodTableParsed; }
     // The shown level clamped into the level table (a shorter table than the stored level).

@@ -86,6 +86,19 @@ std::optional<Json> ParseJson(std::string_view text, std::string_view where) {
     return std::nullopt;
 }
 
+std::optional<UnorderedJson> ParseUnorderedJson(std::string_view text, std::string_view where) {
+    if (NestingDepth(text) > kMaxJsonDepth) {
+        Log::Warning("{}: JSON nests deeper than {} levels; ignored", where, kMaxJsonDepth);
+        return std::nullopt;
+    }
+    try {
+        return UnorderedJson::parse(text.begin(), text.end());
+    } catch (const UnorderedJson::exception& e) {
+        Log::Warning("{}: not valid JSON ({})", where, e.what());
+    }
+    return std::nullopt;
+}
+
 std::string DumpJson(const Json& value, bool asciiOnly) {
     return value.dump(-1, ' ', asciiOnly, Json::error_handler_t::replace);
 }

@@ -18,6 +18,11 @@ using Json = nlohmann::ordered_json;
 // logs one warning naming `where` and gives nullopt; nothing is thrown.
 std::optional<Json> ParseJson(std::string_view text, std::string_view where);
 
+// The same for large documents read once, where member order does not matter (rigs): members
+// sorted by key, and several times faster to build than the ordered kind.
+using UnorderedJson = nlohmann::json;
+std::optional<UnorderedJson> ParseUnorderedJson(std::string_view text, std::string_view where);
+
 // Deep documents crash recursive copies and writes, and no data of ours nests this far.
 inline constexpr int kMaxJsonDepth = 256;
 

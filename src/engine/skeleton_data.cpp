@@ -3,7 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <limits>
+#include <map>
+#include <mutex>
+#include <system_error>
 
 #include "engine/file_system.h"
 #include "engine/json_fields.h"
@@ -49,7 +53,7 @@ class SkeletonParser {
 public:
     explicit SkeletonParser(SkeletonData& out) : rig(out) {}
 
-    bool Run(const Json& root) {
+    bool Run(const UnorderedJson& root) {
         if (!root.is_object()) return Fail("the document", "must be an object");
         if (!String(root, "name", rig.name, "")) return false;
         if (!Number(root, "pixelsPerUnit", rig.pixelsPerUnit, "")) return false;
@@ -82,7 +86,7 @@ private:
     }
 
     // Optional members: missing keeps the default, the wrong kind fails.
-    bool Number(const Json& obj, const char* key, float& out, const std::string& where) {
+    bool Number(const UnorderedJson& obj, const char* key, float& out, const std::string& where) {
         auto it = obj.find(key);
         if (it == obj.end()) return true;
         if (!it->is_number()) return Fail(Join(where, key), "must be a number");
@@ -93,7 +97,7 @@ private:
         out = static_cast<float>(v);
         return true;
     }
-    bool Integer(const Json& obj, const char* key, int& out, const std::string& where) {
+    bool Integer(const UnorderedJson& obj, const char* key, int& out, const std::string& where) {
         auto it = obj.find(key);
         if (it == obj.end()) return true;
         double v = it->is_number() ? it->get<double>() : 0.5;
@@ -101,7 +105,7 @@ private:
         out = static_cast<int>(v);
         return true;
     }
-    bool String(const Json& obj, const char* key, std::string& out, const std::string& where) {
+    bool String(const UnorderedJson& obj, const char* key, std::string& out, const std::string& where) {
         auto it = obj.find(key);
         if (it == obj.end()) return true;
         if (!it->is_string()) return Fail(Join(where, key), "must be a string");
@@ -109,7 +113,7 @@ private:
         return true;
     }
 
-    bool Bone(const Json& b, const std::string& where) {
+    bool Bone(const UnorderedJson& b, const std::string& where) {
         if (!b.is_object()) return Fail(where, "must be an object");
         BoneData bone;
         if (!String(b, "name", bone.name, where)) return false;
@@ -133,7 +137,7 @@ private:
         return true;
     }
 
-    bool Keys(const Json& obj, const char* kind, KeyTrack& track, const std::string& where, float& lastTime) {
+    bool Keys(const UnorderedJson& obj, const char* kind, KeyTrack& track, const std::string& where, float& lastTime) {
         auto it = obj.find(kind);
         if (it == obj.end()) return true;
         const std::string at = Join(where, kind);
@@ -141,7 +145,7 @@ private:
         const bool rotate = std::string_view(kind) == "rotate";
         const float rest = std::string_view(kind) == "scale" ? 1.0f : 0.0f;
         for (size_t i = 0; i < it->size(); ++i) {
-            const Json& k = (*it)[i];
+            const UnorderedJson& k = (*it)[i];
             const std::string keyAt = at + "[" + std::to_string(i) + "]";
             if (!k.is_object()) return Fail(keyAt, "must be an object");
             AnimationKey key;
@@ -170,7 +174,7 @@ private:
         return true;
     }
 
-    bool Animation(const std::string& animName, const Json& a) {
+    bool Animation(const std::string& animName, const UnorderedJson& a) {
         const std::string where = "animations." + animName;
         if (!a.is_object()) return Fail(where, "must be an object");
         AnimationData anim;
@@ -196,7 +200,7 @@ private:
         if (auto list = a.find("events"); list != a.end()) {
             if (!list->is_array()) return Fail(Join(where, "events"), "must be an array");
             for (size_t i = 0; i < list->size(); ++i) {
-                const Json& e = (*list)[i];
+                const UnorderedJson& e = (*list)[i];
                 const std::string at = Join(where, "events") + "[" + std::to_string(i) + "]";
                 if (!e.is_object()) return Fail(at, "must be an object");
                 AnimationEvent event;
@@ -231,7 +235,7 @@ private:
 
 std::shared_ptr<const SkeletonData> SkeletonData::Parse(std::string_view jsonText, std::string_view source) {
     auto rig = std::make_shared<SkeletonData>();
-    std::optional<Json> doc = ParseJson(jsonText, source);
+    std::optional<UnorderedJson> doc = ParseUnorderedJson(jsonText, source);
     if (!doc) {
         Log::Error("rig {}: not valid JSON; the rig is left empty", source);
         return rig;
@@ -255,13 +259,56 @@ std::shared_ptr<const SkeletonData> SkeletonData::Parse(std::string_view jsonTex
     return rig;
 }
 
-std::shared_ptr<const SkeletonData> SkeletonData::Load(const std::string& path) {
+namespace {
+
+using RigFuture = std::shared_future<std::shared_ptr<const SkeletonData>>;
+
+struct Preloads {
+    std::mutex mutex;
+    std::map<std::string, RigFuture> pending;
+};
+
+Preloads& PreloadedRigs() {
+    static Preloads preloads;
+    return preloads;
+}
+
+std::shared_ptr<const SkeletonData> ReadAndParse(const std::string& path) {
     ReadResult file = FileSystem::ReadFile(path);
     if (!file.ok) {
         Log::Error("rig {}: cannot read ({}); the rig is left empty", path, file.error);
         return std::make_shared<SkeletonData>();
     }
-    return Parse(file.bytes, path);
+    return SkeletonData::Parse(file.bytes, path);
+}
+
+}  // namespace
+
+void SkeletonData::Preload(const std::vector<std::string>& paths) {
+    Preloads& preloads = PreloadedRigs();
+    std::lock_guard lock(preloads.mutex);
+    for (const std::string& path : paths) {
+        if (preloads.pending.count(path)) continue;
+        try {
+            preloads.pending[path] = std::async(std::launch::async, [path] { return ReadAndParse(path); }).share();
+        } catch (const std::system_error& e) {
+            // No thread to spare: Load parses it then.
+            Log::Debug("rig {}: not read ahead ({})", path, e.what());
+        }
+    }
+}
+
+std::shared_ptr<const SkeletonData> SkeletonData::Load(const std::string& path) {
+    RigFuture preloaded;
+    {
+        Preloads& preloads = PreloadedRigs();
+        std::lock_guard lock(preloads.mutex);
+        if (auto it = preloads.pending.find(path); it != preloads.pending.end()) {
+            preloaded = std::move(it->second);
+            preloads.pending.erase(it);
+        }
+    }
+    return preloaded.valid() ? preloaded.get() : ReadAndParse(path);
 }
 
 }  // namespace snackboard

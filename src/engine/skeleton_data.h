@@ -68,8 +68,12 @@ public:
     // Never throws. Bad text or bad rig data logs one error naming `source` and the place in the
     // document, and gives a rig that is not valid and has no bones or animations.
     static std::shared_ptr<const SkeletonData> Parse(std::string_view jsonText, std::string_view source);
-    // Reads the file through the engine's file system, then parses it.
+    // Reads the file through the engine's file system, then parses it; a file handed to Preload
+    // earlier is taken from there (waiting if its parse is still running).
     static std::shared_ptr<const SkeletonData> Load(const std::string& path);
+    // Starts reading and parsing these files on worker threads, so the start-up can do other work
+    // meanwhile. Each result is kept for one Load of the same path.
+    static void Preload(const std::vector<std::string>& paths);
 
     bool IsValid() const { return valid; }
     const std::string& Name() const { return name; }

@@ -87,7 +87,7 @@ void FoodItem::PlayGuestTutorialAnim(GuestController* mGuest) {
     Ref<GuestController> guest(mGuest);
     auto target = [guest]() -> Vec3 {
         if (!guest || !guest->mouseCollider) return {};
-        return guest->mouseCollider->Owner()->Position() + Vec3{0, 4, 0};
+        return guest->mouseCollider->Owner()->Position() + Vec3{0, kGuestGhostRise, 0};
     };
     GlideGhost(target(), 2, target);
 }

@@ -23,6 +23,8 @@ public:
     static constexpr int maxLevel = 9;
     // Drawing order of a held piece or one in flight; resting pieces draw at row + 1.
     static constexpr int kLiftedSortingOrder = 10;
+    // The guest ghost aims this far above the guest's mouth area.
+    static constexpr float kGuestGhostRise = 4;
 
     int row = 0;
     int col = 0;

@@ -179,7 +179,7 @@ TEST_F(GuestRootTest, DropsReachTheGuestOnlyWhileItWaits) {
     GameObject* held = world().CreateObject("held");
     auto* heldArea = held->AddComponent<BoxArea>();
     auto overMouth = [&] {
-        held->SetPosition(Guest()->mouseCollider->Owner()->Position());
+        held->SetPosition(Vec3(Guest()->mouseCollider->WorldRect().Center()));
         tw.StepFrames(2);  // contacts come from the next physics step
     };
     GameObject* away = world().CreateObject("away");

@@ -94,6 +94,11 @@ struct DesktopWindow::Impl {
                 pointer.Cancel();
                 break;
             case SDL_APP_DIDENTERFOREGROUND: background = false; break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                // The cached layers lived in a target texture the driver has dropped.
+                if (scene) scene->InvalidateLayerCache();
+                break;
             case SDL_WINDOWEVENT: HandleWindow(e.window, pointer); break;
             case SDL_MOUSEBUTTONDOWN:
                 // Touches also arrive as mouse events; the finger events below carry them.
@@ -196,7 +201,8 @@ bool DesktopWindow::Open(const WindowOptions& options) {
 void DesktopWindow::UseAssets(const RenderAssets& assets) {
     if (!impl->renderer) return;
     impl->scene.reset();
-    impl->scene.emplace(impl->renderer, assets);
+    impl->scene.emplace(impl->renderer, assets, SDL_GetWindowPixelFormat(impl->window));
+    impl->scene->SetPrefetchCovered(true);
 }
 
 void DesktopWindow::PumpEvents(World& world) {

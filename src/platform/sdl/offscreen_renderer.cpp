@@ -42,7 +42,7 @@ OffscreenRenderer::OffscreenRenderer(int width, int height, const RenderAssets& 
         Log::Error("renderer: no software renderer ({})", SDL_GetError());
         return;
     }
-    impl->scene.emplace(impl->renderer, assets);
+    impl->scene.emplace(impl->renderer, assets, impl->surface->format->format);
 }
 
 OffscreenRenderer::~OffscreenRenderer() = default;
@@ -63,5 +63,7 @@ RgbaImage OffscreenRenderer::ReadPixels() const {
 }
 
 int OffscreenRenderer::LastDrawCount() const { return IsReady() ? impl->scene->LastDrawCount() : 0; }
+
+SceneRenderer* OffscreenRenderer::Scene() { return IsReady() ? &*impl->scene : nullptr; }
 
 }  // namespace snackboard

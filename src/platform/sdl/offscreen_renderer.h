@@ -8,6 +8,7 @@
 
 namespace snackboard {
 
+class SceneRenderer;
 class World;
 
 class OffscreenRenderer {
@@ -24,6 +25,8 @@ public:
     RgbaImage ReadPixels() const;
     // Draw calls of the last Render.
     int LastDrawCount() const;
+    // The scene drawing itself, for its switches and counts; null when not ready.
+    SceneRenderer* Scene();
 
 private:
     struct Impl;

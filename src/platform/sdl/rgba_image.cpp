@@ -1,13 +1,16 @@
-// PNG in and out of plain RGBA buffers via SDL surfaces.
+// PNG in and out of plain RGBA buffers: read through SDL_image, written by the fast encoder.
 #include "platform/sdl/rgba_image.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/file_system.h"
 #include "engine/log.h"
+#include "engine/png_encoder.h"
 
 namespace snackboard {
 
@@ -49,17 +52,17 @@ bool RgbaImage::WritePng(const std::string& path) const {
         Log::Error("png: no picture to write to {}", path);
         return false;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels.data()), width, height,
-                                                              32, width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) {
-        Log::Error("png: cannot wrap pixels for {} ({})", path, SDL_GetError());
+    std::string png = PngEncoder::Encode(width, height, pixels.data());
+    if (png.empty()) {
+        Log::Error("png: cannot encode a {}x{} picture for {}", width, height, path);
         return false;
     }
     std::string partial = path + ".partial";
-    int saved = IMG_SavePNG(surface, partial.c_str());
-    SDL_FreeSurface(surface);
-    if (saved != 0) {
-        Log::Error("png: cannot write {} ({})", path, IMG_GetError());
+    std::FILE* file = std::fopen(partial.c_str(), "wb");
+    bool written = file && std::fwrite(png.data(), 1, png.size(), file) == png.size();
+    if (file && std::fclose(file) != 0) written = false;
+    if (!written) {
+        Log::Error("png: cannot write {} ({})", path, std::strerror(errno));
         FileSystem::Remove(partial);
         return false;
     }

@@ -1,4 +1,4 @@
-// RgbaImage: 8-bit RGBA pixels in rows from the top, with PNG reading and writing through SDL_image.
+// RgbaImage: 8-bit RGBA pixels in rows from the top, with PNG reading (SDL_image) and fast writing.
 #pragma once
 
 #include <cstdint>

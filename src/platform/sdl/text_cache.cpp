@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "engine/log.h"
+#include "platform/sdl/texture_cache.h"
 
 namespace snackboard {
 
@@ -72,7 +73,8 @@ const TextTexture* TextCache::Get(const std::string& text, int linePixels, TextA
         return nullptr;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    TextTexture entry{texture, surface->w, surface->h, static_cast<float>(TTF_FontHeight(font)), frame};
+    TextTexture entry{texture, surface->w, surface->h, static_cast<float>(TTF_FontHeight(font)), frame,
+                      NextTextureSerial()};
     SDL_FreeSurface(surface);
     return &entries.emplace(std::move(key), entry).first->second;
 }

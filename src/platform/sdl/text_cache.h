@@ -4,6 +4,7 @@
 // texture unused for a while is dropped, since counters make a new text almost every frame.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <tuple>
@@ -22,6 +23,7 @@ struct TextTexture {
     int height = 0;
     float lineHeight = 0;  // pixels of one line in the texture
     int lastUsedFrame = 0;
+    uint64_t serial = 0;  // see NextTextureSerial
 };
 
 class TextCache {

@@ -1,42 +1,97 @@
-// Texture loading through SDL_image; a file that fails is remembered so it warns only once.
+// Texture loading: SDL_image decodes (on workers when asked ahead), the main thread uploads; a file that fails is remembered so it warns only once.
 #include "platform/sdl/texture_cache.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include "engine/file_system.h"
 #include "engine/log.h"
+#include "platform/sdl/texture_decoder.h"
 
 namespace snackboard {
 
-TextureCache::TextureCache(SDL_Renderer* r, std::string dir) : renderer(r), spritesDir(std::move(dir)) {}
+namespace {
+
+std::vector<uint32_t> UploadFormats(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0) return {};
+    return {info.texture_formats, info.texture_formats + info.num_texture_formats};
+}
+
+int DecoderThreads() {
+    unsigned cores = std::thread::hardware_concurrency();
+    return static_cast<int>(std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 3u));
+}
+
+}  // namespace
+
+uint64_t NextTextureSerial() {
+    static std::atomic<uint64_t> next{1};
+    return next++;
+}
+
+TextureCache::TextureCache(SDL_Renderer* r, std::string dir) : renderer(r), spritesDir(std::move(dir)) {
+    decoder = std::make_unique<TextureDecoder>(UploadFormats(renderer), DecoderThreads());
+}
 
 TextureCache::~TextureCache() {
+    decoder.reset();  // workers stop before the textures go
     for (auto& [path, entry] : textures) {
         if (entry.texture) SDL_DestroyTexture(entry.texture);
     }
 }
 
-const CachedTexture& TextureCache::ForPath(const std::string& path) {
-    if (auto it = textures.find(path); it != textures.end()) return it->second;
+const CachedTexture& TextureCache::Upload(const std::string& path, SDL_Surface* surface, const std::string& error) {
     CachedTexture entry;
-    if (SDL_Surface* surface = path.empty() ? nullptr : IMG_Load(path.c_str())) {
+    if (surface) {
         entry.texture = SDL_CreateTextureFromSurface(renderer, surface);
         entry.width = surface->w;
         entry.height = surface->h;
         entry.opaque = !SDL_ISPIXELFORMAT_ALPHA(surface->format->format) && surface->format->palette == nullptr;
+        entry.serial = NextTextureSerial();
         SDL_FreeSurface(surface);
         if (!entry.texture) {
             Log::Warning("renderer: cannot upload texture {} ({}); it is not drawn", path, SDL_GetError());
         }
     } else {
-        Log::Warning("renderer: cannot load texture \"{}\" ({}); it is not drawn", path, IMG_GetError());
+        Log::Warning("renderer: cannot load texture \"{}\" ({}); it is not drawn", path, error);
     }
-    return textures.emplace(path, entry).first->second;
+    return textures.insert_or_assign(path, entry).first->second;
 }
 
-const CachedTexture& TextureCache::ForName(const std::string& spriteName) {
-    return ForPath(FileSystem::Join(spritesDir, spriteName + ".png"));
+const CachedTexture& TextureCache::ForPath(const std::string& path) {
+    if (auto it = textures.find(path); it != textures.end()) return it->second;
+    TextureDecoder::Result decoded = decoder->Take(path);
+    return Upload(path, decoded.surface, decoded.error);
+}
+
+std::string TextureCache::PathOf(const std::string& spriteName) const {
+    return FileSystem::Join(spritesDir, spriteName + ".png");
+}
+
+const CachedTexture& TextureCache::ForName(const std::string& spriteName) { return ForPath(PathOf(spriteName)); }
+
+void TextureCache::Prefetch(const std::string& path) {
+    if (path.empty() || textures.count(path)) return;
+    decoder->Request(path);
+}
+
+int TextureCache::UploadFinished(int maxCount) {
+    int uploaded = 0;
+    std::string path;
+    TextureDecoder::Result result;
+    while (uploaded < maxCount && decoder->TakeAnyDone(path, result)) {
+        if (textures.count(path)) {
+            if (result.surface) SDL_FreeSurface(result.surface);
+            continue;
+        }
+        Upload(path, result.surface, result.error);
+        ++uploaded;
+    }
+    return uploaded;
 }
 
 }  // namespace snackboard

@@ -1,0 +1,62 @@
+// TextureDecoder: PNG files decoded into SDL surfaces on worker threads, ready to upload.
+//
+// Decoding is the slow half of loading a picture and needs no renderer, so it runs beside the
+// frame loop; the upload to the renderer stays on the main thread.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+struct SDL_Surface;
+
+namespace snackboard {
+
+class TextureDecoder {
+public:
+    struct Result {
+        SDL_Surface* surface = nullptr;  // the caller owns it; null when the file did not decode
+        std::string error;
+    };
+
+    // The renderer's texture formats, in its order of preference: a picture in none of them is
+    // converted here to the one SDL_CreateTextureFromSurface would pick (the first with or
+    // without alpha, as the picture has it), so the upload copies without converting and draws
+    // exactly as if SDL had converted it. Empty: keep every picture's own format.
+    TextureDecoder(std::vector<uint32_t> uploadFormats, int threads);
+    ~TextureDecoder();
+    TextureDecoder(const TextureDecoder&) = delete;
+    TextureDecoder& operator=(const TextureDecoder&) = delete;
+
+    // Queues the file unless it is queued, decoding or done already.
+    void Request(const std::string& path);
+    bool IsKnown(const std::string& path) const;
+    // The decoded picture, waiting for it if it is still queued or decoding; a path never
+    // requested is decoded on the calling thread.
+    Result Take(const std::string& path);
+    // A finished picture, if any, without waiting; false when none is done.
+    bool TakeAnyDone(std::string& path, Result& result);
+
+    // Decodes on the calling thread (also what the workers run).
+    static Result Decode(const std::string& path, const std::vector<uint32_t>& uploadFormats);
+
+private:
+    void Work();
+
+    std::vector<uint32_t> uploadFormats;
+    mutable std::mutex mutex;
+    std::condition_variable wake;      // workers: a path was queued, or stop
+    std::condition_variable finished;  // takers: a result arrived
+    std::deque<std::string> queue;
+    std::map<std::string, int> inFlight;  // queued or decoding
+    std::map<std::string, Result> done;
+    bool stopping = false;
+    std::vector<std::thread> workers;
+};
+
+}  // namespace snackboard

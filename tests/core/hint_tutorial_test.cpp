@@ -1,0 +1,359 @@
+// The idle hint (which pair shakes, when, and when it stays quiet) and the tutorial's steps on the real scene.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <vector>
+
+#include "core/game_root.h"
+#include "engine/box_area.h"
+#include "engine/game_object.h"
+#include "engine/image.h"
+#include "engine/text.h"
+#include "engine/ui_animation.h"
+#include "guests/guest_controller.h"
+#include "guests/guest_root.h"
+#include "kitchen/purchase_bar.h"
+#include "pieces/food_item.h"
+#include "support/running_game.h"
+
+namespace snackboard {
+namespace {
+
+using testing::RunningGame;
+
+// "guide_step" ids in the order they were sent.
+std::vector<int> GuideSteps(const RunningGame& game) {
+    std::vector<int> ids;
+    for (const auto& e : game.events) {
+        if (e.operation != "SetThinkTrackEvent") continue;
+        auto args = nlohmann::json::parse(e.args);
+        if (args.at(0) == "guide_step") ids.push_back(args.at(1).at("guideID").get<int>());
+    }
+    return ids;
+}
+
+std::vector<FoodItem*> Shaking(GameRoot& root) {
+    std::vector<FoodItem*> out;
+    for (auto& row : root.foodItems)
+        for (auto& slot : row)
+            if (slot && slot->animator && slot->animator->IsPlaying("Shake")) out.push_back(slot.Get());
+    return out;
+}
+
+// A started game past the tutorial, with an empty board and the idle clock at now.
+struct ReadyBoard {
+    RunningGame game;
+    GameRoot* root = nullptr;
+    explicit ReadyBoard(uint64_t seed = 1) : game(seed) {
+        game.tw.Store().SetInt("tutorial_show", 1);
+        EXPECT_TRUE(game.Start());
+        root = game.root;
+        Idle();
+    }
+    double Now() { return game.tw.GetWorld().time.now; }
+    void Idle() { root->lastOprationTime = static_cast<float>(Now()); }
+    // Pieces of type 0 at these levels, in cell order from cell 0.
+    void Put(std::initializer_list<int> levels) {
+        int n = 0;
+        for (int level : levels) {
+            ASSERT_NE(root->CreateFoodItem(n / 4, n % 4, 0, level), nullptr);
+            ++n;
+        }
+    }
+};
+
+TEST(HintTutorial, StartFlagsFollowTheStoredTutorialKey) {
+    struct Case {
+        std::optional<int> stored;
+        bool open;
+    };
+    const Case cases[] = {{std::nullopt, false}, {0, false}, {1, true}, {7, true}};
+    for (const Case& c : cases) {
+        RunningGame game;
+        if (c.stored) game.tw.Store().SetInt("tutorial_show", *c.stored);
+        ASSERT_TRUE(game.Start());
+        EXPECT_EQ(game.root->isGameReady, c.open) << c.stored.value_or(-1);
+        EXPECT_EQ(game.root->isOpenMerge, c.open);
+        EXPECT_EQ(game.root->isOpenClick, c.open);
+        EXPECT_EQ(game.root->tutorialState, 0);
+    }
+}
+
+TEST(IdleHint, TheLowestLevelWithTwoPiecesIsTheHintLevel) {
+    struct Case {
+        std::vector<int> levels;
+        int expected;
+    };
+    const Case cases[] = {
+        {{}, -1},
+        {{0}, -1},
+        {{0, 1, 2, 3}, -1},
+        {{2, 2, 3, 3}, 2},
+        {{3, 1, 5, 3, 1}, 1},
+        {{4, 0, 4, 0, 0}, 0},
+        {{9, 9}, 9},  // the top level counts, though it cannot merge
+    };
+    for (const Case& c : cases) {
+        ReadyBoard board;
+        for (size_t n = 0; n < c.levels.size(); ++n) board.root->CreateFoodItem(static_cast<int>(n / 4), n % 4, 0, c.levels[n]);
+        EXPECT_EQ(board.root->GetHintLevel(), c.expected) << ::testing::PrintToString(c.levels);
+    }
+}
+
+TEST(IdleHint, PiecesAboveTheTablesTopLevelAndOfAnyTypeCount) {
+    ReadyBoard board;
+    board.root->CreateFoodItem(0, 0, 0, 4);
+    board.root->CreateFoodItem(0, 1, 3, 4);  // a type the table lacks still has its level
+    EXPECT_EQ(board.root->GetHintLevel(), 4);
+    FoodInfo::maxLevel = 3;
+    EXPECT_EQ(board.root->GetHintLevel(), -1) << "levels past the top are not looked at";
+}
+
+TEST(IdleHint, ShakesTwoDifferentPiecesOfTheLowestPairAndEndsFiveSecondsLater) {
+    for (uint64_t seed : {1, 2, 3, 4, 5}) {
+        ReadyBoard board(seed);
+        board.Put({3, 2, 3, 2, 2, 0});
+        board.game.tw.StepSeconds(1);
+        board.root->PlayHintAnimation();
+        EXPECT_TRUE(board.root->isHintAnimPlaying);
+        EXPECT_EQ(board.root->lastHintLevel, 2);
+        EXPECT_FLOAT_EQ(board.root->lastOprationTime, static_cast<float>(board.Now()));
+        std::vector<FoodItem*> shaking = Shaking(*board.root);
+        ASSERT_EQ(shaking.size(), 2u) << seed;
+        EXPECT_NE(shaking[0], shaking[1]);
+        for (FoodItem* f : shaking) EXPECT_EQ(f->info.level, 2);
+        board.game.tw.StepSeconds(4.9);
+        EXPECT_TRUE(board.root->isHintAnimPlaying);
+        board.Idle();  // the player acts, so no idle hint follows at once
+        board.game.tw.StepSeconds(0.2);
+        EXPECT_FALSE(board.root->isHintAnimPlaying);
+    }
+}
+
+TEST(IdleHint, WithoutAPairNothingShakesAndTheHintStaysOffUntilACallFindsOne) {
+    ReadyBoard board;
+    board.Put({0, 1, 2});
+    board.root->PlayHintAnimation();
+    EXPECT_TRUE(board.root->isHintAnimPlaying) << "the flag stays on";
+    EXPECT_EQ(board.root->lastHintLevel, -1);
+    EXPECT_TRUE(Shaking(*board.root).empty());
+    // A pair appears; idle time passes; no idle hint comes.
+    board.root->CreateFoodItem(1, 0, 0, 2);
+    for (int s = 0; s < 20; ++s) {
+        board.game.tw.StepSeconds(1);
+        EXPECT_TRUE(Shaking(*board.root).empty()) << s;
+    }
+    // The call a merge makes finds the pair and ends the hint; idle hints come again after it.
+    board.root->PlayHintAnimation();
+    EXPECT_EQ(Shaking(*board.root).size(), 2u);
+    const float fixedAt = board.root->lastOprationTime;
+    ASSERT_TRUE(board.game.tw.RunUntil([&] { return board.root->lastOprationTime != fixedAt; }, 6 * 60));
+    EXPECT_NEAR(board.root->lastOprationTime - fixedAt, 5.0, 0.05);
+    EXPECT_EQ(Shaking(*board.root).size(), 2u);
+}
+
+TEST(IdleHint, ComesAfterMoreThanFiveIdleSecondsThenAboutEveryFive) {
+    ReadyBoard board;
+    board.Put({1, 1});
+    const double idleFrom = board.Now();
+    std::vector<double> starts;
+    float last = board.root->lastOprationTime;
+    for (int frame = 0; frame < 60 * 22; ++frame) {
+        board.game.tw.StepFrames(1);
+        if (board.root->lastOprationTime != last) {
+            last = board.root->lastOprationTime;
+            starts.push_back(board.Now() - idleFrom);
+        }
+    }
+    ASSERT_EQ(starts.size(), 4u) << ::testing::PrintToString(starts);
+    EXPECT_GT(starts[0], 5.0);
+    EXPECT_LT(starts[0], 5.1);
+    for (size_t i = 1; i < starts.size(); ++i) {
+        EXPECT_GE(starts[i] - starts[i - 1], 5.0);
+        EXPECT_LT(starts[i] - starts[i - 1], 5.2);
+    }
+}
+
+TEST(IdleHint, TheCallByNameAfterAMergeRunsEvenWhileAHintIsOn) {
+    ReadyBoard board;
+    board.Put({2, 2});
+    board.root->PlayHintAnimation();
+    board.game.tw.StepSeconds(1);
+    ASSERT_TRUE(Shaking(*board.root).empty());
+    board.root->Invoke("PlayHintAnimation", 1);
+    board.game.tw.StepSeconds(1.05);
+    EXPECT_EQ(Shaking(*board.root).size(), 2u);
+}
+
+TEST(IdleHint, UpdateAnimStateRestartsTheShakeOfEveryPieceOfTheHintLevel) {
+    ReadyBoard board;
+    board.Put({1, 1, 1, 2});
+    board.root->UpdateAnimState();
+    EXPECT_TRUE(Shaking(*board.root).empty()) << "no hint on";
+    board.root->PlayHintAnimation();
+    board.game.tw.StepSeconds(1);
+    board.root->UpdateAnimState();
+    std::vector<FoodItem*> shaking = Shaking(*board.root);
+    EXPECT_EQ(shaking.size(), 3u);
+    for (FoodItem* f : shaking) EXPECT_EQ(f->info.level, 1);
+    board.Idle();
+    board.game.tw.StepSeconds(4.1);
+    ASSERT_FALSE(board.root->isHintAnimPlaying);
+    board.root->UpdateAnimState();
+    EXPECT_TRUE(Shaking(*board.root).empty()) << "the hint is over";
+}
+
+TEST(IdleHint, NeverRunsWhileTheBoardIsClosed) {
+    RunningGame game;
+    ASSERT_TRUE(game.Start());
+    game.root->CreateFoodItem(0, 2, 0, 3);
+    game.root->CreateFoodItem(0, 3, 0, 3);
+    game.tw.StepSeconds(12);
+    EXPECT_FALSE(game.root->isHintAnimPlaying);
+    EXPECT_TRUE(Shaking(*game.root).empty());
+}
+
+// ---- The tutorial's steps, driven without the drag ----
+
+struct FirstStart {
+    RunningGame game;
+    GameRoot* root = nullptr;
+    PurchaseBar* kitchen = nullptr;
+    FirstStart() {
+        EXPECT_TRUE(game.Start());
+        root = game.root;
+        kitchen = root->purchaseBar.Get();
+    }
+    bool WalkedIn() {
+        return game.tw.RunUntil([this] { return root->isOpenClick; }, 600);
+    }
+    void Buy() { kitchen->OnClickPurchaseBtn(); }
+    bool Landed() {
+        return game.tw.RunUntil([this] { return root->isOpenMerge; }, 120);
+    }
+    GuestController* Guest() { return root->mGuestRoot->curGuest.Get(); }
+};
+
+TEST(Tutorial, ThePointerWaitsForTheFirstGuestAndTheBoardForBothPieces) {
+    FirstStart first;
+    GameObject* pointer = first.kitchen->tutorialIcon->Owner();
+    EXPECT_FALSE(first.root->isOpenClick);
+    EXPECT_FALSE(pointer->ActiveSelf());
+    first.Buy();
+    EXPECT_TRUE(first.root->GetEmptyCheckerList().size() == 5u) << "the button is closed during the walk-in";
+    ASSERT_TRUE(first.WalkedIn());
+    ASSERT_NE(first.Guest(), nullptr);
+    EXPECT_TRUE(pointer->ActiveSelf());
+    EXPECT_EQ(first.kitchen->tutorialText->GetText(), "x2");
+    first.Buy();
+    first.Buy();
+    EXPECT_FALSE(first.root->isOpenMerge) << "both pieces still fly";
+    EXPECT_TRUE(GuideSteps(first.game).empty());
+    ASSERT_TRUE(first.Landed());
+    EXPECT_EQ(first.root->tutorialState, 1);
+    EXPECT_EQ(GuideSteps(first.game), std::vector<int>{0});
+}
+
+TEST(Tutorial, TheMergeGhostGlidesFromTheSecondPieceOntoTheFirstWhileTheStepLasts) {
+    FirstStart first;
+    ASSERT_TRUE(first.WalkedIn());
+    first.Buy();
+    first.Buy();
+    ASSERT_TRUE(first.Landed());
+    FoodItem* mover = first.root->foodItems[0][1].Get();
+    FoodItem* target = first.root->foodItems[0][0].Get();
+    ASSERT_TRUE(mover && target);
+    EXPECT_TRUE(mover->IsGhostGliding());
+    EXPECT_FALSE(target->IsGhostGliding());
+    GameObject* ghost = mover->tutorialImg->Owner();
+    EXPECT_TRUE(ghost->ActiveSelf());
+    // Near the end of each glide the ghost is over the first piece; it starts again from its own.
+    for (int loop = 0; loop < 3; ++loop) {
+        first.game.tw.StepSeconds(0.95);
+        EXPECT_NEAR(ghost->Position().x, target->Owner()->Position().x, 0.15f) << loop;
+        EXPECT_NEAR(ghost->Position().y, target->Owner()->Position().y, 0.15f) << loop;
+        first.game.tw.StepSeconds(0.05);
+        first.game.tw.StepFrames(1);
+        EXPECT_TRUE(mover->IsGhostGliding());
+    }
+    // A second call is no second step.
+    first.root->OpenMerge();
+    EXPECT_EQ(GuideSteps(first.game), std::vector<int>{0});
+    // Moving past the step stops the ghost at its next arrival.
+    first.root->TutorialMergeDone(nullptr);
+    first.game.tw.StepSeconds(1.1);
+    EXPECT_FALSE(mover->IsGhostGliding());
+    EXPECT_FALSE(ghost->ActiveSelf());
+}
+
+TEST(Tutorial, WithTheFirstCellTakenTheGhostRunsBetweenTheTutorialPiecesWhereverTheyLanded) {
+    FirstStart first;
+    // A piece the tutorial did not make stands in cell 0: the tutorial's land in cells 1 and 2.
+    ASSERT_NE(first.root->CreateFoodItem(0, 0, 0, 3), nullptr);
+    ASSERT_TRUE(first.WalkedIn());
+    first.Buy();
+    first.Buy();
+    ASSERT_TRUE(first.Landed());
+    auto [mover, target] = first.root->TutorialMergePair();
+    EXPECT_EQ(mover, first.root->foodItems[0][2].Get());
+    EXPECT_EQ(target, first.root->foodItems[0][1].Get());
+    ASSERT_NE(mover, nullptr);
+    EXPECT_TRUE(mover->IsGhostGliding());
+    EXPECT_FALSE(first.root->foodItems[0][0]->IsGhostGliding());
+    first.game.tw.StepSeconds(0.95);
+    EXPECT_NEAR(mover->tutorialImg->Owner()->Position().x, target->Owner()->Position().x, 0.15f);
+}
+
+TEST(Tutorial, TheMergeStepOpensTheBoardEvenWithoutAPairToShow) {
+    FirstStart first;
+    first.root->OpenMerge();
+    EXPECT_TRUE(first.root->isOpenMerge);
+    EXPECT_EQ(first.root->tutorialState, 1);
+    EXPECT_EQ(GuideSteps(first.game), std::vector<int>{0});
+}
+
+TEST(Tutorial, TheFeedStepStartsOnlyFromTheMergeStepAndPointsAtTheGuestsMouth) {
+    FirstStart first;
+    ASSERT_TRUE(first.WalkedIn());
+    FoodItem* piece = first.root->CreateFoodItem(0, 0, 0, 1);
+    first.root->TutorialMergeDone(piece);
+    EXPECT_EQ(first.root->tutorialState, 0) << "not in the merge step yet";
+    EXPECT_FALSE(piece->IsGhostGliding());
+
+    first.root->OpenMerge();
+    first.root->TutorialMergeDone(piece);
+    EXPECT_EQ(first.root->tutorialState, 2);
+    EXPECT_EQ(GuideSteps(first.game), (std::vector<int>{0, 1}));
+    first.root->TutorialMergeDone(piece);
+    EXPECT_EQ(GuideSteps(first.game), (std::vector<int>{0, 1})) << "once";
+    ASSERT_TRUE(piece->IsGhostGliding());
+
+    // The glide ends where the guest takes food: inside its mouth area, on the mouth.
+    GameObject* ghost = piece->tutorialImg->Owner();
+    first.game.tw.StepSeconds(0.98);
+    Rect mouth = first.Guest()->mouseCollider->WorldRect();
+    EXPECT_NEAR(ghost->Position().x, mouth.Center().x, 0.1f);
+    EXPECT_NEAR(ghost->Position().y, mouth.Center().y, 0.1f);
+    EXPECT_TRUE(mouth.Contains(ghost->Position().XY()));
+}
+
+TEST(Tutorial, TheFeedEndsTheTutorialOnlyInTheFeedStepAndStoresItsKey) {
+    FirstStart first;
+    ASSERT_TRUE(first.WalkedIn());
+    EXPECT_FALSE(first.root->TutorialFeedDone()) << "before the merge step";
+    first.root->OpenMerge();
+    EXPECT_FALSE(first.root->TutorialFeedDone()) << "in the merge step";
+    first.root->TutorialMergeDone(nullptr);
+    EXPECT_TRUE(first.root->TutorialFeedDone());
+    EXPECT_TRUE(first.root->isGameReady);
+    EXPECT_EQ(first.root->tutorialState, 0);
+    EXPECT_EQ(first.game.tw.Store().GetInt("tutorial_show", 0), 1);
+    EXPECT_EQ(GuideSteps(first.game), (std::vector<int>{0, 1, 2}));
+    EXPECT_FALSE(first.root->TutorialFeedDone()) << "once";
+    first.root->TutorialMergeDone(nullptr);
+    EXPECT_EQ(GuideSteps(first.game), (std::vector<int>{0, 1, 2}));
+}
+
+}  // namespace
+}  // namespace snackboard
