@@ -56,6 +56,7 @@ def main(argv):
         level_ax.legend(loc="upper left")
         coin_ax.legend(loc="upper left")
     level_ax.set_ylabel("player level")
+    level_ax.yaxis.get_major_locator().set_params(integer=True)
     level_ax.set_title(f"Progress of {len(players)} simulated player{'s' if len(players) != 1 else ''}")
     level_ax.grid(alpha=0.3)
     coin_ax.set_ylabel("coins")

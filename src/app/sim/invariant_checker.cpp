@@ -51,7 +51,9 @@ std::optional<std::string> InvariantChecker::CheckBoard(const GameRoot& root) {
             }
             if (food && root.checkerInfoList[index]->isLocked) return fmt::format("a piece lies on the locked cell {},{}", r, c);
             // Anything else resting in this cell must be the grid's piece: two pieces on one position otherwise.
-            if (GameObject* container = root.foodContainers[index].Get()) {
+            GameObject* container = root.foodContainers[index].Get();
+            // The cell and the grid's piece are all a container normally holds; look closer only past that.
+            if (container && container->Children().size() > (food ? 2u : 1u)) {
                 for (const auto& child : container->Children()) {
                     const FoodItem* other = child->GetComponent<FoodItem>();
                     if (other && other != food && OnBoard(*other)) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -71,6 +72,8 @@ int RunSimulate(const SimOptions& options, std::ostream& out, std::ostream& err)
     for (auto& p : played) p = 0;
     std::atomic<int> next{0};
     std::atomic<int> finished{0};
+    std::mutex finishedMutex;
+    std::condition_variable finishedChanged;
     const auto wallStart = std::chrono::steady_clock::now();
 
     std::vector<std::thread> pool;
@@ -79,7 +82,11 @@ int RunSimulate(const SimOptions& options, std::ostream& out, std::ostream& err)
             for (int i = next++; i < options.players; i = next++) {
                 auto& mine = played[static_cast<size_t>(i)];
                 runs[static_cast<size_t>(i)] = RunPlayer(options, i, [&mine](double seconds) { mine = seconds; });
-                ++finished;
+                {
+                    std::lock_guard<std::mutex> lock(finishedMutex);
+                    ++finished;
+                }
+                finishedChanged.notify_all();
             }
         });
     }
@@ -93,9 +100,12 @@ int RunSimulate(const SimOptions& options, std::ostream& out, std::ostream& err)
                            finished.load(), options.players, sum / 3600.0)
             << std::flush;
     };
-    while (finished.load() < options.players) {
-        if (options.progressBar) drawBar();
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    {
+        std::unique_lock<std::mutex> lock(finishedMutex);
+        while (finished.load() < options.players) {
+            if (options.progressBar) drawBar();
+            finishedChanged.wait_for(lock, std::chrono::milliseconds(200));
+        }
     }
     for (std::thread& t : pool) t.join();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
