@@ -463,9 +463,38 @@ def icon():
     return d.text()
 
 
+def merge_glow():
+    # A warm ring that fades outwards: the piece under the held one would merge with it.
+    d = Doc(220, 220)
+    halo = d.rad([(0.62, "#ffd85a00"), (0.80, "#ffc93cc0"), (1, "#ffb40000")])
+    d.add(rounded_rect(4, 4, 212, 212, 44, fill=halo, stroke=None),
+          rounded_rect(20, 20, 180, 180, 32, fill="none", stroke="#ffd24a", sw=9),
+          rounded_rect(20, 20, 180, 180, 32, fill="none", stroke="#fff6c8", sw=3))
+    return d.text()
+
+
+def drop_mark():
+    # A light dashed ring: where the held piece would go by a swap or a move.
+    d = Doc(220, 220)
+    d.add(rounded_rect(22, 22, 176, 176, 32, fill="#ffffff59", stroke="#c9925c", sw=12,
+                       extra='stroke-dasharray="18 12" opacity="0.55"'),
+          rounded_rect(22, 22, 176, 176, 32, fill="none", stroke="#ffffff", sw=7,
+                       extra='stroke-dasharray="18 12"'))
+    return d.text()
+
+
+def piece_shadow():
+    # A soft shadow under a lifted piece.
+    d = Doc(200, 120)
+    soft = d.rad([(0, "#5a3a1eb0"), (0.55, "#5a3a1e60"), (1, "#5a3a1e00")])
+    d.add(ellipse(100, 60, 96, 56, fill=soft, stroke=None))
+    return d.text()
+
+
 def board_svgs():
     return {"cell_open": cell_open(), "cell_locked": cell_locked(), "lock": lock(), "background": background(),
-            "recycle_bin": recycle_bin(), "purchase_button": purchase_button(), "purchase_fill": purchase_fill()}
+            "recycle_bin": recycle_bin(), "purchase_button": purchase_button(), "purchase_fill": purchase_fill(),
+            "merge_glow": merge_glow(), "drop_mark": drop_mark(), "piece_shadow": piece_shadow()}
 
 
 def ui_svgs():

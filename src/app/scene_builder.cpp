@@ -79,6 +79,7 @@ void WireCellTemplate(World& world) {
     if (GameObject* t = cell->Find("UnlockLevel/UnlockLevelTxt")) checker->unlockLevelTxt = t->GetComponent<Text>();
     // The button sits inside the coin prompt, so it can only be pressed while the price shows.
     if (GameObject* b = cell->Find("UnlockCoin/UnlockButton")) checker->unlockButton = b->GetComponent<Button>();
+    checker->dropMark = cell->Find("DropMark");
 }
 
 void WireFoodTemplate(World& world) {
@@ -93,6 +94,9 @@ void WireFoodTemplate(World& world) {
     food->fullLevelIcon = image("FullLevelIcon");
     food->reqOKIcon = image("ReqOKIcon");
     food->tutorialImg = image("TutorialImg");
+    food->shadowImg = image("Shadow");
+    food->mergeGlow = piece->Find("MergeGlow");
+    food->dropMark = piece->Find("DropMark");
 }
 
 void WireSettings(World& world, GameRoot* root, const GameSettings& settings) {

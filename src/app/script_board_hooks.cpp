@@ -64,6 +64,16 @@ void DumpBoard(const ScriptContext& context, Json& line) {
     line["cells"] = std::move(cells);
 }
 
+// The hand on the board: what is held, the bin's label, the idle clock.
+void DumpDrag(const ScriptContext& context, Json& line) {
+    GameRoot& root = context.root;
+    FoodItem* held = root.isDragging ? root.draggingFood.Get() : nullptr;
+    line["held"] = held ? Json::array({held->row, held->col}) : Json();
+    const bool labelShown = root.recycleCoin && root.recycleCoin->ActiveInHierarchy();
+    line["recycleLabel"] = labelShown ? Json(TextOf(root.recycleCoinText)) : Json();
+    line["lastOprationTime"] = root.lastOprationTime;
+}
+
 ScriptHooks::TargetResolver ObjectAt(std::string path, std::string what) {
     return [path, what](const ScriptContext& context, const std::string&) {
         return OnScreen(context, context.world.Find(path), what);
@@ -71,6 +81,8 @@ ScriptHooks::TargetResolver ObjectAt(std::string path, std::string what) {
 }
 
 }  // namespace
+
+void AddDragScriptHooks(ScriptHooks& hooks) { hooks.AddDumpSection("drag", DumpDrag); }
 
 void AddBoardScriptHooks(ScriptHooks& hooks) {
     hooks.AddDumpSection("board", DumpBoard);

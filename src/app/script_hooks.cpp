@@ -17,6 +17,7 @@ void InstallScriptHooks(ScriptHooks& hooks) {
     AddKitchenScriptHooks(hooks);
     AddVerifyScriptHooks(hooks);
     AddTutorialScriptHooks(hooks);
+    AddDragScriptHooks(hooks);
 }
 
 void ScriptHooks::AddDumpSection(std::string name, DumpSection section) {

@@ -81,6 +81,8 @@ TargetPoint OnScreen(const ScriptContext& context, const GameObject* object, std
 void InstallScriptHooks(ScriptHooks& hooks);
 // The board, counters and flags; the first section of every dump.
 void AddBoardScriptHooks(ScriptHooks& hooks);
+// What the hand holds, the bin's label and the idle clock.
+void AddDragScriptHooks(ScriptHooks& hooks);
 // "events": what the game sent to analytics since the previous dump.
 void AddAnalyticsScriptHooks(ScriptHooks& hooks);
 // "verify" and the stored verification keys; the panel's buttons and its two text fields.

@@ -161,8 +161,7 @@ private:
         for (int i = 1; i <= kDragMoveFrames; ++i) {
             Pointer(PointerEventType::Move, from + (to - from) * (static_cast<float>(i) / kDragMoveFrames));
         }
-        // The frame after the last move sends the body there; the step after that frame finds its contacts.
-        Frame();
+        // The last move's body position lands at the next step, which also finds its contacts.
         const int64_t steps = world.physics.StepCount();
         for (int guard = 0; guard < 60 && world.physics.StepCount() == steps; ++guard) Frame();
         Pointer(PointerEventType::Up, to);

@@ -1,36 +1,270 @@
 // GameRoot's hand on the board: pick up, drag and drop a piece; merge, swap, move, recycle, fly back.
+#include <fmt/format.h>
+
 #include "core/economy_rules.h"
 #include "core/game_root.h"
+#include "engine/box_area.h"
+#include "engine/camera.h"
 #include "engine/game_object.h"
+#include "engine/input.h"
 #include "engine/kinematic_body.h"
+#include "engine/text.h"
+#include "engine/tween_manager.h"
 #include "engine/world.h"
+#include "guests/guest_controller.h"
+#include "guests/guest_root.h"
+#include "kitchen/request_bar.h"
+#include "pieces/audio_manager.h"
+#include "pieces/checker.h"
 #include "pieces/food_item.h"
+#include "sdk/tga_event.h"
 
 namespace snackboard {
 
+namespace {
+
+constexpr const char* kFoodLayer = "FoodItem";
+constexpr const char* kCheckerLayer = "Checker";
+constexpr float kFlyBackSeconds = 0.3f;
+constexpr float kSwapOtherSeconds = 0.15f;
+constexpr float kHintAfterMergeSeconds = 1.0f;
+
+void PlayGeneral(const char* clip) {
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySoundByName(clip);
+}
+
+}  // namespace
+
 int GameRoot::RecycleValue(const FoodInfo& info) { return RecycleValueOf(info.coins); }
+
+Vec2 GameRoot::PointerWorld() const {
+    Camera* camera = mainCamera ? mainCamera.Get() : Camera::Main(GetWorld());
+    Vec2 screen = GetWorld().input.MousePosition();
+    return camera ? camera->ScreenToWorldPoint(screen).XY() : screen;
+}
+
+GuestController* GameRoot::CurrentGuest() const { return mGuestRoot ? mGuestRoot->curGuest.Get() : nullptr; }
 
 void GameRoot::Update() {
     if (!isOpenMerge) return;
+    World& world = GetWorld();
+    const Input& input = world.input;
+    const float now = static_cast<float>(world.time.now);
+    // A held piece that was destroyed meanwhile (merged into, fed, sold) ends the drag.
+    if (isDragging && !draggingFood) EndDrag();
+
+    if (input.GetMouseButtonDown()) {
+        lastOprationTime = now;
+        const Vec2 pointer = PointerWorld();
+        BoxArea* area = world.physics.OverlapPoint(pointer, kFoodLayer);
+        auto* food = area ? area->Owner()->GetComponent<FoodItem>() : nullptr;
+        if (food && !isSettingShow) {
+            // A new press abandons a drag still under way where it is.
+            if (draggingFood && draggingFood != food) draggingFood->SetLifted(false);
+            ClearPreview();
+            offset = pointer - area->Owner()->Position().XY();
+            hitRb = area->Owner()->GetComponent<KinematicBody>();
+            hitCollier = area;
+            draggingFood = food;
+            food->StopMoving();  // a piece still flying home is caught where it is
+            food->SetSortingOrder(FoodItem::kLiftedSortingOrder);
+            food->SetLifted(true);
+            isDragging = true;
+        }
+    } else if (input.GetMouseButton() && isDragging && !isSettingShow) {
+        HoldDraggedPiece(now);
+    } else if (input.GetMouseButtonUp() && isDragging && !isSettingShow) {
+        if (!ReleaseDraggedPiece(now)) return;  // fed or sold: no hint test this frame
+    }
     CheckHint();
 }
 
+void GameRoot::HoldDraggedPiece(float now) {
+    lastOprationTime = now;
+    const Vec2 pointer = PointerWorld();
+    const Vec2 target = pointer - offset;
+    GameObject* piece = draggingFood->Owner();
+    // The picture follows at once; the body's move lands at the next physics step, where the
+    // contacts with the bin and the guest are found.
+    piece->SetPosition({target.x, target.y, piece->Position().z});
+    if (hitRb) hitRb->MovePosition(target);
+    draggingFood->SetSortingOrder(FoodItem::kLiftedSortingOrder);
+
+    GuestController* guest = CurrentGuest();
+    if (requestBar && mGuestRoot && requestBar->IsMeetOneRequest(draggingFood.Get())) {
+        mGuestRoot->lookAt({pointer.x - offset.x, pointer.y - offset.y, 0});
+    }
+    const bool overBin = hitCollier && recycleCollider && hitCollier->IsTouching(*recycleCollider);
+    if (overBin) {
+        if (recycleCoin) recycleCoin->SetActive(true);
+        if (recycleCoinText) recycleCoinText->SetText(fmt::format("+{}", RecycleValue(draggingFood->info)));
+    } else {
+        if (recycleCoin) recycleCoin->SetActive(false);
+        if (guest) guest->curState = AnimState::Idle;
+    }
+    UpdatePreview(pointer, overBin);
+}
+
+bool GameRoot::ReleaseDraggedPiece(float now) {
+    World& world = GetWorld();
+    if (GuestController* guest = CurrentGuest()) guest->RestoreWatchFollower();
+    lastOprationTime = now;
+    if (recycleCoin) recycleCoin->SetActive(false);
+    isDragging = false;
+    ClearPreview();
+    FoodItem* food = draggingFood.Get();
+    food->SetLifted(false);
+    // The last hold's move may not have landed: the drop's own motion must not be undone by it.
+    if (hitRb) hitRb->CancelPendingMove();
+    const Vec2 pointer = PointerWorld();
+
+    if (mGuestRoot && mGuestRoot->checkTouchGuest(hitCollier.Get())) {
+        if (requestBar && requestBar->IsMeetOneRequest(food)) {
+            TutorialFeedDone();  // the first feed ends the tutorial
+            DoEatAction(food);
+        } else {
+            if (GuestController* guest = CurrentGuest()) guest->curState = AnimState::Dislike;
+            FlyBack(hitRb.Get());
+        }
+        return false;
+    }
+
+    if (hitCollier && recycleCollider && hitCollier->IsTouching(*recycleCollider) && isGameReady) {
+        const int value = RecycleValue(food->info);
+        if (AudioManager* audio = AudioManager::Instance()) audio->PlaySoundByNameEffect("lajitong");
+        SetCoin(Coin() + value);
+        TGAEvent::TrackSetUserAddProperty("getgold_num", value);
+        TGAEvent::LogCustomEvent("recovery_food", "foodID", food->info.level);
+        TGAEvent::LogCustomEvent("get_gold", "way1", 1);
+        if (foodItems[food->row][food->col] == food) foodItems[food->row][food->col].Reset();
+        world.Destroy(food->Owner());
+        UpdateUI();
+        return false;
+    }
+
+    if (FoodItem* other = OtherPieceAt(pointer)) {
+        if (other->info.type != food->info.type || other->info.level != food->info.level) {
+            SwapFoodItem(food, other);
+        } else if (food->info.level < FoodInfo::maxLevel) {
+            DoMergeFood(food, other);
+        } else {
+            FlyBack(hitRb.Get());
+        }
+        return true;
+    }
+
+    BoxArea* cellArea = world.physics.OverlapPoint(pointer, kCheckerLayer);
+    Checker* cell = cellArea ? cellArea->Owner()->GetComponent<Checker>() : nullptr;
+    if (cell && cell->info && !cell->info->isLocked) {
+        FlyToChecker(food, cell->Owner());
+    } else {
+        FlyBack(hitRb.Get());
+    }
+    return true;
+}
+
+FoodItem* GameRoot::OtherPieceAt(Vec2 pointer) const {
+    const std::string& held = draggingFood ? draggingFood->Owner()->Name() : std::string();
+    for (BoxArea* area : GetWorld().physics.OverlapPointAll(pointer, kFoodLayer)) {
+        if (area->Owner()->Name() == held) continue;
+        if (auto* other = area->Owner()->GetComponent<FoodItem>()) return other;
+    }
+    return nullptr;
+}
+
+void GameRoot::EndDrag() {
+    isDragging = false;
+    if (recycleCoin) recycleCoin->SetActive(false);
+    ClearPreview();
+}
+
+// What the release would do now, shown on its target: a glow for a merge, a light mark for a swap
+// or a move. The guest and the bin come first at the release, so over them nothing is marked.
+void GameRoot::UpdatePreview(Vec2 pointer, bool overBin) {
+    FoodItem* piece = nullptr;
+    FoodItem::Preview kind = FoodItem::Preview::None;
+    Checker* cell = nullptr;
+    const bool overGuest = mGuestRoot && mGuestRoot->checkTouchGuest(hitCollier.Get());
+    if (!overGuest && !(overBin && isGameReady)) {
+        if (FoodItem* other = OtherPieceAt(pointer)) {
+            const bool equal = other->info.type == draggingFood->info.type && other->info.level == draggingFood->info.level;
+            if (!equal) {
+                piece = other;
+                kind = FoodItem::Preview::Swap;
+            } else if (draggingFood->info.level < FoodInfo::maxLevel) {
+                piece = other;
+                kind = FoodItem::Preview::Merge;
+            }
+        } else if (BoxArea* area = GetWorld().physics.OverlapPoint(pointer, kCheckerLayer)) {
+            Checker* target = area->Owner()->GetComponent<Checker>();
+            if (target && target->info && !target->info->isLocked && !foodItems[target->row][target->col]) cell = target;
+        }
+    }
+    if (previewPiece.Get() != piece || (piece && piece->ShownPreview() != kind)) {
+        if (previewPiece) previewPiece->ShowPreview(FoodItem::Preview::None);
+        previewPiece = piece;
+        if (piece) piece->ShowPreview(kind);
+    }
+    if (previewCell.Get() != cell) {
+        if (previewCell) previewCell->ShowDropPreview(false);
+        previewCell = cell;
+        if (cell) cell->ShowDropPreview(true);
+    }
+}
+
+void GameRoot::ClearPreview() {
+    if (previewPiece) previewPiece->ShowPreview(FoodItem::Preview::None);
+    if (previewCell) previewCell->ShowDropPreview(false);
+    previewPiece.Reset();
+    previewCell.Reset();
+}
+
 void GameRoot::DoMergeFood(FoodItem* src, FoodItem* dest) {
-    (void)src;
-    (void)dest;
+    if (!src || !dest) return;
+    if (foodItems[src->row][src->col] == src) foodItems[src->row][src->col].Reset();
+    GetWorld().Destroy(src->Owner());
+    dest->DoLevelUp();
+    TrackMaxFoodLevel();
+    PlayGeneral("food_merge");
+    UpdateUI();
+    Invoke("PlayHintAnimation", kHintAfterMergeSeconds);
+    lastOprationTime = static_cast<float>(GetWorld().time.now) + kHintAfterMergeSeconds;
+    TutorialMergeDone(dest);
 }
 
 void GameRoot::SwapFoodItem(FoodItem* f1, FoodItem* f2) {
-    (void)f1;
-    (void)f2;
+    if (!f1 || !f2) return;
+    GameObject* a = f1->Owner();
+    GameObject* b = f2->Owner();
+    GameObject* oldContainer = a->Parent();
+    const std::string name = a->Name();
+    a->SetName(b->Name());
+    b->SetName(name);
+    const int row1 = f1->row, col1 = f1->col;
+    f1->row = f2->row;
+    f1->col = f2->col;
+    f2->row = row1;
+    f2->col = col1;
+    foodItems[f1->row][f1->col] = f1;
+    foodItems[f2->row][f2->col] = f2;
+    f1->ResetSortingOrder();
+    f2->ResetSortingOrder();
+    a->SetParent(b->Parent(), true);
+    b->SetParent(oldContainer, true);
+    TweenManager& tweens = GetWorld().tweens;
+    f1->StartMove(tweens.LocalMove(a, {0, 0, 0}, 0));
+    f2->StartMove(tweens.LocalMove(b, {0, 0, 0}, kSwapOtherSeconds));
+    PlayGeneral("food_down");
 }
 
 void GameRoot::FlyBack(KinematicBody* rb) {
     if (!rb) return;
-    Ref<FoodItem> food(rb->Owner()->GetComponent<FoodItem>());
-    GetWorld().tweens.LocalMove(rb->Owner(), {0, 0, 0}, 0.3f).OnComplete([food] {
-        if (food) food->ResetSortingOrder();
+    auto* food = rb->Owner()->GetComponent<FoodItem>();
+    Ref<FoodItem> ref(food);
+    TweenHandle move = GetWorld().tweens.LocalMove(rb->Owner(), {0, 0, 0}, kFlyBackSeconds).OnComplete([ref] {
+        if (ref) ref->ResetSortingOrder();
     });
+    if (food) food->StartMove(move);
 }
 
 }  // namespace snackboard

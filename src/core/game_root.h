@@ -187,6 +187,9 @@ public:
     void FlyBack(KinematicBody* rb);
     // The coins a piece sells for on the bin.
     static int RecycleValue(const FoodInfo& info);
+    // The pointer in world units, through the main camera.
+    Vec2 PointerWorld() const;
+    GuestController* CurrentGuest() const;
 
     // ---- Coins, experience and player level (economy.cpp) ----
     // Each get reads the store; nothing is cached.
@@ -244,9 +247,20 @@ private:
     void CheckAcrossTables();
 
     std::shared_ptr<RemoteFileLoader> loader;
+    void HoldDraggedPiece(float now);
+    // False when the piece left the board (fed or sold): that frame has no hint test.
+    bool ReleaseDraggedPiece(float now);
+    // The first piece under the pointer other than the held one (pieces are named by cell).
+    FoodItem* OtherPieceAt(Vec2 pointer) const;
+    void EndDrag();
+    void UpdatePreview(Vec2 pointer, bool overBin);
+    void ClearPreview();
+
     // The saved game as read, or nothing when there is none or it was unreadable (then moved aside).
     std::optional<SavedGameRead> ReadSavedGame();
 
+    Ref<FoodItem> previewPiece;
+    Ref<Checker> previewCell;
     std::shared_ptr<AsyncFileWriter> saveWriter;
     std::string lastSavedText;
     int saveCount = 0;

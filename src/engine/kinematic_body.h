@@ -23,6 +23,8 @@ public:
     void MovePosition(Vec2 worldPosition);
 
     bool HasPendingMove() const { return pending.has_value(); }
+    // Drops a move that has not landed yet, so a tween started now is not undone by the next step.
+    void CancelPendingMove() { pending.reset(); }
     Vec3 Position() const;
 
     void Awake() override;

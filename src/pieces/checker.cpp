@@ -41,6 +41,12 @@ void Checker::Refresh() {
     if (unlockCoin) unlockCoin->SetActive(info->isLocked && levelReached);
 }
 
+void Checker::ShowDropPreview(bool on) {
+    if (dropMark) dropMark->SetActive(on);
+}
+
+bool Checker::IsDropPreviewShown() const { return dropMark && dropMark->ActiveSelf(); }
+
 void Checker::OnClickCheckBtn() {
     if (!info || !game) return;
     if (game->Coin() < info->unlockCoin) return;

@@ -31,9 +31,10 @@ public:
     int row = 0;
     int col = 0;
     Ref<Button> unlockButton;  // inside the coin prompt; each cell binds its own handler on waking
+    Ref<GameObject> dropMark;  // shown while a held piece would move into this empty cell
 
     void VisitRefs(RefRemapper& remap) override {
-        remap(unlockCoin)(unlockLevel)(lockImg)(unlockCoinTxt)(unlockLevelTxt)(game)(collider)(unlockButton);
+        remap(unlockCoin)(unlockLevel)(lockImg)(unlockCoinTxt)(unlockLevelTxt)(game)(collider)(unlockButton)(dropMark);
     }
 
     void Awake() override;
@@ -42,6 +43,8 @@ public:
     void Refresh();
     // The unlock purchase, bound to the cell's unlock button.
     void OnClickCheckBtn();
+    void ShowDropPreview(bool on);
+    bool IsDropPreviewShown() const;
 };
 
 }  // namespace snackboard

@@ -8,6 +8,7 @@
 #include "engine/rect_transform.h"
 #include "engine/sprite.h"
 #include "engine/ui_animation.h"
+#include "engine/tween_manager.h"
 #include "engine/world.h"
 #include "guests/guest_controller.h"
 #include "kitchen/request_bar.h"
@@ -112,6 +113,41 @@ void FoodItem::GlideGhost(Vec3 target, int whileStep, std::function<Vec3()> reta
             }
             if (self->game && self->game->tutorialState == whileStep) self->GlideGhost(retarget(), whileStep, retarget);
         });
+}
+
+namespace {
+
+constexpr float kLiftScale = 1.12f;
+constexpr float kLiftSeconds = 0.08f;
+constexpr float kLiftRise = 0.12f;  // world units the picture rises over its shadow
+
+}  // namespace
+
+void FoodItem::SetLifted(bool lift) {
+    if (lift == lifted || !foodImg) return;
+    lifted = lift;
+    GameObject* picture = foodImg->Owner();
+    TweenManager& tweens = GetWorld().tweens;
+    tweens.KillTweensOf(picture);
+    tweens.Scale(picture, lift ? kLiftScale : 1.0f, kLiftSeconds);
+    tweens.LocalMove(picture, {0, lift ? kLiftRise : 0.0f, 0}, kLiftSeconds);
+    if (shadowImg) shadowImg->Owner()->SetActive(lift);
+}
+
+void FoodItem::ShowPreview(Preview show) {
+    preview = show;
+    if (mergeGlow) mergeGlow->SetActive(show == Preview::Merge);
+    if (dropMark) dropMark->SetActive(show == Preview::Swap);
+}
+
+void FoodItem::StartMove(TweenHandle move) {
+    StopMoving();
+    moveTween = move;
+}
+
+void FoodItem::StopMoving() {
+    moveTween.Kill();
+    moveTween = {};
 }
 
 }  // namespace snackboard

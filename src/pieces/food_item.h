@@ -8,6 +8,7 @@
 #include "engine/math_types.h"
 #include "engine/ref.h"
 #include "engine/ref_remapper.h"
+#include "engine/tween_handle.h"
 
 namespace snackboard {
 
@@ -37,8 +38,14 @@ public:
     Ref<GameRoot> game;
     Ref<UiAnimation> animator;
 
+    // Presentation of a drag: the shadow under a lifted piece, the glow of a merge partner and
+    // the light mark of a swap partner.
+    Ref<Image> shadowImg;
+    Ref<GameObject> mergeGlow;
+    Ref<GameObject> dropMark;
+
     void VisitRefs(RefRemapper& remap) override {
-        remap(tutorialImg)(foodImg)(fullLevelIcon)(reqOKIcon)(canvas)(game)(animator);
+        remap(tutorialImg)(foodImg)(fullLevelIcon)(reqOKIcon)(canvas)(game)(animator)(shadowImg)(mergeGlow)(dropMark);
     }
 
     void Init(GameRoot* _game, int _type, int _level);
@@ -62,10 +69,25 @@ public:
     // Whether a ghost glide is under way (for tests and the debug dump).
     bool IsGhostGliding() const { return ghostGliding; }
 
+    // Held: the picture a little larger over a soft shadow. Only the picture scales, never the
+    // piece's physics area.
+    void SetLifted(bool lifted);
+    bool IsLifted() const { return lifted; }
+    enum class Preview { None, Merge, Swap };
+    void ShowPreview(Preview preview);
+    Preview ShownPreview() const { return preview; }
+
+    // The board move under way (fly back, swap, move to a cell); a new one replaces it.
+    void StartMove(TweenHandle move);
+    void StopMoving();
+
 private:
     void GlideGhost(Vec3 target, int whileStep, std::function<Vec3()> retarget);
 
     bool ghostGliding = false;
+    bool lifted = false;
+    Preview preview = Preview::None;
+    TweenHandle moveTween;
 };
 
 }  // namespace snackboard

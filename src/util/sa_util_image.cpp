@@ -9,6 +9,7 @@
 #include "engine/md5.h"
 #include "engine/resource_registry.h"
 #include "engine/sprite.h"
+#include "engine/url_text.h"
 #include "engine/web_service.h"
 #include "engine/world.h"
 #include "util/sa_util.h"
@@ -59,13 +60,13 @@ bool LoadCached(const std::string& path, DecodedImage& image) {
 bool Downloaded(const WebRequest& request, const std::string& url, DecodedImage& image) {
     if (request.Result() != WebResult::Success) {
         Log::Warning("RequestTexture Error");
-        Log::Warning("RequestTexture: {}: {}", url, request.Error());
+        Log::Warning("RequestTexture: {}: {}", RedactUrl(url), request.Error());
         return false;
     }
     image = ImageCodec::Decode(request.Text());
     if (!image.ok) {
         Log::Warning("RequestTexture Error");
-        Log::Warning("RequestTexture: {} is not a picture ({})", url, image.error);
+        Log::Warning("RequestTexture: {} is not a picture ({})", RedactUrl(url), image.error);
         return false;
     }
     return true;

@@ -32,7 +32,9 @@ TEST(TestWorld, DragReachesTheGameAtWorldPositionsAndFindsAreas) {
     tw.Drag({0, 0}, {2, -3}, 4);
     EXPECT_EQ(probe->downs, 1);
     EXPECT_EQ(probe->ups, 1);
-    EXPECT_EQ(probe->heldFrames, 5);
+    // The press and four moves, then held still until a physics step has run after the last move.
+    EXPECT_GE(probe->heldFrames, 5);
+    EXPECT_LE(probe->heldFrames, 7);
     EXPECT_NEAR(probe->lastWorld.x, 2, 1e-3);
     EXPECT_NEAR(probe->lastWorld.y, -3, 1e-3);
     EXPECT_EQ(tw.GetWorld().physics.OverlapPoint(probe->lastWorld.XY(), "Checker"), area);

@@ -44,7 +44,13 @@ void TestWorld::Tap(Vec2 worldPosition) {
 void TestWorld::Drag(Vec2 from, Vec2 to, int steps) {
     Press(from);
     for (int i = 1; i <= steps; ++i) DragTo(from + (to - from) * (static_cast<float>(i) / steps));
+    HoldUntilFixedStep();
     Release(to);
+}
+
+void TestWorld::HoldUntilFixedStep() {
+    const int64_t steps = world.physics.StepCount();
+    for (int guard = 0; guard < 60 && world.physics.StepCount() == steps; ++guard) world.StepFrames(1);
 }
 
 MemoryKeyValueStore& TestWorld::Store() { return static_cast<MemoryKeyValueStore&>(*world.services.store); }

@@ -31,8 +31,11 @@ public:
     void DragTo(Vec2 worldPosition);
     void Release(Vec2 worldPosition);
     void Tap(Vec2 worldPosition);
-    // Press at from, move in steps to `to` (one frame each), release there.
+    // Press at from, move in steps to `to` (one frame each), hold there until a physics step has
+    // run after the last move (contacts come from steps), release there.
     void Drag(Vec2 from, Vec2 to, int steps = 5);
+    // Steps frames, the pointer held still, until a physics step has run.
+    void HoldUntilFixedStep();
 
     GameObject* Find(std::string_view path) const { return world.Find(path); }
 

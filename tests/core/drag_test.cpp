@@ -1,0 +1,360 @@
+// The hand on the board, through the real input path: pick-up, preview, merge, swap, move, fly back, recycle and feeding.
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "core/game_root.h"
+#include "engine/box_area.h"
+#include "engine/game_object.h"
+#include "engine/image.h"
+#include "engine/kinematic_body.h"
+#include "engine/text.h"
+#include "engine/world.h"
+#include "guests/guest_controller.h"
+#include "guests/guest_root.h"
+#include "kitchen/purchase_bar.h"
+#include "kitchen/request_bar.h"
+#include "kitchen/request_item.h"
+#include "pieces/checker.h"
+#include "pieces/food_item.h"
+#include "support/running_game.h"
+
+namespace snackboard {
+namespace {
+
+using testing::RunningGame;
+
+class DragTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game.tw.Store().SetInt("tutorial_show", 1);
+        ASSERT_TRUE(game.Start());
+        root = game.root;
+        // No free pieces from the kitchen: the board holds what each test puts there.
+        if (root->purchaseBar) root->purchaseBar->enabled = false;
+    }
+    FoodItem* Put(int r, int c, int level) { return root->CreateFoodItem(r, c, 0, level); }
+    Vec2 Cell(int r, int c) const { return game.Cell(r, c); }
+    Vec2 Bin() const { return root->recycleCollider->Owner()->Position().XY(); }
+    int Level(int r, int c) const { return root->foodItems[r][c] ? root->foodItems[r][c]->info.level : -1; }
+    // Waits until a guest stands at the counter with its requests shown.
+    bool GuestWaiting() {
+        return game.tw.RunUntil(
+            [this] {
+                return root->mGuestRoot->curGuest && !root->mGuestRoot->isEntering && root->requestBar->isShow &&
+                       !root->mGuestRoot->curGuest->isActing;
+            },
+            900);
+    }
+
+    RunningGame game;
+    GameRoot* root = nullptr;
+};
+
+TEST(DragClosed, AClosedBoardIgnoresPressesAndKeepsTheIdleClock) {
+    RunningGame game;
+    ASSERT_TRUE(game.Start());
+    GameRoot& root = *game.root;
+    ASSERT_FALSE(root.isOpenMerge);
+    root.CreateFoodItem(0, 0, 0, 1);
+    const float before = root.lastOprationTime;
+    game.tw.Press(game.Cell(0, 0));
+    game.tw.DragTo(game.Cell(0, 2));
+    EXPECT_FALSE(root.isDragging);
+    EXPECT_EQ(root.lastOprationTime, before);
+    game.tw.Release(game.Cell(0, 2));
+    EXPECT_EQ(root.foodItems[0][0]->Owner()->LocalPosition(), Vec3(0, 0, 0));
+}
+
+TEST_F(DragTest, APressOnEmptySpaceMarksTheTimeButPicksNothingUp) {
+    game.tw.StepSeconds(2);
+    game.tw.Press(Cell(1, 3));
+    EXPECT_FALSE(root->isDragging);
+    EXPECT_FLOAT_EQ(root->lastOprationTime, static_cast<float>(game.tw.GetWorld().time.now));
+    game.tw.Release(Cell(1, 3));
+}
+
+TEST_F(DragTest, HeldPieceIsLiftedAndFollowsThePointerInTheSameFrame) {
+    FoodItem* food = Put(0, 0, 1);
+    const Vec2 grab = Cell(0, 0) + Vec2(0.3f, -0.2f);
+    game.tw.Press(grab);
+    ASSERT_TRUE(root->isDragging);
+    EXPECT_EQ(root->draggingFood.Get(), food);
+    EXPECT_EQ(food->SortingOrder(), FoodItem::kLiftedSortingOrder);
+    EXPECT_TRUE(food->IsLifted());
+    EXPECT_TRUE(food->shadowImg->Owner()->ActiveSelf());
+    game.tw.DragTo({1.0f, 3.0f});
+    const Vec3 at = food->Owner()->Position();
+    EXPECT_NEAR(at.x, 1.0f - 0.3f, 1e-4);
+    EXPECT_NEAR(at.y, 3.0f + 0.2f, 1e-4);
+    EXPECT_GT(food->foodImg->Owner()->LocalScale().x, 1.0f);
+    EXPECT_EQ(food->Owner()->LocalScale(), Vec3::One()) << "the physics area keeps its size";
+    game.tw.Release({1.0f, 3.0f});
+    EXPECT_FALSE(food->IsLifted());
+    game.tw.StepSeconds(0.4);
+    EXPECT_EQ(food->Owner()->LocalPosition(), Vec3(0, 0, 0));
+    EXPECT_EQ(food->SortingOrder(), 1);
+    EXPECT_EQ(food->foodImg->Owner()->LocalScale(), Vec3::One());
+}
+
+TEST_F(DragTest, MergeMakesOneLevelUpPieceAtTheTargetSavesAndHintsOneSecondLater) {
+    Put(0, 0, 3);
+    Put(1, 2, 3);
+    game.tw.Drag(Cell(0, 0), Cell(1, 2));
+    EXPECT_EQ(Level(0, 0), -1);
+    EXPECT_EQ(Level(1, 2), 4);
+    EXPECT_EQ(root->foodItems[1][2]->Owner()->Name(), "1_2");
+    EXPECT_EQ(game.PlaysOf("food_merge"), 1);
+    EXPECT_NE(game.SavedFile().find(R"("type":0,"level":4,"coins":130)"), std::string::npos);
+    const float now = static_cast<float>(game.tw.GetWorld().time.now);
+    EXPECT_NEAR(root->lastOprationTime, now + 1.0f, 1e-4);
+    EXPECT_TRUE(root->IsInvoking("PlayHintAnimation"));
+    game.tw.StepSeconds(1.05);
+    EXPECT_FALSE(root->IsInvoking("PlayHintAnimation")) << "it ran once";
+    EXPECT_TRUE(game.SentEventWith(R"([{"maxfood_num":4}])"));
+}
+
+TEST_F(DragTest, SwapPlacesTheHeldPieceAtOnceAndSlidesTheOtherInAFifthOfASecond) {
+    FoodItem* three = Put(0, 0, 3);
+    FoodItem* four = Put(2, 3, 4);
+    const std::string before = game.SavedFile();
+    game.tw.Drag(Cell(0, 0), Cell(2, 3));
+    EXPECT_EQ(root->foodItems[2][3].Get(), three);
+    EXPECT_EQ(root->foodItems[0][0].Get(), four);
+    EXPECT_EQ(three->Owner()->Name(), "2_3");
+    EXPECT_EQ(four->Owner()->Name(), "0_0");
+    EXPECT_EQ(three->row * 4 + three->col, 11);
+    EXPECT_EQ(three->Owner()->Parent(), root->foodContainers[11].Get());
+    EXPECT_EQ(four->Owner()->Parent(), root->foodContainers[0].Get());
+    EXPECT_EQ(game.PlaysOf("food_down"), 1);
+    game.tw.StepFrames(1);
+    EXPECT_EQ(three->Owner()->LocalPosition(), Vec3(0, 0, 0)) << "the held piece is there at once";
+    EXPECT_NE(four->Owner()->LocalPosition(), Vec3(0, 0, 0));
+    game.tw.StepSeconds(0.15);
+    EXPECT_EQ(four->Owner()->LocalPosition(), Vec3(0, 0, 0));
+    EXPECT_EQ(three->SortingOrder(), 3);
+    EXPECT_EQ(four->SortingOrder(), 1);
+    EXPECT_EQ(game.SavedFile(), before) << "a swap is saved by the next refresh, not by itself";
+}
+
+TEST_F(DragTest, DropsThatChangeNothingFlyBackInAThirdOfASecond) {
+    struct Case {
+        const char* what;
+        int level;
+        std::pair<int, int> onto;
+        int otherLevel;  // -1: no piece there
+    };
+    const Case cases[] = {
+        {"a top-level pair", 9, {0, 3}, 9},
+        {"a locked cell", 2, {2, 2}, -1},
+        {"its own cell", 2, {0, 0}, -1},  // dropped off its centre, still inside it
+        {"the bar above the board", 2, {-1, -1}, -1},
+    };
+    for (const Case& c : cases) {
+        for (int r = 0; r < 3; ++r)
+            for (int k = 0; k < 4; ++k)
+                if (root->foodItems[r][k]) game.tw.GetWorld().Destroy(root->foodItems[r][k]->Owner());
+        game.tw.StepFrames(1);
+        FoodItem* held = Put(0, 0, c.level);
+        if (c.otherLevel >= 0) Put(c.onto.first, c.onto.second, c.otherLevel);
+        const Vec2 target = c.onto.first >= 0 ? Cell(c.onto.first, c.onto.second) + Vec2(0.5f, 0.4f) : Vec2(0, 3.5f);
+        game.tw.Drag(Cell(0, 0), target);
+        EXPECT_EQ(root->foodItems[0][0].Get(), held) << c.what;
+        EXPECT_EQ(held->info.level, c.level) << c.what;
+        game.tw.StepSeconds(0.25);
+        EXPECT_NE(held->Owner()->LocalPosition(), Vec3(0, 0, 0)) << c.what << ": still on its way";
+        game.tw.StepSeconds(0.1);
+        EXPECT_EQ(held->Owner()->LocalPosition(), Vec3(0, 0, 0)) << c.what;
+        EXPECT_EQ(held->SortingOrder(), 1) << c.what;
+        EXPECT_EQ(game.PlaysOf("food_merge"), 0) << c.what;
+    }
+}
+
+TEST_F(DragTest, AnEmptyOpenCellTakesThePiece) {
+    FoodItem* food = Put(0, 0, 2);
+    game.tw.Drag(Cell(0, 0), Cell(1, 0));
+    EXPECT_EQ(root->foodItems[1][0].Get(), food);
+    EXPECT_FALSE(root->foodItems[0][0]);
+    EXPECT_EQ(food->Owner()->Name(), "1_0");
+    game.tw.StepSeconds(0.15);
+    EXPECT_EQ(food->Owner()->LocalPosition(), Vec3(0, 0, 0));
+    EXPECT_EQ(food->SortingOrder(), 2);
+    EXPECT_EQ(game.PlaysOf("food_down"), 1);
+}
+
+TEST_F(DragTest, RecycleSellsForHalfAfterTheTutorialAndOnlyShowsTheLabelDuringIt) {
+    // Level 2 is worth 24: the bin pays 12.
+    Ref<FoodItem> donut(Put(0, 0, 2));
+    game.tw.Press(Cell(0, 0));
+    game.tw.DragTo(Bin());
+    game.tw.HoldUntilFixedStep();
+    game.tw.DragTo(Bin());
+    EXPECT_TRUE(root->recycleCoin->ActiveSelf());
+    EXPECT_EQ(root->recycleCoinText->GetText(), "+12");
+    const int coins = root->Coin();
+    game.tw.Release(Bin());
+    EXPECT_FALSE(root->recycleCoin->ActiveSelf());
+    EXPECT_EQ(root->Coin(), coins + 12);
+    EXPECT_FALSE(root->foodItems[0][0]);
+    EXPECT_FALSE(donut) << "the piece is destroyed";
+    EXPECT_EQ(game.PlaysOf("lajitong"), 1);
+    EXPECT_TRUE(game.SentEventWith(R"([{"getgold_num":12}])"));
+    EXPECT_TRUE(game.SentEventWith(R"(["recovery_food",{"foodID":2}])"));
+    EXPECT_TRUE(game.SentEventWith(R"(["get_gold",{"way1":1}])"));
+    EXPECT_EQ(game.SavedFile().find(R"("row":0,"col":0)"), std::string::npos);
+
+    // During the tutorial the label shows, but the drop goes on to the board tests.
+    root->isGameReady = false;
+    FoodItem* again = Put(0, 1, 2);
+    game.tw.Press(Cell(0, 1));
+    game.tw.DragTo(Bin());
+    game.tw.HoldUntilFixedStep();
+    game.tw.DragTo(Bin());
+    EXPECT_TRUE(root->recycleCoin->ActiveSelf());
+    game.tw.Release(Bin());
+    EXPECT_EQ(root->foodItems[0][1].Get(), again);
+    EXPECT_EQ(root->Coin(), coins + 12);
+}
+
+TEST_F(DragTest, ADropOnTheBinGivesTheSameResultWhateverFrameItStartsOn) {
+    for (int offset = 0; offset < 6; ++offset) {
+        Put(0, 0, 1);
+        game.tw.StepFrames(offset);
+        const int coins = root->Coin();
+        game.tw.Drag(Cell(0, 0), Bin(), 3);
+        EXPECT_FALSE(root->foodItems[0][0]) << "offset " << offset;
+        EXPECT_EQ(root->Coin(), coins + 5) << "offset " << offset;
+    }
+}
+
+TEST_F(DragTest, PreviewMarksWhatTheReleaseWouldDo) {
+    FoodItem* held = Put(0, 0, 3);
+    FoodItem* twin = Put(0, 1, 3);
+    FoodItem* other = Put(0, 2, 5);
+    FoodItem* top = Put(1, 0, 9);
+    Put(1, 1, 9);
+    game.tw.Press(Cell(0, 0));
+    game.tw.DragTo(Cell(0, 1));
+    EXPECT_EQ(twin->ShownPreview(), FoodItem::Preview::Merge);
+    EXPECT_TRUE(twin->mergeGlow->ActiveSelf());
+    game.tw.DragTo(Cell(0, 2));
+    EXPECT_EQ(twin->ShownPreview(), FoodItem::Preview::None);
+    EXPECT_FALSE(twin->mergeGlow->ActiveSelf());
+    EXPECT_EQ(other->ShownPreview(), FoodItem::Preview::Swap);
+    game.tw.DragTo(Cell(0, 3));
+    EXPECT_EQ(other->ShownPreview(), FoodItem::Preview::None);
+    EXPECT_TRUE(root->checkerItems[0][3]->IsDropPreviewShown());
+    game.tw.DragTo(Cell(2, 0));  // locked
+    EXPECT_FALSE(root->checkerItems[0][3]->IsDropPreviewShown());
+    EXPECT_FALSE(root->checkerItems[2][0]->IsDropPreviewShown());
+    game.tw.DragTo(Cell(0, 0));  // its own cell: it would fly back
+    EXPECT_FALSE(root->checkerItems[0][0]->IsDropPreviewShown());
+    game.tw.DragTo(Bin());
+    game.tw.HoldUntilFixedStep();
+    game.tw.DragTo(Bin());
+    for (int c = 0; c < 4; ++c) EXPECT_FALSE(root->checkerItems[0][c]->IsDropPreviewShown());
+    game.tw.DragTo(Cell(0, 1));
+    game.tw.HoldUntilFixedStep();  // off the bin as far as the physics knows
+    game.tw.Release(Cell(0, 1));
+    EXPECT_FALSE(root->foodItems[0][1]->mergeGlow->ActiveSelf()) << "the release clears the preview";
+    EXPECT_EQ(Level(0, 1), 4);
+    (void)held;
+
+    // Two top-level pieces would only fly back: no glow.
+    game.tw.Press(Cell(1, 0));
+    game.tw.DragTo(Cell(1, 1));
+    EXPECT_EQ(root->foodItems[1][1]->ShownPreview(), FoodItem::Preview::None);
+    game.tw.Release(Cell(1, 1));
+    EXPECT_EQ(root->foodItems[1][0].Get(), top);
+}
+
+TEST_F(DragTest, APieceFlyingBackCanBePickedUpAgain) {
+    FoodItem* food = Put(0, 0, 2);
+    game.tw.Drag(Cell(0, 0), Cell(2, 3));  // locked: it flies back
+    game.tw.StepSeconds(0.1);
+    const Vec2 midway = food->Owner()->Position().XY();
+    ASSERT_NE(midway, Cell(0, 0));
+    game.tw.Press(midway);
+    ASSERT_TRUE(root->isDragging);
+    EXPECT_EQ(root->draggingFood.Get(), food);
+    game.tw.DragTo(midway + Vec2(0, 1.5f));
+    game.tw.StepSeconds(0.4);
+    EXPECT_NEAR(food->Owner()->Position().y, midway.y + 1.5f, 1e-3) << "the old flight no longer pulls it home";
+    game.tw.Release(midway + Vec2(0, 1.5f));
+    game.tw.StepSeconds(0.35);
+    EXPECT_EQ(food->Owner()->LocalPosition(), Vec3(0, 0, 0));
+}
+
+TEST_F(DragTest, AReleaseWhileTheSettingsShowKeepsTheDragAndTheNextPressReplacesIt) {
+    FoodItem* first = Put(0, 0, 1);
+    FoodItem* second = Put(0, 2, 1);
+    game.tw.Press(Cell(0, 0));
+    game.tw.DragTo({0, 3});
+    root->isSettingShow = true;
+    game.tw.Release({0, 3});
+    EXPECT_TRUE(root->isDragging);
+    root->isSettingShow = false;
+    game.tw.Press(Cell(0, 2));
+    EXPECT_EQ(root->draggingFood.Get(), second);
+    EXPECT_FALSE(first->IsLifted());
+    game.tw.Release(Cell(0, 2));
+    EXPECT_FALSE(root->isDragging);
+}
+
+TEST_F(DragTest, GuestTakesARequestedFoodTurnsAwayFromAnotherAndComesBeforeTheBin) {
+    ASSERT_TRUE(GuestWaiting());
+    GuestController* guest = root->mGuestRoot->curGuest.Get();
+    ASSERT_FALSE(root->requestBar->requestList.empty());
+    const FoodInfo asked = root->requestBar->requestList[0]->info;
+    const Vec2 mouth = root->mGuestRoot->clientCollider->WorldRect().Center();
+
+    // Not asked for: the guest dislikes it and the piece flies home.
+    const int wrongLevel = asked.level == 0 ? 1 : 0;
+    FoodItem* wrong = root->CreateFoodItem(0, 0, asked.type, wrongLevel);
+    game.tw.Press(Cell(0, 0));
+    game.tw.DragTo(mouth);
+    game.tw.HoldUntilFixedStep();
+    game.tw.DragTo(mouth);
+    EXPECT_EQ(guest->curState, AnimState::Idle) << "not over the bin: the guest idles every frame";
+    game.tw.Release(mouth);
+    EXPECT_EQ(guest->curState, AnimState::Dislike);
+    EXPECT_EQ(root->foodItems[0][0].Get(), wrong);
+
+    // The bin moved under the guest: the guest still comes first.
+    GameObject* bin = root->recycleCollider->Owner();
+    const Vec2 binOffset = root->recycleCollider->WorldRect().Center() - bin->Position().XY();
+    bin->SetPosition(Vec3(mouth - binOffset));
+    game.tw.StepSeconds(0.5);
+    ASSERT_TRUE(GuestWaiting());
+    Ref<FoodItem> right(root->CreateFoodItem(0, 1, asked.type, asked.level));
+    const int coins = root->Coin();
+    game.tw.Press(Cell(0, 1));
+    game.tw.DragTo(mouth);
+    game.tw.HoldUntilFixedStep();
+    game.tw.DragTo(mouth);
+    EXPECT_TRUE(root->recycleCoin->ActiveSelf()) << "the piece touches the bin too";
+    game.tw.Release(mouth);
+    EXPECT_FALSE(root->foodItems[0][1]);
+    EXPECT_TRUE(right) << "handed to the guest, not sold";
+    EXPECT_EQ(root->Coin(), coins);
+    EXPECT_TRUE(game.SentEventWith(fmt::format(R"(["sale_food",{{"foodID":{}}}])", asked.level)));
+    EXPECT_EQ(game.PlaysOf("lajitong"), 0);
+}
+
+TEST(DragTutorial, TheFirstMergeMovesTheTutorialToFeedingAndTheFirstFeedCompletesIt) {
+    RunningGame game;
+    ASSERT_TRUE(game.Start());
+    GameRoot& root = *game.root;
+    if (root.purchaseBar) root.purchaseBar->enabled = false;
+    root.CreateFoodItem(0, 0, 0, 0);
+    root.CreateFoodItem(0, 1, 0, 0);
+    root.isOpenClick = true;
+    root.OpenMerge();
+    ASSERT_EQ(root.tutorialState, 1);
+    game.tw.Drag(game.Cell(0, 1), game.Cell(0, 0));
+    EXPECT_EQ(root.tutorialState, 2);
+    EXPECT_TRUE(game.SentEventWith(R"(["guide_step",{"guideID":1}])"));
+    EXPECT_FALSE(root.isGameReady);
+}
+
+}  // namespace
+}  // namespace snackboard
