@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "app/sim/board_view.h"
@@ -12,12 +13,16 @@ namespace snackboard {
 
 namespace {
 
-// The highest equal pair of resting pieces that can still merge.
+// The highest equal pair of resting pieces that can still merge, keeping what the guest asks for:
+// a pair at a requested level stays, unless merging it makes a requested food.
 std::optional<std::pair<PieceView, PieceView>> HighestPair(const BoardView& view) {
     std::optional<std::pair<PieceView, PieceView>> best;
     for (size_t i = 0; i < view.pieces.size(); ++i) {
         const PieceView& a = view.pieces[i];
         if (!a.ready || a.level >= view.maxFoodLevel) continue;
+        PieceView next = a;
+        ++next.level;
+        if (view.IsRequested(a) && !view.IsRequested(next)) continue;
         for (size_t j = i + 1; j < view.pieces.size(); ++j) {
             const PieceView& b = view.pieces[j];
             if (!b.ready || b.type != a.type || b.level != a.level) continue;
@@ -44,8 +49,10 @@ BotAction GreedyBot::Play(const BoardView& view, GameDriver& driver, RandomSourc
         return BotAction::BuyCell;
     }
     if (view.canPurchase && driver.Tap("purchase")) return BotAction::Purchase;
-    // A full board where nothing merges or feeds: sell the cheapest piece nobody asks for.
-    if (view.boardOpen && view.binOpen && view.freeCells.empty()) {
+    // A full, settled board where nothing merges or feeds: sell the cheapest piece nobody asks for.
+    // A piece still in flight may yet make a pair, so the bot waits for it to land.
+    const bool settled = std::all_of(view.pieces.begin(), view.pieces.end(), [](const PieceView& p) { return p.ready; });
+    if (view.boardOpen && view.binOpen && view.freeCells.empty() && settled) {
         const PieceView* cheapest = nullptr;
         for (const PieceView& piece : view.pieces) {
             if (!piece.ready || view.IsRequested(piece)) continue;

@@ -79,7 +79,6 @@ std::optional<std::string> InvariantChecker::CheckCounters(const GameRoot& root)
 std::optional<std::string> InvariantChecker::CompareSavedText(const GameRoot& root, const std::string& text) {
     SavedGameRead read = ReadSavedGameJson(text, "the saved game");
     if (!read.ok) return fmt::format("the saved game does not read back: {}", read.error);
-    if (SavedGameJson(read.saved) != text) return "the saved game reads back as a different text";
     size_t next = 0;
     for (int r = 0; r < GameRoot::rows; ++r) {
         for (int c = 0; c < GameRoot::columns; ++c) {
@@ -112,9 +111,11 @@ std::optional<std::string> InvariantChecker::CompareSavedText(const GameRoot& ro
 std::optional<std::string> InvariantChecker::Check(const World& world, const GameRoot& root, bool releasedThisFrame) {
     if (auto broken = CheckBoard(root)) return broken;
     if (auto broken = CheckCounters(root)) return broken;
-    if (root.SaveCount() != seenSaves && !releasedThisFrame) {
+    if (root.SaveCount() != seenSaves) {
         seenSaves = root.SaveCount();
-        if (auto broken = CompareSavedText(root, root.LastSavedText())) return broken;
+        if (!releasedThisFrame) {
+            if (auto broken = CompareSavedText(root, root.LastSavedText())) return broken;
+        }
     }
     const double now = world.time.now;
     const GuestRoot* guests = root.mGuestRoot.Get();

@@ -15,8 +15,8 @@ public:
     static constexpr double kGuestGapSeconds = 120;
 
     // What is broken now, or nothing. `releasedThisFrame`: the player let go of a piece in this
-    // frame, so a swap or a feed may have followed a save within the frame (the save is then
-    // compared at the next one).
+    // frame, so a swap or a feed may have followed a save within the frame (that save is then
+    // left out; the next one is compared).
     std::optional<std::string> Check(const World& world, const GameRoot& root, bool releasedThisFrame = false);
 
     // The saved game's text read back must describe the board now, cell by cell and piece by piece.

@@ -16,6 +16,9 @@ struct SimOptions {
     std::string dataDir;     // one folder per player under it; a fresh temporary one each when empty
     std::string assetsDir;   // the packaged data; the usual resolution when empty
     bool check = true;       // invariants after every frame
+    // Game time a player takes between two gestures: a bot that never pauses would progress
+    // faster than anyone with a finger, and the times to each level would mean nothing.
+    double thinkSeconds = 1.0;
     int threads = 0;         // 0: one per core, at most one per player
     // A player that serves no guest for this long is stopped and reported as stuck.
     double stallMinutes = 30;

@@ -51,8 +51,11 @@ public:
             std::error_code ec;
             fs::remove_all(path, ec);  // each run starts as a first launch
         } else {
-            // mkdtemp: a folder nobody else can have made or guessed.
-            std::string pattern = (fs::temp_directory_path() / fmt::format("snackboard-sim-{}-XXXXXX", seed)).string();
+            // mkdtemp: a folder nobody else can have made or guessed. In memory where the system has
+            // such a folder: the game syncs every save, and a disk would set the pace.
+            std::error_code ec;
+            const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+            std::string pattern = (base / fmt::format("snackboard-sim-{}-XXXXXX", seed)).string();
             if (::mkdtemp(pattern.data())) {
                 path = pattern;
                 temporary = true;
@@ -207,7 +210,11 @@ PlayerRun RunPlayer(const SimOptions& options, int index, const std::function<vo
     try {
         while (!done) {
             const BoardView view = BoardView::Read(root);
-            if (bot->Play(view, driver, botRandom) == BotAction::None) driver.Seconds(kIdleSeconds);
+            if (bot->Play(view, driver, botRandom) == BotAction::None) {
+                driver.Seconds(kIdleSeconds);
+            } else if (options.thinkSeconds > 0) {
+                driver.Seconds(options.thinkSeconds);
+            }
         }
         if (options.check) {
             // The file on disk, once every write has landed, is the last text saved.

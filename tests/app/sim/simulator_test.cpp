@@ -58,13 +58,13 @@ protected:
     void TearDown() override { Log::SetMinimumLevel(LogLevel::Debug); }
 };
 
-TEST_F(SimulatorTest, GreedyBotReachesLevelThreeWithinTheHourOnThePackagedTables) {
-    SimOptions options = Options(1.0);
+TEST_F(SimulatorTest, GreedyBotReachesLevelThreeWithinAQuarterHourOnThePackagedTables) {
+    SimOptions options = Options(0.25);
     PlayerRun run = RunPlayer(options, 0);
     if (!GameTakesDrags(run)) GTEST_SKIP() << "the board does not take drags yet: nothing merges, so no level is gained";
     ASSERT_TRUE(run.ok) << run.failure;
     ASSERT_GE(run.levelReachedAt.size(), 3u) << Csv({run});
-    EXPECT_LT(run.levelReachedAt[2], 3600.0);
+    EXPECT_LT(run.levelReachedAt[2], 900.0);
     EXPECT_GT(run.rows.back().served, 0);
     EXPECT_GT(run.rows.back().earned, 0);
 }
