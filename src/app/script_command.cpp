@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace snackboard {
@@ -76,6 +77,11 @@ ScriptParse ParsePoint(ScriptCommand::Kind kind, const std::vector<std::string>&
     double x = 0, y = 0;
     if (w.size() != 3) return Fail(fmt::format("{} takes X Y in world units", w[0]));
     if (!ToNumber(w[1], x) || !ToNumber(w[2], y)) return Fail(fmt::format("{}: X and Y must be numbers", w[0]));
+    // Positions are floats; a double past their range has no float value to become.
+    constexpr double kLargest = std::numeric_limits<float>::max();
+    if (std::fabs(x) > kLargest || std::fabs(y) > kLargest) {
+        return Fail(fmt::format("{}: X and Y are out of range", w[0]));
+    }
     ScriptCommand c;
     c.kind = kind;
     c.point = {static_cast<float>(x), static_cast<float>(y)};

@@ -29,31 +29,6 @@ void Show(const Ref<GameObject>& object, bool visible) {
     if (object) object->SetActive(visible);
 }
 
-// "6000" as the service writes it; a number 6000 reads the same as text.
-bool IsSuccessCode(const Json& code) {
-    if (code.is_string()) return code.get<std::string>() == "6000";
-    if (code.is_number_integer()) return code.get<int64_t>() == 6000;
-    return false;
-}
-
-// The answer's records.adult when the answer says the identity is valid.
-std::optional<int> ValidAnswer(const std::string& text) {
-    // Parsed without the logging reader: an answer may echo what was sent.
-    Json answer = Json::parse(text, nullptr, false);
-    if (answer.is_discarded() || !answer.is_object()) return std::nullopt;
-    auto code = answer.find("code");
-    auto records = answer.find("records");
-    if (code == answer.end() || !IsSuccessCode(*code) || records == answer.end() || !records->is_object()) {
-        return std::nullopt;
-    }
-    int32_t valid = 0;
-    int32_t adult = 0;  // an answer without it reads as a minor, the cautious side
-    if (auto v = records->find("valid"); v != records->end()) json_detail::Convert(*v, valid);
-    if (auto a = records->find("adult"); a != records->end()) json_detail::Convert(*a, adult);
-    if (valid != 1) return std::nullopt;
-    return adult;
-}
-
 }  // namespace
 
 void CertifictionPanel::Awake() {
@@ -165,7 +140,7 @@ Routine CertifictionPanel::Post(std::string url, VerifyPostData postData) {
         Log::Error("Http 请求失败");
         Log::Error("{}", request->Error());
         Failed();
-    } else if (std::optional<int> adult = ValidAnswer(request->Text())) {
+    } else if (std::optional<int> adult = VerifyRequest::ReadAnswer(request->Text())) {
         addictionData::setAdult(*GetWorld().services.store, *adult);
         Hide();
         if (*adult == 0 && onMinorVerified) onMinorVerified();

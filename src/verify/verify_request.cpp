@@ -11,6 +11,13 @@ namespace snackboard {
 
 namespace {
 
+// "6000" as the service writes it; a number 6000 reads the same as text.
+bool IsSuccessCode(const Json& code) {
+    if (code.is_string()) return code.get<std::string>() == "6000";
+    if (code.is_number_integer()) return code.get<int64_t>() == 6000;
+    return false;
+}
+
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
@@ -84,6 +91,23 @@ std::optional<std::string> VerifyRequest::RefuseReason(const std::string& url) {
         return "plain HTTP is allowed only to this machine; the service must use HTTPS";
     }
     return "the address is not HTTPS";
+}
+
+std::optional<int> VerifyRequest::ReadAnswer(std::string_view text) {
+    // Parsed without the logging reader: an answer may echo what was sent.
+    Json answer = Json::parse(text, nullptr, false);
+    if (answer.is_discarded() || !answer.is_object()) return std::nullopt;
+    auto code = answer.find("code");
+    auto records = answer.find("records");
+    if (code == answer.end() || !IsSuccessCode(*code) || records == answer.end() || !records->is_object()) {
+        return std::nullopt;
+    }
+    int32_t valid = 0;
+    int32_t adult = 0;  // an answer without it reads as a minor, the cautious side
+    if (auto v = records->find("valid"); v != records->end()) json_detail::Convert(*v, valid);
+    if (auto a = records->find("adult"); a != records->end()) json_detail::Convert(*a, adult);
+    if (valid != 1) return std::nullopt;
+    return adult;
 }
 
 }  // namespace snackboard

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -31,6 +32,10 @@ struct VerifyRequest {
     // HTTPS, or plain HTTP to this machine only (a local service in tests); anything else would
     // send a name and an identity number in the clear. The reason when refused.
     static std::optional<std::string> RefuseReason(const std::string& url);
+
+    // The answer's records.adult when it says the identity is valid (code "6000", valid 1);
+    // nothing for any other text.
+    static std::optional<int> ReadAnswer(std::string_view text);
 };
 
 }  // namespace snackboard

@@ -65,6 +65,8 @@ TEST(ScriptLine, MalformedLinesSayWhatIsWrong) {
         {"press 1", "X Y"},
         {"press a b", "numbers"},
         {"press 1 inf", "numbers"},
+        {"release 1 1e300", "out of range"},
+        {"move -1e39 0", "out of range"},
         {"drag 0,1", "two targets"},
         {"click", "click takes a target"},
         {"screenshot", "file path"},

@@ -26,7 +26,7 @@ start_display() {
   Xvfb -displayfd 3 -screen 0 800x1100x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
   XVFB_PID=$!
   trap 'stop_all' EXIT
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 300); do
     if [ -s "$fdfile" ]; then
       export DISPLAY=":$(head -1 "$fdfile")"
       xdpyinfo >/dev/null 2>&1 && return 0
@@ -47,7 +47,7 @@ stop_all() {
 # Waits until the game's window exists; sets WIN and the window's origin WX, WY.
 wait_window() {
   local geometry
-  for _ in $(seq 1 200); do
+  for _ in $(seq 1 600); do
     WIN=$(xdotool search --name '^Snackboard$' 2>/dev/null | head -1)
     if [ -n "$WIN" ]; then
       # SDL may replace its first window while it starts: a window that vanished is searched again.

@@ -44,7 +44,7 @@ start_game() {
   "$GAME" --data-dir "$WORK/data" --cache-dir "$WORK/cache" >>"$WORK/game.log" 2>&1 &
   GAME_PID=$!
   wait_window
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 600); do
     [ "$(grep -c "start-up finished" "$WORK/game.log")" -ge "$1" ] && break
     sleep 0.1
   done

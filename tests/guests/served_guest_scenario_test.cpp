@@ -6,6 +6,7 @@
 #include "app/scene_builder.h"
 #include "config/game_settings.h"
 #include "core/game_root.h"
+#include "engine/box_area.h"
 #include "engine/resource_registry.h"
 #include "engine/skeleton_animation.h"
 #include "guests/guest_controller.h"
@@ -129,6 +130,64 @@ TEST_F(ServedGuestScenario, FromWalkInToTheNextGuestsWalkIn) {
     tw.StepFrames(2);
     EXPECT_TRUE(bar.isShow);
     for (const auto& slot : bar.requestList) EXPECT_FALSE(slot->isFinished);
+}
+
+// The same road with the player's hand: each requested piece dragged from its cell onto the guest.
+TEST_F(ServedGuestScenario, FedByDraggingEachRequestedPieceOntoTheGuest) {
+    ASSERT_TRUE(WalkedIn());
+    Ref<GuestController> first = guests->curGuest;
+    RequestBar& bar = *root->requestBar;
+    tw.StepFrames(2);
+    std::vector<FoodInfo> wanted;
+    for (const auto& slot : bar.requestList) wanted.push_back(slot->info);
+    const int coinsBefore = root->Coin();
+    auto [coin, exp] = bar.GetBarCoinAndExp();
+    const int paid = guests->getCoinAdditionResult(coin, exp);
+
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        ASSERT_TRUE(tw.RunUntil([&] { return !first->isActing; }, 900)) << "ready for food " << i;
+        FoodItem* piece = Piece(wanted[i]);
+        ASSERT_NE(piece, nullptr);
+        Ref<FoodItem> pieceRef(piece);
+        tw.StepFrames(2);  // its area joins the physics
+        const Vec2 from = piece->Owner()->Position().XY();
+        const Vec2 mouth = first->mouseCollider->WorldRect().Center();
+        tw.Press(from);
+        for (int step = 1; step <= 8; ++step) tw.DragTo(from + (mouth - from) * (step / 8.0f));
+        // While held, the guest watches the piece.
+        Vec3 watched = first->watchFollower->Position();
+        EXPECT_NEAR(watched.x, piece->Owner()->Position().x, 0.2f);
+        EXPECT_NEAR(watched.y, piece->Owner()->Position().y, 0.2f);
+        for (int hold = 0; hold < 3; ++hold) tw.DragTo(mouth);
+        tw.Release(mouth);
+        EXPECT_FALSE(root->foodItems[piece->row][piece->col]) << "handed over, not flown back";
+        ASSERT_TRUE(tw.RunUntil([&] { return !pieceRef; }, 900)) << "eaten " << i;
+    }
+    ASSERT_TRUE(tw.RunUntil([&] { return !first; }, 900)) << "walked out and gone";
+    EXPECT_EQ(root->Coin(), coinsBefore + paid);
+    ASSERT_TRUE(WalkedIn());
+}
+
+// An unrequested piece dropped on the waiting guest is refused and flies home.
+TEST_F(ServedGuestScenario, UnrequestedPieceOnTheGuestIsRefused) {
+    ASSERT_TRUE(WalkedIn());
+    tw.StepFrames(2);
+    FoodInfo other = root->requestBar->requestList.front()->info;
+    other.level = (other.level + 5) % 10;
+    while (root->requestBar->IsMeetOneRequest(other)) other.level = (other.level + 1) % 10;
+    FoodItem* piece = Piece(other);
+    ASSERT_NE(piece, nullptr);
+    tw.StepFrames(2);
+    const Vec2 from = piece->Owner()->Position().XY();
+    const Vec2 mouth = guests->curGuest->mouseCollider->WorldRect().Center();
+    tw.Audio().ClearPlays();
+    tw.Press(from);
+    for (int step = 1; step <= 8; ++step) tw.DragTo(from + (mouth - from) * (step / 8.0f));
+    for (int hold = 0; hold < 3; ++hold) tw.DragTo(mouth);
+    tw.Release(mouth);
+    tw.StepFrames(2);
+    EXPECT_EQ(guests->curGuest->rigAnim->CurrentAnimation(), "buchi");
+    EXPECT_TRUE(root->foodItems[piece->row][piece->col]) << "still on the board";
 }
 
 }  // namespace

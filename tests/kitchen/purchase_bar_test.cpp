@@ -205,6 +205,32 @@ TEST_F(PurchaseBarTest, APieceFliesFromTheKitchenAlongItsCurveAndIsGrabbableOnly
     EXPECT_EQ(found->Owner(), &object);
 }
 
+TEST_F(PurchaseBarTest, APressOnAFlyingPieceTakesNothingAndAPressOnceLandedPicksItUp) {
+    Start(true);
+    kitchen->info.cdTime = 1000;
+    int level = -1;
+    ASSERT_TRUE(kitchen->SpawnOneFood(level));
+    Vec2Int cell;
+    FoodItem* piece = nullptr;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c)
+            if (root->foodItems[r][c]) piece = root->foodItems[r][c].Get(), cell = {r, c};
+    ASSERT_NE(piece, nullptr);
+    tw.StepFrames(20);  // about half way
+    Vec2 midFlight = piece->Owner()->Position().XY();
+    tw.Press(midFlight);
+    EXPECT_FALSE(root->isDragging);
+    tw.Release(midFlight);
+
+    LandAll();
+    tw.StepFrames(2);
+    Vec2 landed = CellPosition(cell).XY();
+    tw.Press(landed);
+    EXPECT_TRUE(root->isDragging);
+    EXPECT_EQ(root->draggingFood.Get(), piece);
+    tw.Release(landed);
+}
+
 TEST_F(PurchaseBarTest, TheTutorialMakesTwoFreePiecesInTheLowestCellsThenOpensTheMerge) {
     Start(false);
     ASSERT_FALSE(root->isGameReady);
