@@ -158,20 +158,22 @@ void GuestController::ShowNextEatenStage() {
 }
 
 void GuestController::SetElt(FoodItem* food) {
+    if (!food) {
+        Log::Warning("guest {}: handed no food; nothing to eat", mGuestInfo.id);
+        return;
+    }
     isSatisfied = true;
     foodItem = food;
-    if (food) {
-        eatenFood = food->info;
-        GameObject& piece = food->gameObject();
-        // Out of physics for good: it can no longer be picked, hit, or moved by a drag still pending.
-        while (auto* area = piece.GetComponent<BoxArea>()) GetWorld().Destroy(area);
-        while (auto* body = piece.GetComponent<KinematicBody>()) GetWorld().Destroy(body);
-        // In front of the guest, however it was handed over.
-        food->SetSortingOrder(FoodItem::kLiftedSortingOrder);
-        if (hangryIcon) {
-            Vec3 at = hangryIcon->Position();
-            piece.SetPosition({at.x + kFoodOffsetX, at.y + kFoodOffsetY, at.z});
-        }
+    eatenFood = food->info;
+    GameObject& piece = food->gameObject();
+    // Out of physics for good: it can no longer be picked, hit, or moved by a drag still pending.
+    while (auto* area = piece.GetComponent<BoxArea>()) GetWorld().Destroy(area);
+    while (auto* body = piece.GetComponent<KinematicBody>()) GetWorld().Destroy(body);
+    // In front of the guest, however it was handed over.
+    food->SetSortingOrder(FoodItem::kLiftedSortingOrder);
+    if (hangryIcon) {
+        Vec3 at = hangryIcon->Position();
+        piece.SetPosition({at.x + kFoodOffsetX, at.y + kFoodOffsetY, at.z});
     }
     curState = AnimState::Eating;
 }

@@ -45,6 +45,10 @@ protected:
 
 TEST_F(GuestControllerTest, ChewsThreeTimesThroughEatenStagesTwoToFourWithSounds) {
     Bear();
+    guests->GuestEat(false, nullptr);  // nothing handed over: nothing to chew
+    tw.StepFrames(2);
+    EXPECT_FALSE(Guest()->isActing);
+    EXPECT_FALSE(Guest()->isSatisfied);
     tw.Audio().ClearPlays();
     FoodItem* food = MakeFood(Food(0, 1, 3, 2));
     Ref<FoodItem> foodRef(food);
