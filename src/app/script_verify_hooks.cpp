@@ -2,6 +2,7 @@
 #include <fmt/format.h>
 
 #include "app/script_hooks.h"
+#include "core/game_keys.h"
 #include "engine/button.h"
 #include "engine/game_object.h"
 #include "engine/input_field.h"
@@ -53,9 +54,9 @@ void AddVerifyScriptHooks(ScriptHooks& hooks) {
                                   {"warning", manager && Shown(manager->warning)}};
         }
         const KeyValueStore& store = *context.world.services.store;
-        line["Adult"] = store.GetInt("Adult", -1);
-        line["verifyTime"] = store.GetInt("verifyTime", 0);
-        line["verifyDate"] = store.HasKey("verifyDate") ? Json(store.GetString("verifyDate")) : Json(nullptr);
+        line["Adult"] = store.GetInt(keys::kAdult.name, keys::kAdult.defaultValue);
+        line["verifyTime"] = store.GetInt(keys::kVerifyTime.name, keys::kVerifyTime.defaultValue);
+        line["verifyDate"] = store.HasKey(keys::kVerifyDate) ? Json(store.GetString(keys::kVerifyDate)) : Json(nullptr);
     });
     for (const char* word : {"submit", "hide", "first", "second", "nonfinish", "detail", "quit"}) {
         hooks.AddTarget(word, [word = std::string(word)](const ScriptContext& context, const std::string&) {

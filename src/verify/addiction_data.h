@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/game_keys.h"
 #include "engine/date_time_format.h"
 
 namespace snackboard {
@@ -12,9 +13,9 @@ class WallClock;
 
 class addictionData {
 public:
-    static constexpr const char* kAdultKey = "Adult";
-    static constexpr const char* kVerifyTimeKey = "verifyTime";
-    static constexpr const char* kVerifyDateKey = "verifyDate";
+    static constexpr const char* kAdultKey = keys::kAdult.name;
+    static constexpr const char* kVerifyTimeKey = keys::kVerifyTime.name;
+    static constexpr const char* kVerifyDateKey = keys::kVerifyDate;
 
     // -1 not verified; else the last valid answer's adult value (1 adult, 0 minor).
     static int getAdult(const KeyValueStore& store);

@@ -65,7 +65,11 @@ TEST(AsyncFileWriterKill, ChildKeepsWriting) {
     const char* path = std::getenv("SNACKBOARD_KILL_TEST_FILE");
     if (!path) GTEST_SKIP() << "runs as the child of KillAtRandomPointsNeverLeavesAMixedFile";
     AsyncFileWriter writer(path);
-    for (uint64_t i = 0;; ++i) {
+    writer.Write(Text('b', 120000));
+    writer.Flush();
+    // Tells the parent the loop is under way, so its kill lands inside writes, not in start-up.
+    FileSystem::WriteFileAtomic(std::string(path) + ".started", "1");
+    for (uint64_t i = 1;; ++i) {
         writer.Write(i % 2 ? Text('a', 300000) : Text('b', 120000));
         if (i % 3 == 0) writer.Flush();
     }
@@ -89,18 +93,23 @@ TEST(AsyncFileWriterKill, KillAtRandomPointsNeverLeavesAMixedFile) {
         char* argv[] = {self.data(), filter.data(), nullptr};
         pid_t child = 0;
         ASSERT_EQ(::posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, envp.data()), 0);
-        // Let the child get into its loop, then kill it somewhere inside a write.
-        std::this_thread::sleep_for(std::chrono::milliseconds(150 + random() % 150));
+        // Wait until the child is in its loop, then kill it somewhere inside a write.
+        const std::string started = path + ".started";
+        for (int wait = 0; wait < 2000 && !FileSystem::Exists(started); ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 40000));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself in round " << round;
-        if (!FileSystem::Exists(path)) continue;
+        ASSERT_TRUE(FileSystem::Exists(started)) << "the child never got going in round " << round;
+        FileSystem::Remove(started);
         const std::string text = Read(path);
         ASSERT_TRUE(text == a || text == b) << "round " << round << ": a file of " << text.size() << " bytes";
         (text == a ? sawA : sawB)++;
     }
-    EXPECT_GT(sawA + sawB, 0);
+    EXPECT_EQ(sawA + sawB, 25);
 }
 
 }  // namespace

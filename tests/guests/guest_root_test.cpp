@@ -174,8 +174,10 @@ TEST_F(GuestRootTest, WalkInFromTheLeftThenReachableAfterTwoPointSixThreeSeconds
 }
 
 TEST_F(GuestRootTest, DropsReachTheGuestOnlyWhileItWaits) {
+    GuestInfo bear = General(1);
+    bear.likeFood.push_back(testing::Food(0, 3));
     Levels({{1}});
-    Start({General(1)});
+    Start({bear});
     GameObject* held = world().CreateObject("held");
     auto* heldArea = held->AddComponent<BoxArea>();
     auto overMouth = [&] {
@@ -203,6 +205,12 @@ TEST_F(GuestRootTest, DropsReachTheGuestOnlyWhileItWaits) {
     ASSERT_TRUE(tw.RunUntil([&] { return !Guest()->isActing; }, 600));
     overMouth();
     EXPECT_TRUE(guests->checkTouchGuest(heldArea)) << "waiting again";
+
+    guests->GuestEat(false, MakeFood(testing::Food(0, 3, 1, 1)));
+    ASSERT_TRUE(tw.RunUntil([&] { return Playing() == "fankui_xihuan"; }, 300));
+    overMouth();
+    EXPECT_FALSE(guests->checkTouchGuest(heldArea)) << "reacting";
+    ASSERT_TRUE(tw.RunUntil([&] { return !Guest()->isActing; }, 300));
 
     Guest()->ExitGuest();
     tw.StepFrames(1);

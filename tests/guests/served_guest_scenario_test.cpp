@@ -1,6 +1,7 @@
 // One served guest on the whole scene and the virtual clock: walk-in, request bar, feeding, chewing, reward, walk-out, next guest.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "app/scene_builder.h"
@@ -188,6 +189,40 @@ TEST_F(ServedGuestScenario, UnrequestedPieceOnTheGuestIsRefused) {
     tw.StepFrames(2);
     EXPECT_EQ(guests->curGuest->rigAnim->CurrentAnimation(), "buchi");
     EXPECT_TRUE(root->foodItems[piece->row][piece->col]) << "still on the board";
+}
+
+// A reward that reaches the next level unlocks that level's guests; a general one joins the end
+// of the rotation.
+TEST_F(ServedGuestScenario, LevelUpAtThePayOutUnlocksTheNewLevelsGuests) {
+    ASSERT_TRUE(WalkedIn());
+    tw.StepFrames(2);
+    const auto& levels = root->levelInfoList;
+    size_t next = 1;
+    while (next < levels.size() && levels[next].unlockClientID.empty()) ++next;
+    ASSERT_LT(next, levels.size());
+    int below = 0;
+    for (size_t k = 0; k < next; ++k) below += levels[k].levelupExp;
+    tw.Store().SetInt("merged_player_level", static_cast<int>(next) - 1);
+    tw.Store().SetInt("merged_exp", below - 1);  // one point short of the level that unlocks someone
+    for (int id : levels[next].unlockClientID) ASSERT_FALSE(guests->IsUnlocked(id)) << id;
+
+    Ref<GuestController> first = guests->curGuest;
+    const int firstId = first->mGuestInfo.id;
+    std::vector<FoodInfo> wanted;
+    for (const auto& slot : root->requestBar->requestList) wanted.push_back(slot->info);
+    for (const FoodInfo& food : wanted) {
+        ASSERT_TRUE(tw.RunUntil([&] { return !first->isActing; }, 900));
+        root->DoEatAction(Piece(food));
+    }
+    ASSERT_TRUE(tw.RunUntil([&] { return !first; }, 900));
+    EXPECT_EQ(root->PlayerLevel(), static_cast<int>(next));
+    for (int id : levels[next].unlockClientID) EXPECT_TRUE(guests->IsUnlocked(id)) << id;
+    // Unlocked at the pay-out, before the walk-out ended: then the guest who left went to the end.
+    std::vector<int> rotation;
+    for (const GuestInfo* g : guests->mGeneralGuest) rotation.push_back(g->id);
+    EXPECT_EQ(rotation.size(), 3u);
+    EXPECT_EQ(rotation.back(), firstId);
+    EXPECT_NE(std::find(rotation.begin(), rotation.end(), levels[next].unlockClientID.back()), rotation.end());
 }
 
 }  // namespace
