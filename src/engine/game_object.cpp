@@ -98,6 +98,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     std::unique_ptr<GameObject> self = world->Detach(this);
     if (!self) return;
     parent = newParent;
+    ForceInvalidateWorldPose();
     if (newParent) {
         newParent->children.push_back(std::move(self));
     } else {
@@ -109,6 +110,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
         Vec3 ps = parent ? parent->LossyScale() : Vec3::One();
         localScale = {SafeDiv(worldScale.x, ps.x), SafeDiv(worldScale.y, ps.y),
                       SafeDiv(worldScale.z, ps.z)};
+        InvalidateWorldPose();
         SetPosition(worldPos);
     }
     if (!wasActive && ActiveInHierarchy() && !isTemplate) WakeComponents();
@@ -140,30 +142,41 @@ GameObject* GameObject::FindInDescendants(std::string_view childName) {
     return nullptr;
 }
 
-float GameObject::WorldRotation() const {
-    return localRotation + (parent ? parent->WorldRotation() : 0);
+// One walk up the parents for position, scale and rotation together, with the same arithmetic in
+// the same order as composing them level by level.
+GameObject::WorldPose GameObject::ComputeWorldPose() const {
+    if (poseValid) return pose;
+    if (!parent) {
+        pose = {localPosition, localScale, localRotation + 0.0f};
+    } else {
+        WorldPose p = parent->ComputeWorldPose();
+        pose = {p.position + Rotate(localPosition.Scaled(p.scale), p.rotation), localScale.Scaled(p.scale),
+                localRotation + p.rotation};
+    }
+    poseValid = true;
+    return pose;
 }
 
-Vec3 GameObject::LossyScale() const {
-    return parent ? localScale.Scaled(parent->LossyScale()) : localScale;
-}
+float GameObject::WorldRotation() const { return ComputeWorldPose().rotation; }
+
+Vec3 GameObject::LossyScale() const { return parent ? ComputeWorldPose().scale : localScale; }
 
 Vec3 GameObject::TransformPoint(Vec3 local) const {
-    return Position() + Rotate(local.Scaled(LossyScale()), WorldRotation());
+    WorldPose p = ComputeWorldPose();
+    return p.position + Rotate(local.Scaled(p.scale), p.rotation);
 }
 
 Vec3 GameObject::InverseTransformPoint(Vec3 worldPoint) const {
-    Vec3 d = Rotate(worldPoint - Position(), -WorldRotation());
-    Vec3 s = LossyScale();
-    return {SafeDiv(d.x, s.x), SafeDiv(d.y, s.y), SafeDiv(d.z, s.z)};
+    WorldPose p = ComputeWorldPose();
+    Vec3 d = Rotate(worldPoint - p.position, -p.rotation);
+    return {SafeDiv(d.x, p.scale.x), SafeDiv(d.y, p.scale.y), SafeDiv(d.z, p.scale.z)};
 }
 
-Vec3 GameObject::Position() const {
-    return parent ? parent->TransformPoint(localPosition) : localPosition;
-}
+Vec3 GameObject::Position() const { return parent ? ComputeWorldPose().position : localPosition; }
 
 void GameObject::SetPosition(Vec3 worldPosition) {
     localPosition = parent ? parent->InverseTransformPoint(worldPosition) : worldPosition;
+    InvalidateWorldPose();
 }
 
 int GameObject::EffectiveSortingOrder() const {

@@ -47,11 +47,20 @@ public:
     GameObject* FindInDescendants(std::string_view childName);
 
     Vec3 LocalPosition() const { return localPosition; }
-    void SetLocalPosition(Vec3 p) { localPosition = p; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition = p;
+        InvalidateWorldPose();
+    }
     Vec3 LocalScale() const { return localScale; }
-    void SetLocalScale(Vec3 s) { localScale = s; }
+    void SetLocalScale(Vec3 s) {
+        localScale = s;
+        InvalidateWorldPose();
+    }
     float LocalRotation() const { return localRotation; }  // degrees, counter-clockwise
-    void SetLocalRotation(float degrees) { localRotation = degrees; }
+    void SetLocalRotation(float degrees) {
+        localRotation = degrees;
+        InvalidateWorldPose();
+    }
     Vec3 Position() const;
     void SetPosition(Vec3 worldPosition);
     Vec3 LossyScale() const;
@@ -108,6 +117,24 @@ private:
     void WakeComponents();
     // Recomputes the cached flag of this subtree from the parent's.
     void RefreshActiveInHierarchy();
+    struct WorldPose {
+        Vec3 position;
+        Vec3 scale;
+        float rotation;
+    };
+    // The world pose, kept until this object or an ancestor moves. A valid pose implies valid
+    // ancestors, so an invalid object's subtree is invalid already and the walk stops there.
+    WorldPose ComputeWorldPose() const;
+    void InvalidateWorldPose() {
+        if (!poseValid) return;
+        poseValid = false;
+        for (auto& child : children) child->InvalidateWorldPose();
+    }
+    // For a move between parents, where the valid-pose rule does not hold on the way.
+    void ForceInvalidateWorldPose() {
+        poseValid = false;
+        for (auto& child : children) child->ForceInvalidateWorldPose();
+    }
     template <typename T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !ActiveInHierarchy()) return;
@@ -128,6 +155,8 @@ private:
     Vec3 localPosition;
     Vec3 localScale = Vec3::One();
     float localRotation = 0;
+    mutable WorldPose pose{};
+    mutable bool poseValid = false;
 };
 
 }  // namespace snackboard

@@ -226,64 +226,85 @@ void SkeletonAnimation::Advance(float deltaSeconds) {
     Pose(frame);
 }
 
-void SkeletonAnimation::ComputeModel(float headOffset) {
-    if (!rig) return;
+void SkeletonAnimation::SampleLocals() {
     const auto& bones = rig->Bones();
     const size_t n = bones.size();
-    struct Local {
-        float x, y, rotation, scaleX, scaleY;
-    };
-    std::vector<Local> locals(n);
+    locals.resize(n);
     for (size_t i = 0; i < n; ++i) {
         locals[i] = {bones[i].x, bones[i].y, bones[i].rotation, bones[i].scaleX, bones[i].scaleY};
     }
-    if (animation) {
-        const float at = static_cast<float>(time);
-        for (const BoneTimelines& timelines : animation->bones) {
-            Local& l = locals[timelines.bone];
-            float x = 0, y = 0;
-            if (!timelines.rotate.Empty()) {
-                timelines.rotate.Sample(at, x, y);
-                l.rotation += x;
-            }
-            if (!timelines.translate.Empty()) {
-                timelines.translate.Sample(at, x, y);
-                l.x += x;
-                l.y += y;
-            }
-            if (!timelines.scale.Empty()) {
-                x = y = 1;
-                timelines.scale.Sample(at, x, y);
-                l.scaleX *= x;
-                l.scaleY *= y;
-            }
+    if (!animation) return;
+    const float at = static_cast<float>(time);
+    for (const BoneTimelines& timelines : animation->bones) {
+        Local& l = locals[timelines.bone];
+        float x = 0, y = 0;
+        if (!timelines.rotate.Empty()) {
+            timelines.rotate.Sample(at, x, y);
+            l.rotation += x;
         }
-    }
-    int head = rig->FindBone(lookBone);
-    if (head >= 0) locals[head].rotation += headOffset;
-    model.resize(n);
-    for (size_t i = 0; i < n; ++i) {
-        const Local& l = locals[i];
-        float r = l.rotation / kDegrees;
-        float cs = std::cos(r), sn = std::sin(r);
-        Affine local{cs * l.scaleX, sn * l.scaleX, -sn * l.scaleY, cs * l.scaleY, l.x, l.y};
-        if (bones[i].parent < 0) {
-            model[i] = local;
-            continue;
+        if (!timelines.translate.Empty()) {
+            timelines.translate.Sample(at, x, y);
+            l.x += x;
+            l.y += y;
         }
-        const Affine& p = model[bones[i].parent];
-        model[i] = {p.a * local.a + p.c * local.b, p.b * local.a + p.d * local.b,
-                    p.a * local.c + p.c * local.d, p.b * local.c + p.d * local.d,
-                    p.a * local.tx + p.c * local.ty + p.tx, p.b * local.tx + p.d * local.ty + p.ty};
+        if (!timelines.scale.Empty()) {
+            x = y = 1;
+            timelines.scale.Sample(at, x, y);
+            l.scaleX *= x;
+            l.scaleY *= y;
+        }
     }
 }
 
+int SkeletonAnimation::HeadIndex() {
+    if (headRig != rig.get() || headName != lookBone) {
+        headRig = rig.get();
+        headName = lookBone;
+        headIndex = rig ? rig->FindBone(lookBone) : -1;
+    }
+    return headIndex;
+}
+
+void SkeletonAnimation::ComposeBone(size_t i, int head, float headOffset) {
+    const BoneData& bone = rig->Bones()[i];
+    Local l = locals[i];
+    if (static_cast<int>(i) == head) l.rotation += headOffset;
+    float cs = 1, sn = 0;  // the exact cosine and sine of +0, the most common angle
+    if (l.rotation != 0 || std::signbit(l.rotation)) {
+        float r = l.rotation / kDegrees;
+        cs = std::cos(r);
+        sn = std::sin(r);
+    }
+    Affine local{cs * l.scaleX, sn * l.scaleX, -sn * l.scaleY, cs * l.scaleY, l.x, l.y};
+    if (bone.parent < 0) {
+        model[i] = local;
+        return;
+    }
+    const Affine& p = model[bone.parent];
+    model[i] = {p.a * local.a + p.c * local.b, p.b * local.a + p.d * local.b,
+                p.a * local.c + p.c * local.d, p.b * local.c + p.d * local.d,
+                p.a * local.tx + p.c * local.ty + p.tx, p.b * local.tx + p.d * local.ty + p.ty};
+}
+
+void SkeletonAnimation::ComposeModel(float headOffset) {
+    const size_t n = rig->Bones().size();
+    const int head = HeadIndex();
+    model.resize(n);
+    for (size_t i = 0; i < n; ++i) ComposeBone(i, head, headOffset);
+}
+
+void SkeletonAnimation::ComputeModel(float headOffset) {
+    if (!rig) return;
+    SampleLocals();
+    ComposeModel(headOffset);
+}
+
 void SkeletonAnimation::Pose(float frameSeconds) {
-    ComputeModel(0);
+    SampleLocals();
     float desired = 0;
     Vec3 target;
     if (LookTargetPoint(target)) {
-        int head = rig->FindBone(lookBone);
+        int head = HeadIndex();
         if (head < 0) {
             if (!warnedNoLookBone) {
                 warnedNoLookBone = true;
@@ -291,6 +312,12 @@ void SkeletonAnimation::Pose(float frameSeconds) {
                              Owner() ? Owner()->Name() : std::string("(no object)"), rig->Name(), lookBone);
             }
         } else if (Owner()) {
+            // Where the animation alone points the head: only its chain of bones is needed.
+            const auto& bones = rig->Bones();
+            model.resize(bones.size());
+            chain.clear();
+            for (int i = head; i >= 0 && i < static_cast<int>(bones.size()); i = bones[i].parent) chain.push_back(i);
+            for (auto it = chain.rbegin(); it != chain.rend(); ++it) ComposeBone(static_cast<size_t>(*it), head, 0);
             Vec3 local = Owner()->InverseTransformPoint(target);
             const Affine& m = model[head];
             float dx = local.x - m.tx, dy = local.y - m.ty;
@@ -307,7 +334,7 @@ void SkeletonAnimation::Pose(float frameSeconds) {
     }
     float blend = lookSharpness > 0 ? 1 - std::exp(-lookSharpness * frameSeconds) : 1;
     lookOffset += (desired - lookOffset) * blend;
-    if (lookOffset != 0) ComputeModel(lookOffset);
+    ComposeModel(lookOffset);
 }
 
 SkeletonAnimation::Affine SkeletonAnimation::OwnerTransform() const {

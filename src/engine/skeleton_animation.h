@@ -99,7 +99,13 @@ private:
     void FireWindow(double from, bool fromClosed, double to, uint64_t generation);
     bool StillCurrent(uint64_t generation) const;
     void Pose(float lookDelta);
+    // Rest pose plus the animation at the current time, per bone, into locals.
+    void SampleLocals();
+    // The bone's model transform from locals (its parent's must be done), the head turned by headOffset.
+    void ComposeBone(size_t index, int head, float headOffset);
+    void ComposeModel(float headOffset);
     void ComputeModel(float headOffset);
+    int HeadIndex();  // lookBone's index in the rig, looked up again only when either changes
     Affine OwnerTransform() const;
     BonePose MakePose(int index, const Affine& owner) const;
     bool LookTargetPoint(Vec3& out) const;
@@ -112,6 +118,14 @@ private:
     double time = 0;            // within the current loop
     uint64_t generation = 0;    // bumps on every change of animation
     std::vector<Affine> model;  // bones relative to the owner object
+    struct Local {
+        float x, y, rotation, scaleX, scaleY;
+    };
+    std::vector<Local> locals;  // scratch of the pose, kept to spare an allocation per frame
+    std::vector<int> chain;     // scratch: the head and its ancestors
+    const SkeletonData* headRig = nullptr;
+    std::string headName;
+    int headIndex = -1;
     std::vector<int> drawOrder;
 
     LookMode lookMode = LookMode::None;

@@ -37,9 +37,6 @@ struct LocalFault {
     bool storedProgress;                       // a store with progress exists before the run
     std::function<void(const std::string& data)> prepare;
     const char* logFragment;                   // what the log must say about it ("" for nothing)
-    // The progress is there but the store cannot be written: loading it read-only is still to
-    // come, so the run starts as a first launch. Reported, not checked, until then.
-    bool progressWaitsForReadOnlyStore = false;
 };
 
 void StoreProgress(const std::string& data) {
@@ -119,15 +116,15 @@ void ApplyLimit(Limit limit) {
 
 TEST(LocalFaults, TheGameStartsAndLosesNothingOnABrokenDevice) {
     const std::vector<LocalFault> cases = {
-        {"read-only data folder with progress", Limit::ReadOnly, true, {}, "prefs.sqlite", true},
-        {"read-only empty data folder", Limit::ReadOnly, false, {}, "", false},
-        {"full disk with progress", Limit::FullDisk, true, {}, "prefs.sqlite", true},
-        {"full disk on a first launch", Limit::FullDisk, false, {}, "", false},
+        {"read-only data folder with progress", Limit::ReadOnly, true, {}, "prefs.sqlite"},
+        {"read-only empty data folder", Limit::ReadOnly, false, {}, ""},
+        {"full disk with progress", Limit::FullDisk, true, {}, "prefs.sqlite"},
+        {"full disk on a first launch", Limit::FullDisk, false, {}, ""},
         {"store that is not SQLite", Limit::None, false,
          [](const std::string& data) { FileSystem::WriteFileAtomic(data + "/prefs.sqlite", "coins=1234\nlevel=3\n"); },
-         "not usable", false},
+         "not usable"},
         {"saved game that is a folder", Limit::None, true,
-         [](const std::string& data) { fs::create_directories(data + "/saved_game/inner"); }, "saved game", false},
+         [](const std::string& data) { fs::create_directories(data + "/saved_game/inner"); }, "saved game"},
     };
     for (const LocalFault& c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,12 +157,9 @@ TEST(LocalFaults, TheGameStartsAndLosesNothingOnABrokenDevice) {
             EXPECT_NE(run.output.find(c.logFragment), std::string::npos) << run.output;
         }
         if (c.storedProgress) {
+            // The run plays on the stored progress, even where it cannot write it back.
             std::string expected = "coins=" + std::to_string(kStoredCoins) + " tutorial=1";
-            if (c.progressWaitsForReadOnlyStore && run.output.find(expected) == std::string::npos) {
-                std::printf("not checked yet: %s loads no progress\n", c.name);
-            } else {
-                EXPECT_NE(run.output.find(expected), std::string::npos) << run.output;
-            }
+            EXPECT_NE(run.output.find(expected), std::string::npos) << run.output;
             // Whatever happened, the stored progress is intact on disk.
             EXPECT_EQ(IntegrityCheck(data + "/prefs.sqlite"), "ok");
             auto store = SqliteKeyValueStore::Open(data + "/prefs.sqlite");

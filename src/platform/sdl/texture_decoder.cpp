@@ -100,6 +100,12 @@ bool TextureDecoder::TakeAnyDone(std::string& path, Result& result) {
 }
 
 void TextureDecoder::Work() {
+    WorkUntilStopped();
+    // SDL keeps its error text per thread and frees it only for threads it made itself.
+    SDL_TLSCleanup();
+}
+
+void TextureDecoder::WorkUntilStopped() {
     for (;;) {
         std::string path;
         {

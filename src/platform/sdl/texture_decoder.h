@@ -47,6 +47,7 @@ public:
 
 private:
     void Work();
+    void WorkUntilStopped();
 
     std::vector<uint32_t> uploadFormats;
     mutable std::mutex mutex;
