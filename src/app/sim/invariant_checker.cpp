@@ -3,6 +3,8 @@
 
 #include <fmt/format.h>
 
+#include <array>
+
 #include "core/game_root.h"
 #include "core/saved_info.h"
 #include "engine/box_area.h"
@@ -20,6 +22,18 @@ bool OnBoard(const FoodItem& food) {
     return food.Owner()->GetComponent<BoxArea>() != nullptr && food.Owner()->IsAlive();
 }
 
+// "R_C" of every slot, made once: the check runs every frame.
+const std::string& SlotName(int r, int c) {
+    static const std::array<std::string, GameRoot::rows * GameRoot::columns> names = [] {
+        std::array<std::string, GameRoot::rows * GameRoot::columns> all;
+        for (int i = 0; i < GameRoot::rows * GameRoot::columns; ++i) {
+            all[static_cast<size_t>(i)] = fmt::format("{}_{}", i / GameRoot::columns, i % GameRoot::columns);
+        }
+        return all;
+    }();
+    return names[static_cast<size_t>(r * GameRoot::columns + c)];
+}
+
 }  // namespace
 
 std::optional<std::string> InvariantChecker::CheckBoard(const GameRoot& root) {
@@ -31,8 +45,7 @@ std::optional<std::string> InvariantChecker::CheckBoard(const GameRoot& root) {
                 if (food->row != r || food->col != c) {
                     return fmt::format("the piece in grid slot {},{} says it is at {},{}", r, c, food->row, food->col);
                 }
-                const std::string name = fmt::format("{}_{}", r, c);
-                if (food->Owner()->Name() != name) {
+                if (food->Owner()->Name() != SlotName(r, c)) {
                     return fmt::format("the piece in grid slot {},{} is named \"{}\"", r, c, food->Owner()->Name());
                 }
                 if (food->Owner()->Parent() != root.foodContainers[index].Get()) {
