@@ -103,10 +103,10 @@ ScriptParse ParseScriptLine(std::string_view line) {
         c.kind = ScriptCommand::Kind::Wait;
         return Ok(c);
     }
-    if (verb == "frames") {
-        if (w.size() != 2 || !ToInt(w[1], c.frames)) return Fail("frames takes a whole number");
-        if (c.frames < 0 || c.frames > kMaxScriptFrames) return Fail(fmt::format("frames {} is out of range", w[1]));
-        c.kind = ScriptCommand::Kind::Frames;
+    if (verb == "frames" || verb == "splash") {
+        if (w.size() != 2 || !ToInt(w[1], c.frames)) return Fail(fmt::format("{} takes a whole number", verb));
+        if (c.frames < 0 || c.frames > kMaxScriptFrames) return Fail(fmt::format("{} {} is out of range", verb, w[1]));
+        c.kind = verb == "frames" ? ScriptCommand::Kind::Frames : ScriptCommand::Kind::Splash;
         return Ok(c);
     }
     if (verb == "set") {

@@ -10,10 +10,10 @@
 namespace snackboard {
 
 struct ScriptCommand {
-    enum class Kind { Blank, Wait, Frames, SetInt, SetText, Quit, Press, Move, Release, Drag, Click, Screenshot, Dump, Type };
+    enum class Kind { Blank, Wait, Frames, SetInt, SetText, Quit, Press, Move, Release, Drag, Click, Screenshot, Dump, Type, Splash };
     Kind kind = Kind::Blank;
     double seconds = 0;
-    int frames = 0;
+    int frames = 0;     // frames, splash
     std::string key;    // set's key, type's field
     int intValue = 0;
     std::string text;   // set's text, screenshot's path, click's target

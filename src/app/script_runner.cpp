@@ -66,6 +66,15 @@ public:
         return 1;
     }
 
+    // Up to `frames` frames of the start-up, fewer when it ends first: the splash as it goes.
+    void StartupFrames(int frames) {
+        GameRoot& root = *session.Root();
+        for (int i = 0; i < frames; ++i) {
+            if (root.startupState == StartupState::Running || root.startupState == StartupState::Failed) break;
+            Frame();
+        }
+    }
+
     void Set(const ScriptCommand& c) {
         KeyValueStore& store = *world.services.store;
         if (c.kind == ScriptCommand::Kind::SetInt) {
@@ -123,6 +132,8 @@ public:
             case Kind::Type:
                 Type(c.key, c.text);
                 return true;
+            case Kind::Splash:
+                throw ScriptError{"splash: the start-up is over; splash lines come before every other command"};
         }
         return true;
     }
@@ -196,6 +207,7 @@ int RunScript(const RunOptions& options, std::istream& in, std::ostream& out, st
     ScriptRunner runner(session, out);
     int lineNumber = 0;
     bool started = false;
+    bool inSplash = false;
     int status = 0;
     std::string line;
     try {
@@ -207,6 +219,16 @@ int RunScript(const RunOptions& options, std::istream& in, std::ostream& out, st
             const bool isSet = c.kind == ScriptCommand::Kind::SetInt || c.kind == ScriptCommand::Kind::SetText;
             if (!started && (c.kind == ScriptCommand::Kind::Blank || isSet)) {
                 if (isSet) runner.Set(c);  // opening sets shape the start-up itself
+                continue;
+            }
+            // Opening splash lines run part of the start-up; a screenshot between them shows the splash.
+            if (!started && c.kind == ScriptCommand::Kind::Splash) {
+                runner.StartupFrames(c.frames);
+                inSplash = true;
+                continue;
+            }
+            if (!started && inSplash && c.kind == ScriptCommand::Kind::Screenshot) {
+                runner.Execute(c);
                 continue;
             }
             if (!started) {

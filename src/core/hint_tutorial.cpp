@@ -24,6 +24,7 @@ void GameRoot::InitTutorial() {
 }
 
 void GameRoot::OpenClick() {
+    if (!isOpenClick) Log::Info("tutorial: a guest is at the counter, the purchase button opens");
     isOpenClick = true;
     if (purchaseBar) purchaseBar->PlayTutorialAnim();
 }
@@ -60,12 +61,14 @@ void GameRoot::OpenMerge() {
     }
     isOpenMerge = true;
     tutorialState = 1;
+    Log::Info("tutorial: both pieces are on the board, the board opens for the merge");
 }
 
 void GameRoot::TutorialMergeDone(FoodItem* merged) {
     if (isGameReady || tutorialState != 1) return;
     TGAEvent::LogCustomEvent("guide_step", "guideID", 1);
     tutorialState = 2;
+    Log::Info("tutorial: merged, the guest is next");
     GuestController* guest = mGuestRoot ? mGuestRoot->curGuest.Get() : nullptr;
     if (merged && guest) merged->PlayGuestTutorialAnim(guest);
 }
@@ -77,6 +80,7 @@ bool GameRoot::TutorialFeedDone() {
     isGameReady = true;
     // No save of its own: the reward that follows the feed saves the store.
     GetWorld().services.store->SetInt(keys::kTutorialShow.name, 1);
+    Log::Info("tutorial: complete, the game is ready");
     return true;
 }
 

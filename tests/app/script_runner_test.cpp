@@ -29,6 +29,7 @@ TEST(ScriptLine, CommandsAndTheirArguments) {
         {"quit", Kind::Quit},       {"press 1 -2.5", Kind::Press}, {"move 0 0", Kind::Move},
         {"release 3 4", Kind::Release}, {"drag 0,1 bin", Kind::Drag}, {"click unlock 1,2", Kind::Click},
         {"screenshot out/a b.png", Kind::Screenshot}, {"dump", Kind::Dump}, {"  dump  \r", Kind::Dump},
+        {"splash 30", Kind::Splash},
     };
     for (const Case& c : cases) {
         ScriptParse p = ParseScriptLine(c.line);
@@ -56,6 +57,8 @@ TEST(ScriptLine, MalformedLinesSayWhatIsWrong) {
         {"wait 1e9", "out of range"},
         {"frames 1.5", "whole number"},
         {"frames -2", "out of range"},
+        {"splash", "splash takes a whole number"},
+        {"splash -1", "splash -1 is out of range"},
         {"set merged_coin", "set takes a key and a value"},
         {"set merged_coin 1.5", "whole number or a quoted text"},
         {"set merged_coin 99999999999", "whole number or a quoted text"},
@@ -140,6 +143,7 @@ TEST_F(ScriptRunTest, ErrorsNameTheLineAndExitWithTwo) {
         {"drag 0,0 nowhere\n", "script:1: unknown target \"nowhere\""},
         {"click bin now\n", "script:1: unknown target \"bin now\""},
         {"set x \"y\n", "script:1: set: the text has no closing quote"},
+        {"dump\nsplash 10\n", "script:2: splash: the start-up is over"},
     };
     for (auto [script, message] : cases) {
         EXPECT_EQ(Run(script), 2) << script;
@@ -148,6 +152,24 @@ TEST_F(ScriptRunTest, ErrorsNameTheLineAndExitWithTwo) {
     // What ran before the bad line was printed.
     Run("dump\nfrobnicate\ndump\n");
     EXPECT_EQ(Dumps().size(), 1u);
+}
+
+TEST_F(ScriptRunTest, OpeningSplashLinesRunPartOfTheStartUpAndItsScreenshotsShowTheSplash) {
+    const std::string early = data / "early.png";
+    const std::string late = data / "late.png";
+    const std::string script = "set tutorial_show 1\nsplash 20\nscreenshot " + early +
+                               "\nsplash 100000\nscreenshot " + late + "\ndump\n";
+    ASSERT_EQ(Run(script), 0) << err.str();
+    auto dumps = Dumps();
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_EQ(dumps[0]["isGameReady"], true) << "the sets still came first";
+    ASSERT_TRUE(FileSystem::Exists(early));
+    ASSERT_TRUE(FileSystem::Exists(late));
+    // The second splash line ran to the end of the start-up and no further: the board is up.
+    EXPECT_NE(FileSystem::ReadFile(early).bytes, FileSystem::ReadFile(late).bytes);
+    // A screenshot that opens a script without a splash line still waits for the board.
+    ASSERT_EQ(Run("screenshot " + early + "\ndump\n"), 0) << err.str();
+    EXPECT_EQ(FileSystem::ReadFile(early).bytes, FileSystem::ReadFile(late).bytes);
 }
 
 TEST_F(ScriptRunTest, DebugStripTargetsExistOnlyWithTheDebugFlag) {

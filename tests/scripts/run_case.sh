@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Runs one script case headless and compares what it prints with CASE.expected.
-# Usage: run_case.sh SNACKBOARD_BINARY CASE.script [--update]
+# Usage: run_case.sh SNACKBOARD_BINARY CASE.script [--update] (a CASE.txt works the same)
 # A line "# args: ..." in the script adds command-line options. What is compared: every stdout line
 # (the dumps), then the "script:" error lines, then "exit N".
 set -u
 bin=$1
 script=$2
-expected=${script%.script}.expected
+expected=${script%.*}.expected
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 args=$(sed -n 's/^# args: //p' "$script")
