@@ -1,5 +1,4 @@
 // GameRoot's guides: the idle hint that shakes a pair, and the steps that open the game to a new player.
-#include <array>
 #include <vector>
 
 #include "core/game_root.h"

@@ -355,5 +355,45 @@ TEST(Tutorial, TheFeedEndsTheTutorialOnlyInTheFeedStepAndStoresItsKey) {
     EXPECT_EQ(GuideSteps(first.game), (std::vector<int>{0, 1, 2}));
 }
 
+TEST(Tutorial, PlayedByHandItSendsEachGuideStepOnceInOrderAndTheNextStartRestoresTheBoard) {
+    std::string savedGame;
+    {
+        FirstStart first;
+        ASSERT_TRUE(first.WalkedIn());
+        const Vec2 button = first.game.At("BottomBar/PurchaseBar/PurchaseButton");
+        first.game.tw.Tap(button);
+        first.game.tw.Tap(button);
+        ASSERT_TRUE(first.Landed());
+        first.game.tw.Drag(first.game.Cell(0, 1), first.game.Cell(0, 0));
+        ASSERT_EQ(first.root->tutorialState, 2);
+        ASSERT_TRUE(first.game.tw.RunUntil([&] { return !first.Guest()->isActing; }, 120));
+        first.game.tw.Drag(first.game.Cell(0, 0), first.Guest()->mouseCollider->WorldRect().Center());
+        EXPECT_TRUE(first.root->isGameReady);
+        EXPECT_EQ(GuideSteps(first.game), (std::vector<int>{0, 1, 2}));
+        EXPECT_TRUE(first.game.SentEventWith(R"(["sale_food",{"foodID":1}])"));
+        // The reward pays and saves; the kitchen starts making pieces for the board.
+        ASSERT_TRUE(first.game.tw.RunUntil([&] { return first.root->Coin() > 500; }, 600));
+        ASSERT_TRUE(first.game.tw.RunUntil([&] { return !first.root->GetEmptyCheckerList().empty() &&
+                                                        first.root->GetEmptyCheckerList().size() < 5; }, 600));
+        EXPECT_EQ(first.game.tw.Store().GetInt("tutorial_show", 0), 1);
+        EXPECT_EQ(GuideSteps(first.game), (std::vector<int>{0, 1, 2})) << "once each";
+        savedGame = first.game.SavedFile();
+    }
+    ASSERT_NE(savedGame.find(R"("foodInfo":[{)"), std::string::npos) << savedGame;
+
+    RunningGame next;
+    next.tw.Store().SetInt("tutorial_show", 1);
+    next.WriteSavedFile(savedGame);
+    ASSERT_TRUE(next.Start());
+    EXPECT_TRUE(next.root->isGameReady && next.root->isOpenMerge && next.root->isOpenClick);
+    int pieces = 0;
+    for (auto& row : next.root->foodItems)
+        for (auto& slot : row) pieces += slot ? 1 : 0;
+    EXPECT_GT(pieces, 0) << "the saved pieces come back";
+    next.tw.StepSeconds(4);  // the guest walks in; nothing of the tutorial opens again
+    EXPECT_FALSE(next.root->purchaseBar->tutorialIcon->Owner()->ActiveSelf());
+    EXPECT_TRUE(GuideSteps(next).empty());
+}
+
 }  // namespace
 }  // namespace snackboard
