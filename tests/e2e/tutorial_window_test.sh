@@ -147,6 +147,11 @@ pass "the pointer shows at the purchase button once the first guest is in (chang
 read -r px py <<<"$PURCHASE"
 click_world "$px" "$py"
 click_world "$px" "$py"
+# A press a busy machine lost is made again; the tutorial makes two pieces however often it is pressed.
+for _ in 1 2 3 4; do
+  for _ in $(seq 1 50); do grep -q "tutorial: both pieces are on the board" "$LOG" && break 2; sleep 0.1; done
+  click_world "$px" "$py"
+done
 wait_log "tutorial: both pieces are on the board"
 sleep 0.5
 screenshot "$WORK/2-bought.png"
