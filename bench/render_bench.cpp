@@ -20,6 +20,7 @@
 #include "engine/text.h"
 #include "engine/world.h"
 #include "platform/sdl/offscreen_renderer.h"
+#include "platform/sdl/scene_renderer.h"
 
 namespace snackboard {
 namespace {
@@ -59,6 +60,36 @@ void BM_RenderGameScene(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_RenderGameScene)->Unit(benchmark::kMillisecond);
+
+// The game scene while the game runs: one frame of play between draws (not timed), so guests,
+// tweens and counters move and only the unchanged layers come from the cache.
+void BM_RenderGameScenePlaying(benchmark::State& state) {
+    Log::SetQuiet(true);
+    auto dir = std::filesystem::temp_directory_path() / "snackboard-render-bench-playing";
+    RunOptions options;
+    options.folders.dataDir = (dir / "data").string();
+    options.folders.cacheDir = (dir / "cache").string();
+    options.seed = 1;
+    {
+        GameSession session(options);
+        World& world = session.GetWorld();
+        world.StepSeconds(6);
+        OffscreenRenderer renderer(1080, 1920, Assets());
+        renderer.Render(world);
+        double cached = 0;
+        for (auto _ : state) {
+            state.PauseTiming();
+            world.StepFrames(1);
+            state.ResumeTiming();
+            renderer.Render(world);
+            if (SceneRenderer* scene = renderer.Scene()) cached += scene->LastCachedCount();
+        }
+        state.counters["draws"] = renderer.LastDrawCount();
+        state.counters["cached_draws"] = cached / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_RenderGameScenePlaying)->Unit(benchmark::kMillisecond);
 
 // What --headless --screenshot does after the game ran: draw the frame, read it back, write the PNG.
 void BM_ScreenshotGameScene(benchmark::State& state) {
