@@ -117,6 +117,35 @@ BoardState FromDump(const Json& dump) {
     return state;
 }
 
+// Whether `saved` could be the board part way from `before` to `after`: every cell holds what it
+// held in one of the two. A step of the session (a drag, a few frames) can hold two changes, say a
+// kitchen piece landing while another is sold, and the writer may catch the board between them.
+bool Between(const BoardState& saved, const BoardState& before, const BoardState& after) {
+    if (saved.locks.size() != before.locks.size() || before.locks.size() != after.locks.size()) return false;
+    auto at = [](const BoardState& s, int row, int col) -> std::vector<int> {
+        for (const auto& p : s.pieces) {
+            if (p[0] == row && p[1] == col) return p;
+        }
+        return {};
+    };
+    for (const auto& p : saved.pieces) {
+        if (std::count_if(saved.pieces.begin(), saved.pieces.end(),
+                          [&](const auto& q) { return q[0] == p[0] && q[1] == p[1]; }) != 1) {
+            return false;
+        }
+    }
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 4; ++col) {
+            auto piece = at(saved, row, col);
+            if (piece != at(before, row, col) && piece != at(after, row, col)) return false;
+        }
+    }
+    for (size_t n = 0; n < saved.locks.size(); ++n) {
+        if (saved.locks[n] != before.locks[n] && saved.locks[n] != after.locks[n]) return false;
+    }
+    return true;
+}
+
 BoardState FromSaved(const SavedInfo& saved) {
     BoardState state;
     for (const FoodInfo& f : saved.foodInfo) state.pieces.push_back({f.row, f.col, f.type, f.level});
@@ -153,12 +182,17 @@ unsigned KillSeed() {
 
 TEST(KillTest, RandomKillsNeverLoseOrCorruptTheGame) {
     testing::TempDir dir;
-    // Past the tutorial with coins to spend: buy pieces and cells until the board is full.
+    // Past the tutorial with coins to spend: buy pieces and cells until the board is full, then
+    // move pieces about.
     std::string script = "set tutorial_show 1\nset merged_player_level 20\nset merged_coin 100000\ndump\n";
     for (const char* cell : {"1,1", "1,2", "1,3", "2,0", "2,1", "2,2", "2,3"}) {
         script += "click purchase\nframes 8\ndump\nclick unlock " + std::string(cell) + "\nframes 8\ndump\n";
     }
     for (int i = 0; i < 4; ++i) script += "click purchase\nframes 8\ndump\n";
+    // Merges, swaps and moves on the full board, and a sale.
+    for (const char* move : {"0,0 0,1", "0,2 0,3", "1,0 1,1", "0,1 0,3", "1,2 2,2", "2,0 2,1", "0,3 bin", "2,3 0,3"}) {
+        script += "drag " + std::string(move) + "\nframes 8\ndump\n";
+    }
     script += "quit\n";
     const std::string scriptPath = dir / "session.script";
     ASSERT_TRUE(FileSystem::WriteFileAtomic(scriptPath, script).ok);
@@ -171,12 +205,20 @@ TEST(KillTest, RandomKillsNeverLoseOrCorruptTheGame) {
     auto length = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
     ASSERT_EQ(reference.exitCode, 0) << reference.errors;
     ASSERT_GT(reference.dumps.size(), 10u);
-    std::set<BoardState> states;
+    std::vector<BoardState> steps;
     std::set<int> coins;
     for (const Json& dump : reference.dumps) {
-        states.insert(FromDump(dump));
+        steps.push_back(FromDump(dump));
         coins.insert(dump["coin"].get<int>());
     }
+    const std::set<BoardState> states(steps.begin(), steps.end());
+    auto hadState = [&](const BoardState& saved) {
+        if (states.count(saved)) return true;
+        for (size_t i = 1; i < steps.size(); ++i) {
+            if (Between(saved, steps[i - 1], steps[i])) return true;
+        }
+        return false;
+    };
 
     // A quarter of the kills anywhere in the run, the rest once the session plays, where it saves.
     std::mt19937 random(KillSeed());
@@ -206,7 +248,7 @@ TEST(KillTest, RandomKillsNeverLoseOrCorruptTheGame) {
             SavedGameRead read = ReadSavedGameJson(file.bytes, "saved_game");
             ASSERT_TRUE(read.ok) << read.error << ": " << file.bytes;
             saved = FromSaved(read.saved);
-            EXPECT_EQ(states.count(*saved), 1u) << "the saved game is no state the session had: " << file.bytes;
+            EXPECT_TRUE(hadState(*saved)) << "the saved game is no state the session had: " << file.bytes;
             ++withSavedGame;
         }
 

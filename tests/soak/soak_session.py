@@ -3,8 +3,9 @@
 
 Usage: soak_session.py SNACKBOARD_BINARY HOURS [DATA_DIR]
 
-The player buys from the kitchen every game minute and every cell as soon as it can, and dumps
-the state every ten game minutes; each dump is checked (no two pieces on one cell, no piece on a
+Every game minute the player buys from the kitchen, buys the next cell every third minute, merges
+the highest equal pair on the board, and sells its lowest piece when the board is full and nothing
+merges. It dumps the state every minute; each dump is checked (no two pieces on one cell, no piece on a
 locked cell, no negative coins, experience or level). Resident memory is read once the run has
 warmed up (a tenth of it, at least 20 game minutes, at most half) and at the end; the end may
 exceed it by at most 10 % plus 16 MB.
@@ -42,6 +43,23 @@ def check(dump, minute):
     return [f"minute {minute}: {p}" for p in problems]
 
 
+def greedy_move(dump, top_level):
+    """The drag of the highest mergeable pair, else a sale of the lowest piece on a full board."""
+    pieces = dump["pieces"]
+    by_kind = {}
+    for row, col, kind, level in pieces:
+        by_kind.setdefault((kind, level), []).append(f"{row},{col}")
+    pairs = [(level, cells) for (kind, level), cells in by_kind.items() if len(cells) >= 2 and level < top_level]
+    if pairs:
+        level, cells = max(pairs)
+        return f"drag {cells[0]} {cells[1]}"
+    open_cells = sum(1 for cell in dump["cells"] if not cell["isLocked"])
+    if pieces and len(pieces) >= open_cells:
+        row, col, _, _ = min(pieces, key=lambda p: p[3])
+        return f"drag {row},{col} bin"
+    return None
+
+
 def main():
     if len(sys.argv) < 3:
         print(__doc__, file=sys.stderr)
@@ -74,14 +92,18 @@ def main():
         send("set tutorial_show 1", "set merged_player_level 20", "set merged_coin 2000000000")
         state = dump()
         bought = 0
+        moves = 0
         for minute in range(1, minutes + 1):
             send("click purchase", "wait 60")
             if bought < len(CELLS) and minute % 3 == 0:
-                send(f"click unlock {CELLS[bought]}")
+                send(f"click unlock {CELLS[bought]}", "wait 1")
                 bought += 1
-            if minute % 10 == 0 or minute == minutes:
-                state = dump()
-                problems += check(state, minute)
+            state = dump()
+            problems += check(state, minute)
+            move = greedy_move(state, 9)
+            if move:
+                send(move, "wait 1")
+                moves += 1
             if baseline is None and minute >= min(max(minutes // 10, 20), minutes // 2):
                 baseline = rss_kb(game.pid)
         end = rss_kb(game.pid)
@@ -95,7 +117,8 @@ def main():
     stderr = game.stderr.read()
     took = time.monotonic() - started
     print(f"soak: {hours:g} game hours in {took:.0f} s; memory {baseline // 1024} MB after warming up, "
-          f"{end // 1024} MB at the end; coins {state['coin']}, pieces {len(state['pieces'])}")
+          f"{end // 1024} MB at the end; {moves} drags; coins {state['coin']}, "
+          f"pieces {len(state['pieces'])}, top level {max((p[3] for p in state['pieces']), default=-1)}")
     if game.returncode != 0:
         problems.append(f"the game exited {game.returncode}")
     if "ERROR: AddressSanitizer" in stderr or "runtime error" in stderr or "LeakSanitizer" in stderr:
