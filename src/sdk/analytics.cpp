@@ -48,10 +48,7 @@ Analytics::State& Analytics::Init() {
     if (state.generation != SdkJava::Generation()) {
         state = State{};
         state.generation = SdkJava::Generation();
-        snackboard::JavaBridge& java = SdkJava::Bridge();
-        if (auto cls = java.FindClass(kJavaClass)) {
-            state.AnalyitcsInstance = java.CallStatic(*cls, "instance", {}, JavaType::Object).AsObject();
-        }
+        state.AnalyitcsInstance = SdkJava::Instance(kJavaClass);
         state.FirebaseInstance = JavaObject();
     }
     return state;
