@@ -14,7 +14,7 @@ using snackboard::JavaValue;
 using snackboard::Log;
 using snackboard::SdkJava;
 
-snackboard::Ref<AdsManager> AdsManager::first;
+thread_local snackboard::Ref<AdsManager> AdsManager::first;
 
 const AdsManager::Route AdsManager::kRoutes[] = {
     {SPLASH_REQUEST, &AdsManager::onSplashRequest},

@@ -9,8 +9,8 @@ using snackboard::JavaObject;
 using snackboard::JavaType;
 using snackboard::SdkJava;
 
-JavaObject AndroidManager::currentlyActivity;
-uint64_t AndroidManager::readForGeneration = 0;
+thread_local JavaObject AndroidManager::currentlyActivity;
+thread_local uint64_t AndroidManager::readForGeneration = 0;
 
 JavaObject AndroidManager::GetCurrentlyActivity() {
     if (readForGeneration != SdkJava::Generation()) {

@@ -14,7 +14,7 @@ using snackboard::ListJson;
 using snackboard::SdkJava;
 
 BWAnalytics::State& BWAnalytics::Init() {
-    static State state;
+    static thread_local State state;
     if (state.generation != SdkJava::Generation()) {
         state = State{};
         state.generation = SdkJava::Generation();

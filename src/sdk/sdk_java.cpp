@@ -1,4 +1,4 @@
-// One process-wide binding; the bridges are static classes, like the SDK they front.
+// One binding per thread that runs a world; the bridges are static classes, like the SDK they front.
 #include "sdk/sdk_java.h"
 
 #include "engine/java_player.h"
@@ -13,7 +13,7 @@ struct Binding {
 };
 
 Binding& Current() {
-    static Binding binding;
+    static thread_local Binding binding;
     return binding;
 }
 
