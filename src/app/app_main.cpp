@@ -9,6 +9,7 @@
 #include "app/headless_screenshot.h"
 #include "app/run_options.h"
 #include "app/script_runner.h"
+#include "app/sim/simulate.h"
 #include "app/windowed_run.h"
 #include "config/table_check.h"
 #include "config/table_dump.h"
@@ -48,11 +49,35 @@ int AppMain(int argc, char** argv) {
     auto* dump = tables->add_subcommand("dump", "Print what the parsers read, as JSON lines");
     dump->add_option("DIR", tablesDir, "Folder with the six .csv files")->required();
 
+    SimOptions sim;
+    auto* simulate = app.add_subcommand("simulate", "Bots play the game headless for hours; progress tables and plots");
+    simulate->add_option("--hours", sim.hours, "Game time per player")->capture_default_str();
+    simulate->add_option("--players", sim.players, "Players, seeded --seed, --seed + 1, ...")->capture_default_str();
+    simulate->add_option("--seed", sim.seed, "Seed of the first player")->capture_default_str();
+    simulate->add_option("--bot", sim.bot, "How the players play: greedy or random")->capture_default_str();
+    simulate->add_option("--tables", sim.tablesDir, "Folder of the six tables to play instead of the packaged ones");
+    simulate->add_option("--out", sim.outDir, "Folder for progress.csv, summary.json and progress.png")->capture_default_str();
+    simulate->add_option("--data-dir", sim.dataDir, "Folder for the players' data (one folder each; default: temporary)");
+    simulate->add_option("--assets-dir", sim.assetsDir, "Folder of the packaged data");
+    simulate->add_option("--threads", sim.threads, "Players run at once (default: one per core)");
+    simulate->add_option("--think-seconds", sim.thinkSeconds, "Game time a player pauses after each gesture")
+        ->capture_default_str();
+    simulate->add_option("--stall-minutes", sim.stallMinutes, "Stop a player that serves no guest for this long")
+        ->capture_default_str();
+    simulate->add_flag("--check,!--no-check", sim.check, "Check the invariants after every frame (default on)");
+    simulate->add_flag("!--no-plot", sim.plot, "Do not draw progress.png");
+    simulate->add_flag("!--no-progress", sim.progressBar, "No progress bar on standard error");
+
     CLI11_PARSE(app, argc, argv);
     Log::SetMinimumLevel(verbose ? LogLevel::Debug : LogLevel::Info);
 
     if (check->parsed()) return RunTablesCheck(tablesDir, std::cout, strict);
     if (dump->parsed()) return RunTablesDump(tablesDir, std::cout);
+    if (simulate->parsed()) {
+        // Hundreds of players would repeat every warning; the failures are reported on their own.
+        if (!verbose) Log::SetMinimumLevel(LogLevel::Error);
+        return RunSimulate(sim, std::cout, std::cerr);
+    }
 
     if (!dataDir.empty()) options.folders.dataDir = dataDir;
     if (!assetsDir.empty()) options.folders.assetsDir = assetsDir;

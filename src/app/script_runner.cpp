@@ -12,6 +12,7 @@
 #include "app/game_session.h"
 #include "app/headless_screenshot.h"
 #include "app/script_command.h"
+#include "app/script_gestures.h"
 #include "app/script_hooks.h"
 #include "engine/input_field.h"
 #include "core/game_root.h"
@@ -29,16 +30,14 @@ namespace snackboard {
 
 namespace {
 
-// Frames a drag spends travelling from its first target to its second.
-constexpr int kDragMoveFrames = 8;
-
 struct ScriptError {
     std::string message;
 };
 
 class ScriptRunner {
 public:
-    ScriptRunner(GameSession& session, std::ostream& out) : session(session), world(session.GetWorld()), out(out) {
+    ScriptRunner(GameSession& session, std::ostream& out)
+        : session(session), world(session.GetWorld()), out(out), gestures(world) {
         InstallScriptHooks(hooks);
         // The calendar stands still at one local time, so what the game dates (the first launch's
         // "in_date" in the events dump) reads the same at every run and in every time zone.
@@ -48,16 +47,7 @@ public:
     }
     static constexpr const char* kScriptLocalTime = "2025-01-01 12:00:00";
 
-    // One frame, then every download it started runs to its end before the next frame, so the
-    // frame at which a table arrives does not depend on how fast the disk or the network is.
-    void Frame() {
-        world.StepFrames(1);
-        WebService& web = *world.services.web;
-        while (web.ActiveCount() > 0) {
-            web.Update();
-            if (web.ActiveCount() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
+    void Frame() { gestures.Frame(); }
 
     // 0 running, 1 failed or still waiting (the message already written to err).
     int RunStartup(double maxSeconds, std::ostream& err) {
@@ -158,24 +148,11 @@ private:
     }
 
     void Pointer(PointerEventType type, Vec2 worldPoint) {
-        Camera* camera = Camera::Main(world);
-        if (!camera) throw ScriptError{"the scene has no camera"};
-        world.input.Queue({type, camera->WorldToScreenPoint(Vec3(worldPoint))});
-        Frame();
+        if (!gestures.Pointer(type, worldPoint)) throw ScriptError{"the scene has no camera"};
     }
 
-    // Press, travel, then hold still at the end until a physics step has run after the last move:
-    // contacts are only found by a step, so the drop then sees the same contacts whatever frame
-    // the drag started on.
     void Drag(Vec2 from, Vec2 to) {
-        Pointer(PointerEventType::Down, from);
-        for (int i = 1; i <= kDragMoveFrames; ++i) {
-            Pointer(PointerEventType::Move, from + (to - from) * (static_cast<float>(i) / kDragMoveFrames));
-        }
-        // The last move's body position lands at the next step, which also finds its contacts.
-        const int64_t steps = world.physics.StepCount();
-        for (int guard = 0; guard < 60 && world.physics.StepCount() == steps; ++guard) Frame();
-        Pointer(PointerEventType::Up, to);
+        if (!gestures.Drag(from, to)) throw ScriptError{"the scene has no camera"};
     }
 
     // Focus the field, clear it, and send the text the way the keyboard does.
@@ -205,6 +182,7 @@ private:
     World& world;
     std::ostream& out;
     ScriptHooks hooks;
+    ScriptGestures gestures;
     std::unique_ptr<OffscreenRenderer> renderer;
 };
 

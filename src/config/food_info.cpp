@@ -3,7 +3,7 @@
 
 namespace snackboard {
 
-int FoodInfo::maxLevel = FoodInfo::initialMaxLevel;
+thread_local int FoodInfo::maxLevel = FoodInfo::initialMaxLevel;
 
 void FoodInfo::Init(const std::vector<FoodInfo>* _foodTable, int _type, int _level) {
     foodTable = _foodTable;

@@ -10,7 +10,7 @@ namespace snackboard {
 class FoodInfo {
 public:
     // Top level of the food chain; the food table's parser sets it to the record count minus 1.
-    static int maxLevel;
+    static thread_local int maxLevel;  // per thread, like every world
     static constexpr int initialMaxLevel = 10;
 
     int type = -1;

@@ -14,7 +14,7 @@ using snackboard::JavaValue;
 using snackboard::Log;
 using snackboard::SdkJava;
 
-snackboard::Ref<AdsManager> AdsManager::first;
+thread_local snackboard::Ref<AdsManager> AdsManager::first;
 
 const AdsManager::Route AdsManager::kRoutes[] = {
     {SPLASH_REQUEST, &AdsManager::onSplashRequest},
@@ -56,10 +56,7 @@ AdsManager* AdsManager::instance() { return first.Get(); }
 void AdsManager::Awake() {
     if (!first) first = this;
     // Our engine loads one scene per run, so surviving scene changes needs nothing more here.
-    snackboard::JavaBridge& java = SdkJava::Bridge();
-    if (auto cls = java.FindClass(kJavaClass)) {
-        AndroidAdsManager = java.CallStatic(*cls, "instance", {}, JavaType::Object).AsObject();
-    }
+    AndroidAdsManager = SdkJava::Instance(kJavaClass);
 }
 
 bool AdsManager::HandleMessage(const std::string& method, const std::string& argument) {

@@ -131,7 +131,7 @@ private:
     static const Route kRoutes[];
 
     // A handle, so a destroyed first instance reads as empty instead of dangling.
-    static snackboard::Ref<AdsManager> first;
+    static thread_local snackboard::Ref<AdsManager> first;
 };
 
 }  // namespace Lumakit

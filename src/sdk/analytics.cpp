@@ -18,7 +18,7 @@ using snackboard::SdkJava;
 namespace {
 
 std::shared_ptr<snackboard::AnalyticsSink>& Sink() {
-    static std::shared_ptr<snackboard::AnalyticsSink> sink;
+    static thread_local std::shared_ptr<snackboard::AnalyticsSink> sink;
     return sink;
 }
 
@@ -44,14 +44,11 @@ JavaValue Call(const JavaObject& object, const char* method, std::vector<JavaVal
 }  // namespace
 
 Analytics::State& Analytics::Init() {
-    static State state;
+    static thread_local State state;
     if (state.generation != SdkJava::Generation()) {
         state = State{};
         state.generation = SdkJava::Generation();
-        snackboard::JavaBridge& java = SdkJava::Bridge();
-        if (auto cls = java.FindClass(kJavaClass)) {
-            state.AnalyitcsInstance = java.CallStatic(*cls, "instance", {}, JavaType::Object).AsObject();
-        }
+        state.AnalyitcsInstance = SdkJava::Instance(kJavaClass);
         state.FirebaseInstance = JavaObject();
     }
     return state;

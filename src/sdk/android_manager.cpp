@@ -1,7 +1,6 @@
 // The activity is read from the player class's static field the first time anyone asks for it.
 #include "sdk/android_manager.h"
 
-#include "engine/java_player.h"
 #include "sdk/sdk_java.h"
 
 namespace Lumakit {
@@ -10,18 +9,13 @@ using snackboard::JavaObject;
 using snackboard::JavaType;
 using snackboard::SdkJava;
 
-JavaObject AndroidManager::currentlyActivity;
-uint64_t AndroidManager::readForGeneration = 0;
+thread_local JavaObject AndroidManager::currentlyActivity;
+thread_local uint64_t AndroidManager::readForGeneration = 0;
 
 JavaObject AndroidManager::GetCurrentlyActivity() {
     if (readForGeneration != SdkJava::Generation()) {
         readForGeneration = SdkJava::Generation();
-        currentlyActivity = JavaObject();
-        snackboard::JavaBridge& java = SdkJava::Bridge();
-        if (auto player = java.FindClass(snackboard::kJavaPlayerClass)) {
-            currentlyActivity =
-                java.GetStaticField(*player, snackboard::kJavaPlayerActivityField, JavaType::Object).AsObject();
-        }
+        currentlyActivity = SdkJava::PlayerActivity();
     }
     return currentlyActivity;
 }

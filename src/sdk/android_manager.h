@@ -13,8 +13,8 @@ public:
     static snackboard::JavaObject GetContext();
 
 private:
-    static snackboard::JavaObject currentlyActivity;
-    static uint64_t readForGeneration;
+    static thread_local snackboard::JavaObject currentlyActivity;
+    static thread_local uint64_t readForGeneration;
 };
 
 }  // namespace Lumakit

@@ -9,7 +9,7 @@ const BridgeOperation* BridgeClass::Find(const std::string& operation) const {
 }
 
 BridgeRegistry& BridgeRegistry::Global() {
-    static BridgeRegistry registry;
+    static thread_local BridgeRegistry registry;
     return registry;
 }
 

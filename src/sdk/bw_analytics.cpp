@@ -3,7 +3,6 @@
 
 #include <vector>
 
-#include "engine/java_player.h"
 #include "sdk/sdk_java.h"
 
 namespace Brightwell {
@@ -15,18 +14,12 @@ using snackboard::ListJson;
 using snackboard::SdkJava;
 
 BWAnalytics::State& BWAnalytics::Init() {
-    static State state;
+    static thread_local State state;
     if (state.generation != SdkJava::Generation()) {
         state = State{};
         state.generation = SdkJava::Generation();
-        snackboard::JavaBridge& java = SdkJava::Bridge();
-        if (auto cls = java.FindClass(kJavaClass)) {
-            state.AnalyitcsInstance = java.CallStatic(*cls, "instance", {}, JavaType::Object).AsObject();
-        }
-        if (auto player = java.FindClass(snackboard::kJavaPlayerClass)) {
-            state.currentlyActivity =
-                java.GetStaticField(*player, snackboard::kJavaPlayerActivityField, JavaType::Object).AsObject();
-        }
+        state.AnalyitcsInstance = SdkJava::Instance(kJavaClass);
+        state.currentlyActivity = SdkJava::PlayerActivity();
     }
     return state;
 }

@@ -1,6 +1,7 @@
-// One process-wide binding; the bridges are static classes, like the SDK they front.
+// One binding per thread that runs a world; the bridges are static classes, like the SDK they front.
 #include "sdk/sdk_java.h"
 
+#include "engine/java_player.h"
 #include "engine/no_java_bridge.h"
 
 namespace snackboard {
@@ -12,7 +13,7 @@ struct Binding {
 };
 
 Binding& Current() {
-    static Binding binding;
+    static thread_local Binding binding;
     return binding;
 }
 
@@ -27,5 +28,19 @@ void SdkJava::Bind(std::shared_ptr<JavaBridge> bridge) {
 JavaBridge& SdkJava::Bridge() { return *Current().bridge; }
 
 uint64_t SdkJava::Generation() { return Current().generation; }
+
+JavaObject SdkJava::Instance(const char* javaClass) {
+    JavaBridge& java = Bridge();
+    auto cls = java.FindClass(javaClass);
+    if (!cls) return {};
+    return java.CallStatic(*cls, "instance", {}, JavaType::Object).AsObject();
+}
+
+JavaObject SdkJava::PlayerActivity() {
+    JavaBridge& java = Bridge();
+    auto player = java.FindClass(kJavaPlayerClass);
+    if (!player) return {};
+    return java.GetStaticField(*player, kJavaPlayerActivityField, JavaType::Object).AsObject();
+}
 
 }  // namespace snackboard

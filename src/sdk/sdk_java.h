@@ -15,6 +15,12 @@ public:
     // The bound bridge; one that finds nothing when none is bound.
     static JavaBridge& Bridge();
     static uint64_t Generation();
+
+    // The object the SDK class `javaClass` hands out from its static "instance"(); empty when the
+    // class is missing.
+    static JavaObject Instance(const char* javaClass);
+    // The host activity, from the engine's player class; empty when that class is missing.
+    static JavaObject PlayerActivity();
 };
 
 }  // namespace snackboard

@@ -37,10 +37,10 @@ public:
     static inline int MenuHeight = 204;
     static inline int bangTop = 86;
     static inline int bangBottom = 50;
-    static inline DateTime m_dServerStart{};
-    static inline DateTime m_dServerDate{};
+    static inline thread_local DateTime m_dServerStart{};
+    static inline thread_local DateTime m_dServerDate{};
     // The zero date-time until the session calls Initialise with its clock.
-    static inline DateTime MbClickTime{};
+    static inline thread_local DateTime MbClickTime{};
     static inline std::vector<std::string> szBadChar{};
 
     // Sets what "class initialisation" would: the local time the game started.

@@ -23,7 +23,8 @@ public:
     }
 
 private:
-    static inline T* instance = nullptr;
+    // One per thread: each thread that runs a world has its own game.
+    static inline thread_local T* instance = nullptr;
 };
 
 }  // namespace snackboard

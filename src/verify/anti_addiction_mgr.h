@@ -12,7 +12,7 @@ class CertifictionPanel;
 class AntiAddictionMgr : public Behaviour<AntiAddictionMgr> {
 public:
     // The first manager created; later ones do not replace it.
-    static inline Ref<AntiAddictionMgr> Ins;
+    static inline thread_local Ref<AntiAddictionMgr> Ins;
 
     Ref<GameObject> cetifictionPrefeb;
     Ref<GameObject> warningPrefeb;

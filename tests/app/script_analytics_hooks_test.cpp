@@ -6,36 +6,18 @@
 
 #include "app/script_runner.h"
 #include "engine/json_fields.h"
-#include "support/temp_dir.h"
+#include "support/script_run_fixture.h"
 
 namespace snackboard {
 namespace {
 
-class ScriptEventsTest : public ::testing::Test {
+class ScriptEventsTest : public testing::ScriptRunFixture {
 protected:
-    int Run(const std::string& script) {
-        RunOptions options;
-        options.headless = true;
-        options.scriptPath = "-";
-        options.seed = 7;
-        options.folders.dataDir = data.Path();
-        options.folders.cacheDir = cache.Path();
-        options.folders.assetsDir = SNACKBOARD_ASSETS_DIR;
-        std::istringstream in(script);
-        return RunScript(options, in, out, err);
-    }
     std::vector<std::string> EventsOfEachDump() const {
         std::vector<std::string> events;
-        std::istringstream lines(out.str());
-        for (std::string line; std::getline(lines, line);) {
-            Json dump = *ParseJson(line, "dump");
-            events.push_back(dump["events"].dump());
-        }
+        for (Json& dump : Dumps()) events.push_back(dump["events"].dump());
         return events;
     }
-
-    testing::TempDir data, cache;
-    std::ostringstream out, err;
 };
 
 TEST_F(ScriptEventsTest, EachDumpHoldsTheCallsSinceThePreviousOne) {

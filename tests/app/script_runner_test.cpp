@@ -11,6 +11,7 @@
 #include "engine/file_system.h"
 #include "engine/json_fields.h"
 #include "engine/log.h"
+#include "support/script_run_fixture.h"
 #include "support/temp_dir.h"
 
 namespace snackboard {
@@ -83,35 +84,7 @@ TEST(ScriptLine, MalformedLinesSayWhatIsWrong) {
     }
 }
 
-class ScriptRunTest : public ::testing::Test {
-protected:
-    RunOptions Options() {
-        RunOptions options;
-        options.headless = true;
-        options.scriptPath = "-";
-        options.seed = 7;
-        options.folders.dataDir = data.Path();
-        options.folders.cacheDir = cache.Path();
-        options.folders.assetsDir = SNACKBOARD_ASSETS_DIR;
-        return options;
-    }
-    int Run(const std::string& script, RunOptions options) {
-        out.str("");
-        err.str("");
-        std::istringstream in(script);
-        return RunScript(options, in, out, err);
-    }
-    int Run(const std::string& script) { return Run(script, Options()); }
-    std::vector<Json> Dumps() const {
-        std::vector<Json> dumps;
-        std::istringstream lines(out.str());
-        for (std::string line; std::getline(lines, line);) dumps.push_back(*ParseJson(line, "dump"));
-        return dumps;
-    }
-
-    testing::TempDir data, cache;
-    std::ostringstream out, err;
-};
+class ScriptRunTest : public testing::ScriptRunFixture {};
 
 TEST_F(ScriptRunTest, OpeningSetsShapeTheStartUpAndLaterOnesApplyWhenReached) {
     ASSERT_EQ(Run("# begin past the tutorial\nset tutorial_show 1\nset merged_coin 777\n\ndump\n"

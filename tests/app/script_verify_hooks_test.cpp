@@ -9,12 +9,12 @@
 #include "engine/json_fields.h"
 #include "engine/log.h"
 #include "support/local_http_server.h"
-#include "support/temp_dir.h"
+#include "support/script_run_fixture.h"
 
 namespace snackboard {
 namespace {
 
-class ScriptVerifyTest : public ::testing::Test {
+class ScriptVerifyTest : public testing::ScriptRunFixture {
 protected:
     void SetUp() override {
         Log::SetQuiet(true);
@@ -25,31 +25,16 @@ protected:
         });
     }
     int Run(const std::string& script, bool withService = true) {
-        RunOptions options;
-        options.headless = true;
-        options.scriptPath = "-";
-        options.seed = 7;
-        options.folders.dataDir = data.Path();
-        options.folders.cacheDir = cache.Path();
-        options.folders.assetsDir = SNACKBOARD_ASSETS_DIR;
+        RunOptions options = Options();
         if (withService) options.settings.values["verify_url"] = server.BaseUrl();
         options.settings.values["verify_sign_key"] = "0123456789abcdef0123456789abcdef";
-        std::istringstream in(script);
-        return RunScript(options, in, out, err);
-    }
-    std::vector<Json> Dumps() const {
-        std::vector<Json> dumps;
-        std::istringstream lines(out.str());
-        for (std::string line; std::getline(lines, line);) dumps.push_back(*ParseJson(line, "dump"));
-        return dumps;
+        return ScriptRunFixture::Run(script, options);
     }
 
     std::atomic<int> requests{0};
     std::string body;
     std::string answer = R"({"code":"6001"})";
-    testing::TempDir data, cache;
     testing::LocalHttpServer server;
-    std::ostringstream out, err;
 };
 
 TEST_F(ScriptVerifyTest, TypeAndClickThroughAFailureAndTheNotices) {

@@ -6,11 +6,6 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -20,6 +15,8 @@
 #include <optional>
 #include <stdexcept>
 #include <thread>
+
+#include "support/closed_port.h"
 
 namespace snackboard {
 namespace {
@@ -38,23 +35,6 @@ bool Drive(WebService& service, const WebRequest& request, std::chrono::millisec
         }
     }
     return request.IsDone();
-}
-
-// A loopback port with nothing listening on it.
-int ClosedPort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    socklen_t length = sizeof(address);
-    int port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-        port = ntohs(address.sin_port);
-    }
-    ::close(fd);
-    return port;
 }
 
 class WebServiceTest : public ::testing::Test {
@@ -225,7 +205,7 @@ TEST_F(WebServiceTest, SeveralRequestsRunTogether) {
 }
 
 TEST_F(WebServiceTest, ConnectionRefusedIsConnectionError) {
-    const int closed = ClosedPort();
+    const int closed = testing::ClosedPort();
     ASSERT_GT(closed, 0);
     const std::string url = "http://127.0.0.1:" + std::to_string(closed) + "/text";
     LogCapture capture;

@@ -6,6 +6,7 @@
 #include "engine/java_message_queue.h"
 #include "engine/log.h"
 #include "sdk/sdk_test_java.h"
+#include "support/every_sdk_operation.h"
 #include "support/test_world.h"
 
 namespace snackboard {
@@ -38,35 +39,9 @@ TEST_F(AdsManagerTest, EveryOperationCallsItsJavaMethodWithArgumentsInOrder) {
     ASSERT_EQ(ads->AndroidAdsManager, java.ads);
     java.bridge->ClearCalls();
 
-    EXPECT_EQ(ads->GetIPAddress(), "CN");
-    ads->Init();
-    EXPECT_TRUE(ads->CheckGdprStatus());
-    ads->LoadSplash(true);
-    ads->ShowSplash();
-    ads->ShowBanner(false);
-    ads->HideBanenr();
-    EXPECT_FALSE(ads->IsAvailableInterstitial());  // the stand-in gives nothing
-    ads->ShowInterstitial("level_end");
-    EXPECT_FALSE(ads->IsAvailableIntersPage());
-    ads->ShowIntersPage("pause");
-    EXPECT_TRUE(ads->IsAvailableRewardVideo());
-    ads->ShowRewardVideo("double_coins");
-    ads->ShowRewardVideoVerify("custom");
-    EXPECT_EQ(ads->GetIOSIDFA(), "");
-    ads->AgreeGDPR(true);
-    ads->AgreeCOPPA(false);
-    ads->LoadInterstitialAD();
-    ads->LoadRewardedAD();
-    ads->LoadNative(320.0, 50.5);
-    EXPECT_FALSE(ads->IsAvailableNative());
-    ads->ShowNative(12.0, -3.5);
-    ads->HideNative();
-    ads->SetAdSoundEnable(true);
-    ads->SetTopOnChannel("huawei");
-    ads->SetTopOnSupChannel("sub7");
-    ads->ShowOpenOrInstallAppDialog();
-    ads->SetDownloadDialog(false);
-    EXPECT_TRUE(ads->IsValidUser());
+    // The stand-in gives nothing where no answer is defined.
+    testing::CallEveryAdsOperation(*ads, {.country = "CN", .gdpr = true, .interstitial = false, .intersPage = false,
+                                          .rewardVideo = true, .native = false, .validUser = true});
 
     std::vector<std::string> expected = {
         "getRealCountry()",

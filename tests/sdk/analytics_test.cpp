@@ -9,6 +9,7 @@
 #include "sdk/bw_analytics.h"
 #include "sdk/sdk_bridges.h"
 #include "sdk/sdk_test_java.h"
+#include "support/every_sdk_operation.h"
 #include "sdk/tga_event.h"
 
 namespace snackboard {
@@ -166,27 +167,7 @@ TEST_F(AnalyticsTest, TextThatIsNotUtf8IsReplacedNotThrown) {
 
 TEST_F(AnalyticsTest, BWAnalyticsCallsAndListArguments) {
     java.bridge->DefineMethod(java.thinking, "getDistinctId", [](const auto&) { return JavaValue("dev-1"); });
-    SdkJson list = SdkJson::array({1, "two", true});
-    BWAnalytics::InitBWAnalytics("Snackboard", "app-1", "https://collect.invalid");
-    BWAnalytics::LogLaunchWithType("cold", "icon", list);
-    BWAnalytics::LogPageViewBeginEventWithPage("home", nullptr);
-    BWAnalytics::LogPageViewEndEventWithPage("home", SdkJson::array());
-    BWAnalytics::LogClickEventWithPage("home", "bar", "buy", list);
-    BWAnalytics::LogShowEventWithPage("home", "bar", "show", nullptr);
-    BWAnalytics::LogTaskEventWithPageNew("home", "task", "done", true, list);
-    BWAnalytics::LogTaskEventWithPage("home", "task", "ads", false, "[raw]");
-    BWAnalytics::SetUserProperty("{\"a\":1}", true);
-    BWAnalytics::AddUserProperty("{\"b\":2}");
-    BWAnalytics::UpdateUserProperty();
-    BWAnalytics::ResetSession();
-    BWAnalytics::IncreaseRewardShowCount();
-    BWAnalytics::IncreaseInterstitialShowCount();
-    BWAnalytics::IncreaseNativeShowCount();
-    BWAnalytics::IncreaseBannerShowCount();
-    BWAnalytics::IncreaseSplashShowCount();
-    BWAnalytics::InterspageShowCount();
-    BWAnalytics::UpdateTrackerNetwork("net", "camp", "group", "crea");
-    EXPECT_EQ(BWAnalytics::GetDeviceId(), "dev-1");
+    testing::CallEveryBWAnalyticsOperation("dev-1");
     Strings expected = {
         R"(initThinkingData(context, "Snackboard", "app-1", "https://collect.invalid"))",
         R"(logLaunchEventWithType("cold", "icon", "[1,"two",true]"))",

@@ -14,6 +14,7 @@
 #include "engine/sprite.h"
 #include "engine/web_service.h"
 #include "support/local_http_server.h"
+#include "support/solid_png.h"
 #include "support/temp_dir.h"
 #include "support/test_world.h"
 #include "util/sa_util.h"
@@ -22,14 +23,6 @@ namespace snackboard {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string TinyPng(int width, int height) {
-    DecodedImage image;
-    image.width = width;
-    image.height = height;
-    image.rgba.assign(static_cast<size_t>(width * height * 4), 200);
-    return ImageCodec::EncodePng(image);
-}
 
 // Holds a component to run the routines on, as a panel would.
 class Holder : public Behaviour<Holder> {};
@@ -52,7 +45,7 @@ protected:
                 response.set_content("<html>oops</html>", "text/html");
                 return;
             }
-            response.set_content(TinyPng(3, 2), "image/png");
+            response.set_content(testing::SolidPng(3, 2), "image/png");
         });
     }
 
@@ -124,7 +117,7 @@ TEST_F(ImageCache, FailuresCacheNothingAndStillComplete) {
 
 TEST_F(ImageCache, LocalUrlIsShownButNeverCached) {
     std::string local = dir / "local.png";
-    ASSERT_TRUE(FileSystem::WriteFileAtomic(local, TinyPng(4, 4)).ok);
+    ASSERT_TRUE(FileSystem::WriteFileAtomic(local, testing::SolidPng(4, 4)).ok);
     std::string url = WebService::FileUrl(local);
     ASSERT_TRUE(Run(SAUtil::RequestTexture(&t.GetWorld(), url, image, "local")));
     ASSERT_NE(image->GetSprite(), nullptr);

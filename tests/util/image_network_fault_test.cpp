@@ -8,11 +8,11 @@
 #include "engine/file_system.h"
 #include "engine/folders.h"
 #include "engine/image.h"
-#include "engine/image_codec.h"
 #include "engine/log.h"
 #include "engine/sprite.h"
 #include "engine/web_service.h"
 #include "support/fault_server.h"
+#include "support/solid_png.h"
 #include "support/temp_dir.h"
 #include "support/test_world.h"
 #include "util/sa_util.h"
@@ -27,14 +27,6 @@ using testing::FaultServer;
 
 constexpr auto kTotalTimeout = 2s;
 
-std::string Png(int width, int height) {
-    DecodedImage image;
-    image.width = width;
-    image.height = height;
-    image.rgba.assign(static_cast<size_t>(width * height * 4), 90);
-    return ImageCodec::EncodePng(image);
-}
-
 class Holder : public Behaviour<Holder> {};
 
 TEST(ImageNetworkFaults, EveryFaultEndsInTimeAndNeverSpoilsTheCache) {
@@ -44,7 +36,7 @@ TEST(ImageNetworkFaults, EveryFaultEndsInTimeAndNeverSpoilsTheCache) {
             SCOPED_TRACE(std::string(testing::FaultName(fault)) + (cached ? " with a cached picture" : " without a cached picture"));
             testing::TempDir dir;
             // A good picture of another size, so a delivered download could not pass for the cached one.
-            FaultServer host(fault, [](const std::string&) { return Png(40, 30); });
+            FaultServer host(fault, [](const std::string&) { return testing::SolidPng(40, 30); });
             testing::TestWorld t;
             World& world = t.GetWorld();
             *world.services.folders = Folders{dir / "data", dir / "assets", dir / "cache"};
@@ -53,7 +45,7 @@ TEST(ImageNetworkFaults, EveryFaultEndsInTimeAndNeverSpoilsTheCache) {
 
             const std::string url = host.BaseUrl() + "avatars/guest.png";
             const std::string cachePath = SAUtil::CachePath(*world.services.folders, url, "avatars");
-            const std::string good = Png(3, 2);
+            const std::string good = testing::SolidPng(3, 2);
             if (cached) {
                 ASSERT_TRUE(FileSystem::WriteFileAtomic(cachePath, good).ok);
             }

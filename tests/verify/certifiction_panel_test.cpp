@@ -3,11 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -18,10 +13,12 @@
 #include "engine/input_field.h"
 #include "engine/log.h"
 #include "engine/memory_key_value_store.h"
+#include "support/closed_port.h"
 #include "support/local_http_server.h"
 #include "support/test_world.h"
 #include "verify/addiction_data.h"
 #include "verify/anti_addiction_mgr.h"
+#include "verify/verify_panel_templates.h"
 #include "verify/warning_panel.h"
 
 namespace snackboard {
@@ -38,33 +35,12 @@ const char* const kAdultAnswer = R"({"code":"6000","msg":"ok","records":{"valid"
 const char* const kMinorAnswer = R"({"code":"6000","msg":"ok","records":{"valid":1,"birthday":"20150101","adult":0}})";
 const char* const kInvalidAnswer = R"({"code":"6001","msg":"mismatch"})";
 
-int ClosedPort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    int port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-        port = ntohs(address.sin_port);
-    }
-    ::close(fd);
-    return port;
-}
-
 // What the service answers next; the queue's last entry repeats.
 struct Answer {
     int status = 200;
     std::string body = kAdultAnswer;
     std::chrono::milliseconds delay{0};
 };
-
-GameObject* Child(World& world, GameObject* parent, const std::string& name, bool active = true) {
-    GameObject* object = world.CreateObject(name, parent);
-    object->SetActive(active);
-    return object;
-}
 
 class CertifictionPanelTest : public ::testing::Test {
 protected:
@@ -84,10 +60,10 @@ protected:
             response.status = answer.status;
             response.set_content(answer.body, "application/json");
         });
-        MakeTemplates();
+        testing::VerifyTemplates templates = testing::MakeVerifyTemplates(t.GetWorld());
         manager = t.GetWorld().CreateObject("AntiAddictionMgr")->AddComponent<AntiAddictionMgr>();
-        manager->cetifictionPrefeb = panelTemplate;
-        manager->warningPrefeb = warningTemplate;
+        manager->cetifictionPrefeb = templates.panel;
+        manager->warningPrefeb = templates.warning;
         manager->config.baseUrl = server.BaseUrl();
         manager->config.signKey = kKey;
         manager->config.policyUrl = "https://policy.example/minors";
@@ -110,29 +86,6 @@ protected:
             EXPECT_EQ(stored.find(kName), std::string::npos);
             EXPECT_EQ(stored.find(kId), std::string::npos);
         }
-    }
-
-    // A panel shaped like the game's: the window with its two fields, four notices and the indicator.
-    void MakeTemplates() {
-        World& world = t.GetWorld();
-        panelTemplate = world.CreateTemplate("test/panel");
-        GameObject* window = Child(world, panelTemplate, "Window");
-        GameObject* input = Child(world, window, "CertifictionWindow");
-        auto* panel = panelTemplate->AddComponent<CertifictionPanel>();
-        panel->allWinParent = window;
-        panel->CertifictionWindow = input;
-        panel->nameInput = Child(world, input, "NameInput")->AddComponent<InputField>();
-        // No limit here, so too long numbers can reach the check.
-        panel->idInput = Child(world, input, "IdInput")->AddComponent<InputField>();
-        panel->idInput->contentType = InputContentType::IdentityNumber;
-        panel->firstTip = Child(world, window, "FirstTip", false);
-        panel->SecondTip = Child(world, window, "SecondTip", false);
-        panel->NonFinishTip = Child(world, window, "NonFinishTip", false);
-        panel->NonAdultTip = Child(world, window, "NonAdultTip", false);
-        panel->loading = Child(world, window, "Loading", false);
-        warningTemplate = world.CreateTemplate("test/warning");
-        auto* warning = warningTemplate->AddComponent<WarningPanel>();
-        warning->movePanel = Child(world, warningTemplate, "MovePanel");
     }
 
     void Queue(std::vector<Answer> next) {
@@ -170,8 +123,6 @@ protected:
     std::vector<Answer> answers;
     std::vector<std::string> bodies;
     std::vector<std::string> contentTypes;
-    GameObject* panelTemplate = nullptr;
-    GameObject* warningTemplate = nullptr;
     AntiAddictionMgr* manager = nullptr;
 };
 
@@ -286,7 +237,7 @@ TEST_F(CertifictionPanelTest, TwoFailuresADayThenTheThirdIsRefusedUntilTheNextOp
 }
 
 TEST_F(CertifictionPanelTest, EveryKindOfFailureIsAFailedAttempt) {
-    const int closed = ClosedPort();
+    const int closed = testing::ClosedPort();
     struct Case {
         const char* name;
         Answer answer;

@@ -11,6 +11,7 @@
 #include "support/test_world.h"
 #include "verify/anti_addiction_mgr.h"
 #include "verify/certifiction_panel.h"
+#include "verify/verify_panel_templates.h"
 #include "verify/warning_panel.h"
 
 namespace snackboard {
@@ -23,32 +24,6 @@ using testing::FaultServer;
 constexpr const char* kName = "张三丰";
 constexpr const char* kId = "11010519491231002X";
 constexpr auto kTotalTimeout = 2s;
-
-GameObject* Child(World& world, GameObject* parent, const std::string& name, bool active = true) {
-    GameObject* object = world.CreateObject(name, parent);
-    object->SetActive(active);
-    return object;
-}
-
-// A panel shaped like the game's: the window with its two fields, the notices and the indicator.
-void MakeTemplates(World& world) {
-    GameObject* panelTemplate = world.CreateTemplate("faults/panel");
-    GameObject* window = Child(world, panelTemplate, "Window");
-    GameObject* input = Child(world, window, "CertifictionWindow");
-    auto* panel = panelTemplate->AddComponent<CertifictionPanel>();
-    panel->allWinParent = window;
-    panel->CertifictionWindow = input;
-    panel->nameInput = Child(world, input, "NameInput")->AddComponent<InputField>();
-    panel->idInput = Child(world, input, "IdInput")->AddComponent<InputField>();
-    panel->idInput->contentType = InputContentType::IdentityNumber;
-    panel->firstTip = Child(world, window, "FirstTip", false);
-    panel->SecondTip = Child(world, window, "SecondTip", false);
-    panel->NonFinishTip = Child(world, window, "NonFinishTip", false);
-    panel->NonAdultTip = Child(world, window, "NonAdultTip", false);
-    panel->loading = Child(world, window, "Loading", false);
-    GameObject* warningTemplate = world.CreateTemplate("faults/warning");
-    warningTemplate->AddComponent<WarningPanel>()->movePanel = Child(world, warningTemplate, "MovePanel");
-}
 
 TEST(VerifyNetworkFaults, EveryFaultIsAFailedAttemptInTimeAndKeepsTheStoredAnswer) {
     for (Fault fault : {Fault::Refused, Fault::Status500, Fault::Status404, Fault::NeverAnswers, Fault::Drip,
@@ -65,10 +40,10 @@ TEST(VerifyNetworkFaults, EveryFaultIsAFailedAttemptInTimeAndKeepsTheStoredAnswe
             World& world = t.GetWorld();
             t.Clock().Set(*ParseLocalDateTime("2026-03-10 10:00:00"));
             if (stored == 0) t.Store().SetInt("Adult", 0);
-            MakeTemplates(world);
+            testing::VerifyTemplates templates = testing::MakeVerifyTemplates(world);
             auto* manager = world.CreateObject("AntiAddictionMgr")->AddComponent<AntiAddictionMgr>();
-            manager->cetifictionPrefeb = world.FindTemplate("faults/panel");
-            manager->warningPrefeb = world.FindTemplate("faults/warning");
+            manager->cetifictionPrefeb = templates.panel;
+            manager->warningPrefeb = templates.warning;
             manager->config.baseUrl = host.BaseUrl();
             manager->config.signKey = "0123456789abcdef0123456789abcdef";
             manager->config.distinctId = [] { return std::string("think-7"); };

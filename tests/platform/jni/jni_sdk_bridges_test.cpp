@@ -9,6 +9,7 @@
 #include "sdk/android_manager.h"
 #include "sdk/bw_analytics.h"
 #include "sdk/sdk_java.h"
+#include "support/every_sdk_operation.h"
 #include "support/test_world.h"
 #include "test_jvm.h"
 
@@ -70,34 +71,8 @@ TEST_F(JniSdkBridgesTest, EveryAdsOperationReachesItsJavaMethod) {
     ads->onInitAdsSucceed = [&] { initSucceeded = true; };
     ads->onImpressionDataCallback = [&](const std::string& data) { impression = data; };
 
-    EXPECT_EQ(ads->GetIPAddress(), "CN");
-    ads->Init();
-    EXPECT_TRUE(ads->CheckGdprStatus());
-    ads->LoadSplash(true);
-    ads->ShowSplash();
-    ads->ShowBanner(false);
-    ads->HideBanenr();
-    EXPECT_TRUE(ads->IsAvailableInterstitial());
-    ads->ShowInterstitial("level_end");
-    EXPECT_FALSE(ads->IsAvailableIntersPage());
-    ads->ShowIntersPage("pause");
-    EXPECT_TRUE(ads->IsAvailableRewardVideo());
-    ads->ShowRewardVideo("double_coins");
-    ads->ShowRewardVideoVerify("custom");
-    ads->AgreeGDPR(true);
-    ads->AgreeCOPPA(false);
-    ads->LoadInterstitialAD();
-    ads->LoadRewardedAD();
-    ads->LoadNative(320.0, 50.5);
-    EXPECT_TRUE(ads->IsAvailableNative());
-    ads->ShowNative(12.0, -3.5);
-    ads->HideNative();
-    ads->SetAdSoundEnable(true);
-    ads->SetTopOnChannel("huawei");
-    ads->SetTopOnSupChannel("sub7");
-    ads->ShowOpenOrInstallAppDialog();
-    ads->SetDownloadDialog(false);
-    EXPECT_FALSE(ads->IsValidUser());
+    testing::CallEveryAdsOperation(*ads, {.country = "CN", .gdpr = true, .interstitial = true, .intersPage = false,
+                                          .rewardVideo = true, .native = true, .validUser = false});
 
     Strings expected = {
         "getRealCountry()",
@@ -213,27 +188,7 @@ TEST_F(JniSdkBridgesTest, EveryAnalyticsOperationReachesItsJavaMethod) {
 
 TEST_F(JniSdkBridgesTest, EveryBWAnalyticsOperationReachesItsJavaMethod) {
     LogCapture log;
-    SdkJson list = SdkJson::array({1, "two", true});
-    BWAnalytics::InitBWAnalytics("Snackboard", "app-1", "https://collect.invalid");
-    BWAnalytics::LogLaunchWithType("cold", "icon", list);
-    BWAnalytics::LogPageViewBeginEventWithPage("home", nullptr);
-    BWAnalytics::LogPageViewEndEventWithPage("home", SdkJson::array());
-    BWAnalytics::LogClickEventWithPage("home", "bar", "buy", list);
-    BWAnalytics::LogShowEventWithPage("home", "bar", "show", nullptr);
-    BWAnalytics::LogTaskEventWithPageNew("home", "task", "done", true, list);
-    BWAnalytics::LogTaskEventWithPage("home", "task", "ads", false, "[raw]");
-    BWAnalytics::SetUserProperty(R"({"a":1})", true);
-    BWAnalytics::AddUserProperty(R"({"b":2})");
-    BWAnalytics::UpdateUserProperty();
-    BWAnalytics::ResetSession();
-    BWAnalytics::IncreaseRewardShowCount();
-    BWAnalytics::IncreaseInterstitialShowCount();
-    BWAnalytics::IncreaseNativeShowCount();
-    BWAnalytics::IncreaseBannerShowCount();
-    BWAnalytics::IncreaseSplashShowCount();
-    BWAnalytics::InterspageShowCount();
-    BWAnalytics::UpdateTrackerNetwork("net", "camp", "group", "crea");
-    EXPECT_EQ(BWAnalytics::GetDeviceId(), "device-6");
+    testing::CallEveryBWAnalyticsOperation("device-6");
     Strings expected = {
         R"(initThinkingData(Context, String "Snackboard", String "app-1", String "https://collect.invalid"))",
         R"(logLaunchEventWithType(String "cold", String "icon", String "[1,"two",true]"))",

@@ -1,0 +1,47 @@
+// Frames that wait for their downloads, pointer events through the camera, drags that hold until a physics step.
+#include "app/script_gestures.h"
+
+#include <chrono>
+#include <thread>
+
+#include "engine/camera.h"
+#include "engine/physics_2d.h"
+#include "engine/web_service.h"
+#include "engine/world.h"
+
+namespace snackboard {
+
+void ScriptGestures::Frame() {
+    world.StepFrames(1);
+    ++frames;
+    releasedThisFrame = releaseQueued;
+    releaseQueued = false;
+    WebService& web = *world.services.web;
+    while (web.ActiveCount() > 0) {
+        web.Update();
+        if (web.ActiveCount() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (frameObserver) frameObserver();
+}
+
+bool ScriptGestures::Pointer(PointerEventType type, Vec2 worldPoint) {
+    Camera* camera = Camera::Main(world);
+    if (!camera) return false;
+    world.input.Queue({type, camera->WorldToScreenPoint(Vec3(worldPoint))});
+    if (type == PointerEventType::Up) releaseQueued = true;
+    Frame();
+    return true;
+}
+
+bool ScriptGestures::Drag(Vec2 from, Vec2 to) {
+    if (!Pointer(PointerEventType::Down, from)) return false;
+    for (int i = 1; i <= kDragMoveFrames; ++i) {
+        Pointer(PointerEventType::Move, from + (to - from) * (static_cast<float>(i) / kDragMoveFrames));
+    }
+    // The last move's body position lands at the next step, which also finds its contacts.
+    const int64_t steps = world.physics.StepCount();
+    for (int guard = 0; guard < 60 && world.physics.StepCount() == steps; ++guard) Frame();
+    return Pointer(PointerEventType::Up, to);
+}
+
+}  // namespace snackboard

@@ -1,0 +1,47 @@
+// ScriptGestures: frames and pointer gestures through the world's input queue and camera, as a finger gives them.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "engine/input.h"
+#include "engine/math_types.h"
+
+namespace snackboard {
+
+class World;
+
+// Shared by the script runner and the simulator's bots, so both play the game the same way.
+class ScriptGestures {
+public:
+    // Frames a drag spends travelling from its first point to its second.
+    static constexpr int kDragMoveFrames = 8;
+
+    explicit ScriptGestures(World& world) : world(world) {}
+
+    // Runs after every frame (the simulator checks and samples there); it may throw to stop a run.
+    void OnFrame(std::function<void()> observer) { frameObserver = std::move(observer); }
+
+    // One frame, then every download it started runs to its end before the next frame, so the
+    // frame at which a table arrives does not depend on how fast the disk or the network is.
+    void Frame();
+    // Queues one pointer event at a world point and runs a frame; false (nothing sent) without a camera.
+    bool Pointer(PointerEventType type, Vec2 worldPoint);
+    // Press, travel, then hold still at the end until a physics step has run after the last move:
+    // contacts are only found by a step, so the drop then sees the same contacts whatever frame
+    // the drag started on. False without a camera.
+    bool Drag(Vec2 from, Vec2 to);
+
+    int64_t FrameCount() const { return frames; }
+    // The frame that just ran took a pointer release.
+    bool ReleasedThisFrame() const { return releasedThisFrame; }
+
+private:
+    World& world;
+    std::function<void()> frameObserver;
+    int64_t frames = 0;
+    bool releaseQueued = false;
+    bool releasedThisFrame = false;
+};
+
+}  // namespace snackboard

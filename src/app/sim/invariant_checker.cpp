@@ -1,0 +1,144 @@
+// The simulator's invariants: what must hold after any frame of any game, whatever the tables say.
+#include "app/sim/invariant_checker.h"
+
+#include <fmt/format.h>
+
+#include <array>
+
+#include "core/game_root.h"
+#include "core/saved_info.h"
+#include "engine/box_area.h"
+#include "engine/game_object.h"
+#include "engine/world.h"
+#include "guests/guest_root.h"
+#include "pieces/food_item.h"
+
+namespace snackboard {
+
+namespace {
+
+bool OnBoard(const FoodItem& food) {
+    // A piece handed to a guest stays in its cell's container until eaten, without its area.
+    return food.Owner()->GetComponent<BoxArea>() != nullptr && food.Owner()->IsAlive();
+}
+
+// "R_C" of every slot, made once: the check runs every frame.
+const std::string& SlotName(int r, int c) {
+    static const std::array<std::string, GameRoot::rows * GameRoot::columns> names = [] {
+        std::array<std::string, GameRoot::rows * GameRoot::columns> all;
+        for (int i = 0; i < GameRoot::rows * GameRoot::columns; ++i) {
+            all[static_cast<size_t>(i)] = fmt::format("{}_{}", i / GameRoot::columns, i % GameRoot::columns);
+        }
+        return all;
+    }();
+    return names[static_cast<size_t>(r * GameRoot::columns + c)];
+}
+
+}  // namespace
+
+std::optional<std::string> InvariantChecker::CheckBoard(const GameRoot& root) {
+    for (int r = 0; r < GameRoot::rows; ++r) {
+        for (int c = 0; c < GameRoot::columns; ++c) {
+            const FoodItem* food = root.foodItems[r][c].Get();
+            const size_t index = static_cast<size_t>(r * GameRoot::columns + c);
+            if (food) {
+                if (food->row != r || food->col != c) {
+                    return fmt::format("the piece in grid slot {},{} says it is at {},{}", r, c, food->row, food->col);
+                }
+                if (food->Owner()->Name() != SlotName(r, c)) {
+                    return fmt::format("the piece in grid slot {},{} is named \"{}\"", r, c, food->Owner()->Name());
+                }
+                if (food->Owner()->Parent() != root.foodContainers[index].Get()) {
+                    return fmt::format("the piece in grid slot {},{} is not in that cell's container", r, c);
+                }
+                for (int r2 = 0; r2 < GameRoot::rows; ++r2) {
+                    for (int c2 = 0; c2 < GameRoot::columns; ++c2) {
+                        if ((r2 != r || c2 != c) && root.foodItems[r2][c2].Get() == food) {
+                            return fmt::format("one piece is in grid slots {},{} and {},{}", r, c, r2, c2);
+                        }
+                    }
+                }
+            }
+            if (index >= root.checkerInfoList.size() || !root.checkerInfoList[index]) {
+                return fmt::format("the board has no cell record at {},{}", r, c);
+            }
+            if (food && root.checkerInfoList[index]->isLocked) return fmt::format("a piece lies on the locked cell {},{}", r, c);
+            // Anything else resting in this cell must be the grid's piece: two pieces on one position otherwise.
+            GameObject* container = root.foodContainers[index].Get();
+            // The cell and the grid's piece are all a container normally holds; look closer only past that.
+            if (container && container->Children().size() > (food ? 2u : 1u)) {
+                for (const auto& child : container->Children()) {
+                    const FoodItem* other = child->GetComponent<FoodItem>();
+                    if (other && other != food && OnBoard(*other)) {
+                        return fmt::format("a piece the grid does not hold (\"{}\") lies at {},{}", child->Name(), r, c);
+                    }
+                }
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> InvariantChecker::CheckCounters(const GameRoot& root) {
+    if (root.Coin() < 0) return fmt::format("coins are negative: {}", root.Coin());
+    if (root.Exp() < 0) return fmt::format("experience is negative: {}", root.Exp());
+    const int level = root.PlayerLevel();
+    if (level < 0) return fmt::format("the player level is negative: {}", level);
+    const int top = static_cast<int>(root.levelInfoList.size()) - 1;
+    if (level > top) return fmt::format("the player level {} is beyond the level table's last level {}", level, top);
+    return std::nullopt;
+}
+
+std::optional<std::string> InvariantChecker::CompareSavedText(const GameRoot& root, const std::string& text) {
+    SavedGameRead read = ReadSavedGameJson(text, "the saved game");
+    if (!read.ok) return fmt::format("the saved game does not read back: {}", read.error);
+    size_t next = 0;
+    for (int r = 0; r < GameRoot::rows; ++r) {
+        for (int c = 0; c < GameRoot::columns; ++c) {
+            const FoodItem* food = root.foodItems[r][c].Get();
+            if (!food) continue;
+            if (next >= read.saved.foodInfo.size()) return fmt::format("the saved game lacks the piece at {},{}", r, c);
+            const FoodInfo& saved = read.saved.foodInfo[next++];
+            if (saved.row != r || saved.col != c || saved.type != food->info.type || saved.level != food->info.level) {
+                return fmt::format("the saved game has type {} level {} at {},{} where the board has type {} level {} at {},{}",
+                                   saved.type, saved.level, saved.row, saved.col, food->info.type, food->info.level, r, c);
+            }
+        }
+    }
+    if (next != read.saved.foodInfo.size()) {
+        return fmt::format("the saved game has {} pieces, the board {}", read.saved.foodInfo.size(), next);
+    }
+    if (read.saved.checkerInfo.size() != root.checkerInfoList.size()) {
+        return fmt::format("the saved game has {} cells, the board {}", read.saved.checkerInfo.size(), root.checkerInfoList.size());
+    }
+    for (size_t i = 0; i < root.checkerInfoList.size(); ++i) {
+        const CheckerInfo* cell = root.checkerInfoList[i].get();
+        if (cell && read.saved.checkerInfo[i].isLocked != cell->isLocked) {
+            return fmt::format("the saved game has cell {} {} where the board has it {}", i,
+                               read.saved.checkerInfo[i].isLocked ? "locked" : "open", cell->isLocked ? "locked" : "open");
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> InvariantChecker::Check(const World& world, const GameRoot& root, bool releasedThisFrame) {
+    if (auto broken = CheckBoard(root)) return broken;
+    if (auto broken = CheckCounters(root)) return broken;
+    if (root.SaveCount() != seenSaves) {
+        seenSaves = root.SaveCount();
+        if (!releasedThisFrame) {
+            if (auto broken = CompareSavedText(root, root.LastSavedText())) return broken;
+        }
+    }
+    const double now = world.time.now;
+    const GuestRoot* guests = root.mGuestRoot.Get();
+    if (!guestClockStarted || (guests && (guests->curGuest || guests->isEntering))) {
+        guestClockStarted = true;
+        lastGuestSeen = now;
+    } else if (now - lastGuestSeen > kGuestGapSeconds) {
+        return fmt::format("the guest cycle stalled: no guest at the counter or walking in for {:.0f} s", now - lastGuestSeen);
+    }
+    return std::nullopt;
+}
+
+}  // namespace snackboard

@@ -1,0 +1,49 @@
+// ScriptRunFixture: the game run headless on a script text, seed 7, fresh data and cache folders, its output kept.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/run_options.h"
+#include "app/script_runner.h"
+#include "engine/json_fields.h"
+#include "support/temp_dir.h"
+
+namespace snackboard::testing {
+
+class ScriptRunFixture : public ::testing::Test {
+protected:
+    RunOptions Options() {
+        RunOptions options;
+        options.headless = true;
+        options.scriptPath = "-";
+        options.seed = 7;
+        options.folders.dataDir = data.Path();
+        options.folders.cacheDir = cache.Path();
+        options.folders.assetsDir = SNACKBOARD_ASSETS_DIR;
+        return options;
+    }
+    // out and err hold what this run wrote, nothing of an earlier one.
+    int Run(const std::string& script, RunOptions options) {
+        out.str("");
+        err.str("");
+        std::istringstream in(script);
+        return RunScript(options, in, out, err);
+    }
+    int Run(const std::string& script) { return Run(script, Options()); }
+    // One parsed dump a line of out.
+    std::vector<Json> Dumps() const {
+        std::vector<Json> dumps;
+        std::istringstream lines(out.str());
+        for (std::string line; std::getline(lines, line);) dumps.push_back(*ParseJson(line, "dump"));
+        return dumps;
+    }
+
+    TempDir data, cache;
+    std::ostringstream out, err;
+};
+
+}  // namespace snackboard::testing
