@@ -2,6 +2,11 @@
 #include "app/windowed_run.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 #include <iostream>
 #include <memory>
 
@@ -17,6 +22,7 @@
 #include "platform/sdl/desktop_window.h"
 #include "platform/sdl/sdl_libraries.h"
 #include "platform/sdl/sdl_mixer_audio_backend.h"
+#include "platform/sdl/texture_decoder.h"
 
 namespace snackboard {
 
@@ -30,6 +36,22 @@ bool DisplayNamed() {
     return SystemEnv("DISPLAY") || SystemEnv("WAYLAND_DISPLAY") || SystemEnv("SDL_VIDEODRIVER");
 }
 
+// The largest PNG files of the folder, largest first: the full-screen pictures, slowest to decode.
+std::vector<std::string> LargestPictures(const std::string& folder, size_t count) {
+    std::vector<std::pair<uintmax_t, std::string>> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        if (entry.path().extension() != ".png") continue;
+        std::error_code sizeError;
+        uintmax_t size = entry.file_size(sizeError);
+        if (!sizeError) files.emplace_back(size, entry.path().string());
+    }
+    std::sort(files.begin(), files.end(), std::greater<>());
+    std::vector<std::string> paths;
+    for (size_t i = 0; i < files.size() && i < count; ++i) paths.push_back(files[i].second);
+    return paths;
+}
+
 int RunHeadlessInstead(const RunOptions& options) {
     std::cout << "snackboard: no display found; running the headless start-up instead\n";
     return RunHeadless(options, std::cout);
@@ -40,9 +62,10 @@ int RunWindowLoop(const RunOptions& options, DesktopWindow& window) {
     World& world = session.GetWorld();
     window.UseAssets({FileSystem::Join(session.GetFolders().streamingAssetsPath, "sprites"),
                        session.Settings().fontPath});
-    auto audio = std::make_shared<SdlMixerAudioBackend>(
-        FileSystem::Join(session.GetFolders().streamingAssetsPath, "sounds"));
-    world.services.audio = audio;
+    // The sound device opens after the first frame is shown; nothing plays during the splash's
+    // first frame, and opening (or failing to) takes a few milliseconds.
+    std::shared_ptr<SdlMixerAudioBackend> audio;
+    const std::string soundsDir = FileSystem::Join(session.GetFolders().streamingAssetsPath, "sounds");
     const auto& app = world.services.app;
 
     // A screenshot frame runs on the virtual clock, so it shows the same moment as the headless one.
@@ -81,7 +104,7 @@ int RunWindowLoop(const RunOptions& options, DesktopWindow& window) {
         if (window.CloseRequested() || (app && app->IsQuitRequested())) break;
         if (window.IsHidden() != hidden) {
             hidden = window.IsHidden();
-            audio->SetPaused(hidden);
+            if (audio) audio->SetPaused(hidden);
         }
         if (hidden) {
             // Game time holds; transfers and queued messages still move at frame start.
@@ -91,6 +114,10 @@ int RunWindowLoop(const RunOptions& options, DesktopWindow& window) {
             continue;
         }
         world.Step(shotPending ? 1.0 / std::max(1, world.time.targetFrameRate) : realDelta);
+        if (!audio && presented) {
+            audio = std::make_shared<SdlMixerAudioBackend>(soundsDir);
+            world.services.audio = audio;
+        }
         realDelta = window.EndFrame(world.time.targetFrameRate);
     }
 
@@ -112,11 +139,13 @@ int RunWindowed(const RunOptions& options) {
     // The window comes first so that a failure leaves no session behind holding the store.
     auto window = std::make_unique<DesktopWindow>();
     Folders folders = ResolveFolders(options.folders);
-    // Parsed on workers while the window and its renderer come up.
+    // Parsed and decoded on workers while the window and its renderer come up.
     PreloadGuestRigs(FileSystem::Join(folders.streamingAssetsPath, "rigs"));
+    TextureDecoder::Preload(LargestPictures(FileSystem::Join(folders.streamingAssetsPath, "sprites"), 3));
     WindowOptions windowOptions;
     windowOptions.iconPath = FileSystem::Join(folders.streamingAssetsPath, "sprites/icon.png");
     if (!window->Open(windowOptions)) {
+        TextureDecoder::DropPreloaded();
         window.reset();
         SdlLibraries::QuitAll();
         return RunHeadlessInstead(options);

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -31,6 +32,21 @@ double MonotonicSeconds() {
 
 void SleepSeconds(double seconds) {
     if (seconds > 0) SDL_Delay(static_cast<Uint32>(seconds * 1000));
+}
+
+// Whether a GPU is there to drive GL. Only Linux desktops are asked (a render node or the NVIDIA
+// device); elsewhere, or when SDL_RENDER_DRIVER names a renderer, SDL decides as usual.
+bool GpuLikely() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    if (SDL_GetHint(SDL_HINT_RENDER_DRIVER)) return true;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+    }
+    return std::filesystem::exists("/dev/nvidia0", ec);
+#else
+    return true;
+#endif
 }
 
 }  // namespace
@@ -179,7 +195,17 @@ bool DesktopWindow::Open(const WindowOptions& options) {
         }
     }
 
-    impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!GpuLikely()) {
+        // Mesa's GL without a GPU is a software rasterizer that takes a tenth of a second to start
+        // and draws our plain copies no faster than SDL's own software renderer, which starts at
+        // once. The window surface then needs no GL either.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+        if (impl->renderer) Log::Info("window: no GPU device found; drawing with the software renderer");
+    }
+    if (!impl->renderer) {
+        impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    }
     if (!impl->renderer) {
         Log::Info("window: no accelerated renderer ({}); drawing in software", SDL_GetError());
         impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);

@@ -5,10 +5,60 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
+#include <system_error>
 
 namespace snackboard {
 
+namespace {
+
+struct Preloads {
+    std::mutex mutex;
+    std::map<std::string, std::shared_future<TextureDecoder::Result>> pending;
+};
+
+Preloads& EarlyPictures() {
+    static Preloads preloads;
+    return preloads;
+}
+
+}  // namespace
+
+void TextureDecoder::Preload(const std::vector<std::string>& paths) {
+    Preloads& preloads = EarlyPictures();
+    std::lock_guard lock(preloads.mutex);
+    for (const std::string& path : paths) {
+        if (preloads.pending.count(path)) continue;
+        try {
+            preloads.pending[path] = std::async(std::launch::async, [path] {
+                                         Result result = Decode(path, {});
+                                         SDL_TLSCleanup();
+                                         return result;
+                                     }).share();
+        } catch (const std::system_error&) {
+            // No thread to spare: it is decoded when first drawn.
+        }
+    }
+}
+
+void TextureDecoder::DropPreloaded() {
+    std::map<std::string, std::shared_future<Result>> pending;
+    {
+        Preloads& preloads = EarlyPictures();
+        std::lock_guard lock(preloads.mutex);
+        pending.swap(preloads.pending);
+    }
+    for (auto& [path, future] : pending) {
+        if (SDL_Surface* surface = future.get().surface) SDL_FreeSurface(surface);
+    }
+}
+
 TextureDecoder::TextureDecoder(std::vector<uint32_t> formats, int threads) : uploadFormats(std::move(formats)) {
+    {
+        Preloads& preloads = EarlyPictures();
+        std::lock_guard lock(preloads.mutex);
+        preloaded.swap(preloads.pending);
+    }
     for (int i = 0; i < threads; ++i) workers.emplace_back([this] { Work(); });
 }
 
@@ -22,6 +72,9 @@ TextureDecoder::~TextureDecoder() {
     for (auto& worker : workers) worker.join();
     for (auto& [path, result] : done) {
         if (result.surface) SDL_FreeSurface(result.surface);
+    }
+    for (auto& [path, future] : preloaded) {
+        if (SDL_Surface* surface = future.get().surface) SDL_FreeSurface(surface);
     }
 }
 
@@ -59,7 +112,7 @@ TextureDecoder::Result TextureDecoder::Decode(const std::string& path, const std
 void TextureDecoder::Request(const std::string& path) {
     {
         std::lock_guard lock(mutex);
-        if (workers.empty() || stopping || inFlight.count(path) || done.count(path)) return;
+        if (workers.empty() || stopping || inFlight.count(path) || done.count(path) || preloaded.count(path)) return;
         inFlight[path] = 1;
         queue.push_back(path);
     }
@@ -68,12 +121,18 @@ void TextureDecoder::Request(const std::string& path) {
 
 bool TextureDecoder::IsKnown(const std::string& path) const {
     std::lock_guard lock(mutex);
-    return inFlight.count(path) || done.count(path);
+    return inFlight.count(path) || done.count(path) || preloaded.count(path);
 }
 
 TextureDecoder::Result TextureDecoder::Take(const std::string& path) {
     {
         std::unique_lock lock(mutex);
+        if (auto early = preloaded.find(path); early != preloaded.end()) {
+            std::shared_future<Result> future = std::move(early->second);
+            preloaded.erase(early);
+            lock.unlock();
+            return future.get();
+        }
         // Not started yet: decode it here rather than wait behind the queue.
         if (auto queued = std::find(queue.begin(), queue.end(), path); queued != queue.end()) {
             queue.erase(queued);
@@ -91,6 +150,13 @@ TextureDecoder::Result TextureDecoder::Take(const std::string& path) {
 
 bool TextureDecoder::TakeAnyDone(std::string& path, Result& result) {
     std::lock_guard lock(mutex);
+    for (auto it = preloaded.begin(); it != preloaded.end(); ++it) {
+        if (it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
+        path = it->first;
+        result = it->second.get();
+        preloaded.erase(it);
+        return true;
+    }
     if (done.empty()) return false;
     auto it = done.begin();
     path = it->first;

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <future>
 #include <map>
 #include <mutex>
 #include <string>
@@ -42,6 +43,12 @@ public:
     // A finished picture, if any, without waiting; false when none is done.
     bool TakeAnyDone(std::string& path, Result& result);
 
+    // Starts decoding these files on threads of their own before any renderer exists (while the
+    // window opens); the next decoder made takes the pictures over, in the files' own formats.
+    static void Preload(const std::vector<std::string>& paths);
+    // Frees what Preload decoded when no decoder will come to take it.
+    static void DropPreloaded();
+
     // Decodes on the calling thread (also what the workers run).
     static Result Decode(const std::string& path, const std::vector<uint32_t>& uploadFormats);
 
@@ -56,6 +63,7 @@ private:
     std::deque<std::string> queue;
     std::map<std::string, int> inFlight;  // queued or decoding
     std::map<std::string, Result> done;
+    std::map<std::string, std::shared_future<Result>> preloaded;  // taken over from Preload
     bool stopping = false;
     std::vector<std::thread> workers;
 };
