@@ -64,7 +64,7 @@ std::string GameRoot::SavedGamePath() const {
     return FileSystem::Join(folders->persistentDataPath, files::kSavedGame);
 }
 
-std::string GameRoot::SavedGameText() const {
+GameRoot::SavedInfo GameRoot::CurrentSavedInfo() const {
     SavedInfo saved;
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
@@ -81,11 +81,18 @@ std::string GameRoot::SavedGameText() const {
             if (cell && cell->info) saved.checkerInfo.push_back(*cell->info);
         }
     }
-    return SavedGameJson(saved);
+    return saved;
 }
 
+std::string GameRoot::SavedGameText() const { return SavedGameJson(CurrentSavedInfo()); }
+
 void GameRoot::SaveGameState() {
-    lastSavedText = SavedGameText();
+    // Most saves follow moves that leave the saved fields as they were; the text is then the same bytes.
+    SavedInfo saved = CurrentSavedInfo();
+    if (saveCount == 0 || !SameSavedText(saved, lastSavedInfo)) {
+        lastSavedText = SavedGameJson(saved);
+        lastSavedInfo = std::move(saved);
+    }
     ++saveCount;
     const std::string path = SavedGamePath();
     if (path.empty()) return;  // a world without a data folder keeps its saved game in memory

@@ -176,6 +176,7 @@ public:
     std::string SavedGamePath() const;
     // The text SaveGameState would write now.
     std::string SavedGameText() const;
+    SavedInfo CurrentSavedInfo() const;  // the board and cells as the saved game holds them
     // What the last SaveGameState built, and how many saves ran.
     const std::string& LastSavedText() const { return lastSavedText; }
     int SaveCount() const { return saveCount; }
@@ -263,6 +264,7 @@ private:
     Ref<Checker> previewCell;
     std::shared_ptr<AsyncFileWriter> saveWriter;
     std::string lastSavedText;
+    SavedInfo lastSavedInfo;  // what lastSavedText was made from: an unchanged board reuses the text
     int saveCount = 0;
     mutable bool levelClampLogged = false;
     bool foodTableParsed = false;

@@ -37,6 +37,27 @@ std::string SavedGameJson(const SavedInfo& saved) {
     return DumpJson(root);
 }
 
+bool SameSavedText(const SavedInfo& a, const SavedInfo& b) {
+    if (a.foodInfo.size() != b.foodInfo.size() || a.checkerInfo.size() != b.checkerInfo.size()) return false;
+    for (size_t i = 0; i < a.foodInfo.size(); ++i) {
+        const FoodInfo& x = a.foodInfo[i];
+        const FoodInfo& y = b.foodInfo[i];
+        if (x.type != y.type || x.level != y.level || x.coins != y.coins || x.exp != y.exp || x.row != y.row ||
+            x.col != y.col || x.chewNum != y.chewNum || x.chewType != y.chewType || x.name != y.name) {
+            return false;
+        }
+    }
+    for (size_t i = 0; i < a.checkerInfo.size(); ++i) {
+        const CheckerInfo& x = a.checkerInfo[i];
+        const CheckerInfo& y = b.checkerInfo[i];
+        if (x.isLocked != y.isLocked || x.unlockLevel != y.unlockLevel || x.unlockCoin != y.unlockCoin ||
+            x.spawnFoodId != y.spawnFoodId) {
+            return false;
+        }
+    }
+    return true;
+}
+
 SavedGameRead ReadSavedGameJson(std::string_view text, std::string_view where) {
     SavedGameRead read;
     std::optional<Json> parsed = ParseJson(text, where);

@@ -18,6 +18,8 @@ struct SavedInfo {
 // The compact JSON text of the saved game: {"foodInfo":[...],"checkerInfo":[...]}, members in
 // their fixed order.
 std::string SavedGameJson(const SavedInfo& saved);
+// Whether the two would be written as the same text: every field the text holds is equal.
+bool SameSavedText(const SavedInfo& a, const SavedInfo& b);
 
 struct SavedGameRead {
     bool ok = false;

@@ -43,6 +43,46 @@ TEST(SavedGameJson, ReadsBackWhatItWrote) {
     EXPECT_EQ(SavedGameJson(read.saved), SavedGameJson(saved));
 }
 
+// A save reuses the last text when SameSavedText holds, so it must hold exactly when the texts match.
+TEST(SavedGameJson, SameSavedTextHoldsExactlyWhenTheTextsMatch) {
+    SavedInfo base;
+    base.foodInfo = {Food(0, 1, 10, 3, "Cookie", 0, 2, 1, 2), Food(1, 2, 20, 5, "Tea", 1, 0, 2, 1)};
+    base.checkerInfo = {{false, 0, 0, 0}, {true, 1, 100, 1}};
+    std::vector<SavedInfo> changed;
+    for (int field = 0; field < 9; ++field) {
+        SavedInfo s = base;
+        FoodInfo& f = s.foodInfo[1];
+        int* ints[] = {&f.type, &f.level, &f.coins, &f.exp, &f.row, &f.col, &f.chewNum, &f.chewType};
+        if (field < 8) {
+            ++*ints[field];
+        } else {
+            f.name += "!";
+        }
+        changed.push_back(s);
+    }
+    for (int field = 0; field < 4; ++field) {
+        SavedInfo s = base;
+        CheckerInfo& c = s.checkerInfo[0];
+        if (field == 0) c.isLocked = !c.isLocked;
+        if (field == 1) ++c.unlockLevel;
+        if (field == 2) ++c.unlockCoin;
+        if (field == 3) ++c.spawnFoodId;
+        changed.push_back(s);
+    }
+    SavedInfo fewer = base;
+    fewer.foodInfo.pop_back();
+    changed.push_back(fewer);
+    fewer = base;
+    fewer.checkerInfo.pop_back();
+    changed.push_back(fewer);
+
+    EXPECT_TRUE(SameSavedText(base, base));
+    for (size_t i = 0; i < changed.size(); ++i) {
+        EXPECT_FALSE(SameSavedText(base, changed[i])) << "change " << i;
+        EXPECT_NE(SavedGameJson(base), SavedGameJson(changed[i])) << "change " << i;
+    }
+}
+
 TEST(SavedGameJson, MembersByNameMissingOnesKeepNewRecordValuesUnknownOnesIgnored) {
     LogCapture log;
     SavedGameRead read = ReadSavedGameJson(

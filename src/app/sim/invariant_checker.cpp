@@ -90,7 +90,10 @@ std::optional<std::string> InvariantChecker::CheckCounters(const GameRoot& root)
 }
 
 std::optional<std::string> InvariantChecker::CompareSavedText(const GameRoot& root, const std::string& text) {
-    SavedGameRead read = ReadSavedGameJson(text, "the saved game");
+    return CompareSavedRead(root, ReadSavedGameJson(text, "the saved game"));
+}
+
+std::optional<std::string> InvariantChecker::CompareSavedRead(const GameRoot& root, const SavedGameRead& read) {
     if (!read.ok) return fmt::format("the saved game does not read back: {}", read.error);
     size_t next = 0;
     for (int r = 0; r < GameRoot::rows; ++r) {
@@ -127,7 +130,13 @@ std::optional<std::string> InvariantChecker::Check(const World& world, const Gam
     if (root.SaveCount() != seenSaves) {
         seenSaves = root.SaveCount();
         if (!releasedThisFrame) {
-            if (auto broken = CompareSavedText(root, root.LastSavedText())) return broken;
+            const std::string& text = root.LastSavedText();
+            if (!hasReadBack || text != readText) {
+                readBack = ReadSavedGameJson(text, "the saved game");
+                readText = text;
+                hasReadBack = true;
+            }
+            if (auto broken = CompareSavedRead(root, readBack)) return broken;
         }
     }
     const double now = world.time.now;

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "core/saved_info.h"
+
 namespace snackboard {
 
 class GameRoot;
@@ -21,12 +23,18 @@ public:
 
     // The saved game's text read back must describe the board now, cell by cell and piece by piece.
     static std::optional<std::string> CompareSavedText(const GameRoot& root, const std::string& text);
+    // The same for a text already read back.
+    static std::optional<std::string> CompareSavedRead(const GameRoot& root, const SavedGameRead& read);
     // The board's own bookkeeping: grid, names, positions, locked cells.
     static std::optional<std::string> CheckBoard(const GameRoot& root);
     static std::optional<std::string> CheckCounters(const GameRoot& root);
 
 private:
     int seenSaves = -1;
+    // The last saved text read back: most saves repeat it, so it is read once.
+    std::string readText;
+    SavedGameRead readBack;
+    bool hasReadBack = false;
     double lastGuestSeen = 0;
     bool guestClockStarted = false;
 };
