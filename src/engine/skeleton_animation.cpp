@@ -47,6 +47,8 @@ SkeletonAnimation::SkeletonAnimation(const SkeletonAnimation& other)
       time(other.time),
       generation(other.generation),
       model(other.model),
+      pending(other.pending),
+      modelStale(other.modelStale),
       drawOrder(other.drawOrder),
       lookMode(other.lookMode),
       lookObject(other.lookObject),
@@ -226,16 +228,16 @@ void SkeletonAnimation::Advance(float deltaSeconds) {
     Pose(frame);
 }
 
-void SkeletonAnimation::SampleLocals() {
+void SkeletonAnimation::SampleLocals(const AnimationData* anim, double atTime) const {
     const auto& bones = rig->Bones();
     const size_t n = bones.size();
     locals.resize(n);
     for (size_t i = 0; i < n; ++i) {
         locals[i] = {bones[i].x, bones[i].y, bones[i].rotation, bones[i].scaleX, bones[i].scaleY};
     }
-    if (!animation) return;
-    const float at = static_cast<float>(time);
-    for (const BoneTimelines& timelines : animation->bones) {
+    if (!anim) return;
+    const float at = static_cast<float>(atTime);
+    for (const BoneTimelines& timelines : anim->bones) {
         Local& l = locals[timelines.bone];
         float x = 0, y = 0;
         if (!timelines.rotate.Empty()) {
@@ -265,7 +267,7 @@ int SkeletonAnimation::HeadIndex() {
     return headIndex;
 }
 
-void SkeletonAnimation::ComposeBone(size_t i, int head, float headOffset) {
+void SkeletonAnimation::ComposeBone(size_t i, int head, float headOffset) const {
     const BoneData& bone = rig->Bones()[i];
     Local l = locals[i];
     if (static_cast<int>(i) == head) l.rotation += headOffset;
@@ -286,24 +288,27 @@ void SkeletonAnimation::ComposeBone(size_t i, int head, float headOffset) {
                 p.a * local.tx + p.c * local.ty + p.tx, p.b * local.tx + p.d * local.ty + p.ty};
 }
 
-void SkeletonAnimation::ComposeModel(float headOffset) {
-    const size_t n = rig->Bones().size();
-    const int head = HeadIndex();
-    model.resize(n);
-    for (size_t i = 0; i < n; ++i) ComposeBone(i, head, headOffset);
-}
-
 void SkeletonAnimation::ComputeModel(float headOffset) {
     if (!rig) return;
-    SampleLocals();
-    ComposeModel(headOffset);
+    pending = {animation, time, headOffset, HeadIndex()};
+    modelStale = true;
+}
+
+void SkeletonAnimation::EnsureModel() const {
+    if (!modelStale) return;
+    modelStale = false;
+    if (!rig) return;
+    SampleLocals(pending.animation, pending.time);
+    const size_t n = rig->Bones().size();
+    model.resize(n);
+    for (size_t i = 0; i < n; ++i) ComposeBone(i, pending.head, pending.headOffset);
 }
 
 void SkeletonAnimation::Pose(float frameSeconds) {
-    SampleLocals();
     float desired = 0;
     Vec3 target;
     if (LookTargetPoint(target)) {
+        SampleLocals(animation, time);
         int head = HeadIndex();
         if (head < 0) {
             if (!warnedNoLookBone) {
@@ -334,7 +339,7 @@ void SkeletonAnimation::Pose(float frameSeconds) {
     }
     float blend = lookSharpness > 0 ? 1 - std::exp(-lookSharpness * frameSeconds) : 1;
     lookOffset += (desired - lookOffset) * blend;
-    ComposeModel(lookOffset);
+    ComputeModel(lookOffset);
 }
 
 SkeletonAnimation::Affine SkeletonAnimation::OwnerTransform() const {
@@ -362,6 +367,7 @@ BonePose SkeletonAnimation::MakePose(int index, const Affine& o) const {
 
 std::vector<BonePose> SkeletonAnimation::PosedBones() const {
     std::vector<BonePose> out;
+    EnsureModel();
     if (!rig || model.size() != rig->Bones().size()) return out;
     Affine o = OwnerTransform();
     out.reserve(drawOrder.size());
@@ -370,6 +376,7 @@ std::vector<BonePose> SkeletonAnimation::PosedBones() const {
 }
 
 Vec3 SkeletonAnimation::BonePosition(const std::string& boneName) const {
+    EnsureModel();
     int index = rig && model.size() == rig->Bones().size() ? rig->FindBone(boneName) : -1;
     if (index < 0) {
         Log::Warning("BonePosition on {}: no bone \"{}\"; using the object's position",

@@ -99,12 +99,13 @@ private:
     void FireWindow(double from, bool fromClosed, double to, uint64_t generation);
     bool StillCurrent(uint64_t generation) const;
     void Pose(float lookDelta);
-    // Rest pose plus the animation at the current time, per bone, into locals.
-    void SampleLocals();
+    // Rest pose plus the animation at the given time, per bone, into locals.
+    void SampleLocals(const AnimationData* anim, double at) const;
     // The bone's model transform from locals (its parent's must be done), the head turned by headOffset.
-    void ComposeBone(size_t index, int head, float headOffset);
-    void ComposeModel(float headOffset);
+    void ComposeBone(size_t index, int head, float headOffset) const;
+    // Records the pose to show: the bones are composed only when something reads them.
     void ComputeModel(float headOffset);
+    void EnsureModel() const;
     int HeadIndex();  // lookBone's index in the rig, looked up again only when either changes
     Affine OwnerTransform() const;
     BonePose MakePose(int index, const Affine& owner) const;
@@ -117,11 +118,20 @@ private:
     bool startPending = false;  // the first advance also takes events at time 0
     double time = 0;            // within the current loop
     uint64_t generation = 0;    // bumps on every change of animation
-    std::vector<Affine> model;  // bones relative to the owner object
+    // Bones relative to the owner object, composed from the pending pose on the first read.
+    mutable std::vector<Affine> model;
+    struct PendingPose {
+        const AnimationData* animation = nullptr;
+        double time = 0;
+        float headOffset = 0;
+        int head = -1;
+    };
+    PendingPose pending;
+    mutable bool modelStale = false;
     struct Local {
         float x, y, rotation, scaleX, scaleY;
     };
-    std::vector<Local> locals;  // scratch of the pose, kept to spare an allocation per frame
+    mutable std::vector<Local> locals;  // scratch of the pose, kept to spare an allocation per frame
     std::vector<int> chain;     // scratch: the head and its ancestors
     const SkeletonData* headRig = nullptr;
     std::string headName;

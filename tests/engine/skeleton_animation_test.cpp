@@ -286,6 +286,42 @@ TEST(SkeletonAnimationPose, BonesInWorldSpaceAndDrawOrder) {
     EXPECT_TRUE(capture.Contains(LogLevel::Warning, "no bone \"tail\""));
 }
 
+// Bones are composed only when read: a rig read after every frame and one read only now and then
+// must show the very same pose at each read, through animation changes, look targets and bone renames.
+TEST(SkeletonAnimationPose, BonesReadNowAndThenEqualBonesReadEveryFrame) {
+    Rigged often;
+    Rigged seldom;
+    auto same = [&](int step) {
+        const std::vector<BonePose> a = often.anim->PosedBones();
+        const std::vector<BonePose> b = seldom.anim->PosedBones();
+        ASSERT_EQ(a.size(), b.size()) << step;
+        for (size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i].index, b[i].index) << step;
+            EXPECT_EQ(a[i].position.x, b[i].position.x) << step;
+            EXPECT_EQ(a[i].position.y, b[i].position.y) << step;
+            EXPECT_EQ(a[i].rotation, b[i].rotation) << step;
+            EXPECT_EQ(a[i].scale.x, b[i].scale.x) << step;
+            EXPECT_EQ(a[i].scale.y, b[i].scale.y) << step;
+        }
+        EXPECT_EQ(often.anim->BonePosition("mouth").x, seldom.anim->BonePosition("mouth").x) << step;
+    };
+    for (int step = 0; step < 60; ++step) {
+        for (Rigged* r : {&often, &seldom}) {
+            if (step == 0) r->anim->SetAnimation(0, "keys", true);
+            if (step == 7) r->anim->SetLookTarget(Vec3{3, 1, 0});
+            if (step == 19) r->anim->SetAnimation(0, "bite", false);
+            if (step == 23) r->anim->lookBone = "arm";
+            if (step == 31) r->bear->SetLocalPosition({1, 2, 0});
+            if (step == 37) r->anim->SetAnimation(0, "keys", false);
+            if (step == 41) r->anim->ClearLookTarget();
+            if (step == 47) r->anim->SetSkeleton(SkeletonData::Parse(kRig, "bear.json"));
+            r->Frames(1, 0.0625);
+        }
+        often.anim->PosedBones();
+        if (step % 9 == 0 || step == 59) same(step);
+    }
+}
+
 TEST(SkeletonAnimationLook, HeadTurnsTowardTheTargetWithinLimits) {
     struct Case {
         Vec3 target;
