@@ -2,6 +2,7 @@
 #include "engine/physics_2d.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/box_area.h"
 #include "engine/game_object.h"
@@ -83,11 +84,16 @@ void Physics2D::Step(float) {
     std::vector<std::pair<const BoxArea*, Rect>> live;
     live.reserve(areas.size());
     for (const BoxArea* area : areas) {
-        if (area->IsInPlay()) live.emplace_back(area, area->WorldRect());
+        if (!area->IsInPlay()) continue;
+        Rect rect = area->WorldRect();
+        if (!std::isnan(rect.x)) live.emplace_back(area, rect);  // a NaN edge touches nothing
     }
     contacts.clear();
+    // Sweep along x: once a box starts right of this one's right edge, so do all after it.
+    std::sort(live.begin(), live.end(), [](const auto& a, const auto& b) { return a.second.x < b.second.x; });
     for (size_t i = 0; i < live.size(); ++i) {
-        for (size_t j = i + 1; j < live.size(); ++j) {
+        const float right = live[i].second.x + live[i].second.width;
+        for (size_t j = i + 1; j < live.size() && live[j].second.x <= right; ++j) {
             if (Overlaps(live[i].second, live[j].second)) {
                 contacts.push_back(MakeContact(live[i].first, live[j].first));
             }
