@@ -228,16 +228,18 @@ void SkeletonAnimation::Advance(float deltaSeconds) {
     Pose(frame);
 }
 
-void SkeletonAnimation::SampleLocals(const AnimationData* anim, double atTime) const {
+void SkeletonAnimation::SampleLocals(const AnimationData* anim, double atTime, const std::vector<char>* only) const {
     const auto& bones = rig->Bones();
     const size_t n = bones.size();
     locals.resize(n);
     for (size_t i = 0; i < n; ++i) {
+        if (only && !(*only)[i]) continue;
         locals[i] = {bones[i].x, bones[i].y, bones[i].rotation, bones[i].scaleX, bones[i].scaleY};
     }
     if (!anim) return;
     const float at = static_cast<float>(atTime);
     for (const BoneTimelines& timelines : anim->bones) {
+        if (only && !(*only)[timelines.bone]) continue;
         Local& l = locals[timelines.bone];
         float x = 0, y = 0;
         if (!timelines.rotate.Empty()) {
@@ -308,7 +310,6 @@ void SkeletonAnimation::Pose(float frameSeconds) {
     float desired = 0;
     Vec3 target;
     if (LookTargetPoint(target)) {
-        SampleLocals(animation, time);
         int head = HeadIndex();
         if (head < 0) {
             if (!warnedNoLookBone) {
@@ -322,6 +323,9 @@ void SkeletonAnimation::Pose(float frameSeconds) {
             model.resize(bones.size());
             chain.clear();
             for (int i = head; i >= 0 && i < static_cast<int>(bones.size()); i = bones[i].parent) chain.push_back(i);
+            inChain.assign(bones.size(), 0);
+            for (int i : chain) inChain[static_cast<size_t>(i)] = 1;
+            SampleLocals(animation, time, &inChain);
             for (auto it = chain.rbegin(); it != chain.rend(); ++it) ComposeBone(static_cast<size_t>(*it), head, 0);
             Vec3 local = Owner()->InverseTransformPoint(target);
             const Affine& m = model[head];

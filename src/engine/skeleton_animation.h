@@ -100,7 +100,8 @@ private:
     bool StillCurrent(uint64_t generation) const;
     void Pose(float lookDelta);
     // Rest pose plus the animation at the given time, per bone, into locals.
-    void SampleLocals(const AnimationData* anim, double at) const;
+    // Only the bones flagged in `only` when given (the rest keep stale values).
+    void SampleLocals(const AnimationData* anim, double at, const std::vector<char>* only = nullptr) const;
     // The bone's model transform from locals (its parent's must be done), the head turned by headOffset.
     void ComposeBone(size_t index, int head, float headOffset) const;
     // Records the pose to show: the bones are composed only when something reads them.
@@ -133,6 +134,7 @@ private:
     };
     mutable std::vector<Local> locals;  // scratch of the pose, kept to spare an allocation per frame
     std::vector<int> chain;     // scratch: the head and its ancestors
+    std::vector<char> inChain;  // scratch: per bone, whether it is in chain
     const SkeletonData* headRig = nullptr;
     std::string headName;
     int headIndex = -1;
