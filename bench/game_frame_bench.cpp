@@ -1,6 +1,8 @@
 // The whole game stepped headless on the virtual clock, as the simulator and the tests run it: no drawing, no sleeping.
 #include <benchmark/benchmark.h>
 
+#include "bench_session.h"
+
 #include <filesystem>
 
 #include "app/game_session.h"
@@ -11,11 +13,7 @@ namespace snackboard {
 namespace {
 
 RunOptions Options(const std::filesystem::path& dir) {
-    RunOptions options;
-    options.folders.dataDir = (dir / "data").string();
-    options.folders.cacheDir = (dir / "cache").string();
-    options.seed = 1;
-    return options;
+    return BenchSessionOptions((dir / "data").string(), (dir / "cache").string());
 }
 
 // Runs the start-up to the playable board, then some game time so the first guest is in.

@@ -1,6 +1,8 @@
 // Guests on the whole scene: a frame with a guest idling or chewing, and one served guest from feeding to the next walk-in.
 #include <benchmark/benchmark.h>
 
+#include "bench_session.h"
+
 #include <filesystem>
 
 #include "app/game_session.h"
@@ -25,11 +27,7 @@ struct Counter {
         Log::SetQuiet(true);
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
-        RunOptions options;
-        options.folders.dataDir = dir;
-        options.folders.cacheDir = dir + "/cache";
-        options.seed = 1;
-        session = std::make_unique<GameSession>(options);
+        session = std::make_unique<GameSession>(BenchSessionOptions(dir, dir + "/cache"));
         root = session->Root();
         session->GetWorld().services.store->SetInt("tutorial_show", 1);
         Until([&] { return root->startupState == StartupState::Running; });

@@ -1,6 +1,8 @@
 // Frame drawing at 1080 x 1920 by the software renderer: the game's own scene and a busy synthetic one.
 #include <benchmark/benchmark.h>
 
+#include "bench_session.h"
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -48,10 +50,7 @@ void RenderFrames(benchmark::State& state, World& world) {
 void BM_RenderGameScene(benchmark::State& state) {
     Log::SetQuiet(true);
     auto dir = std::filesystem::temp_directory_path() / "snackboard-render-bench";
-    RunOptions options;
-    options.folders.dataDir = (dir / "data").string();
-    options.folders.cacheDir = (dir / "cache").string();
-    options.seed = 1;
+    RunOptions options = BenchSessionOptions((dir / "data").string(), (dir / "cache").string());
     {
         GameSession session(options);
         session.GetWorld().StepSeconds(6);
@@ -66,10 +65,7 @@ BENCHMARK(BM_RenderGameScene)->Unit(benchmark::kMillisecond);
 void BM_RenderGameScenePlaying(benchmark::State& state) {
     Log::SetQuiet(true);
     auto dir = std::filesystem::temp_directory_path() / "snackboard-render-bench-playing";
-    RunOptions options;
-    options.folders.dataDir = (dir / "data").string();
-    options.folders.cacheDir = (dir / "cache").string();
-    options.seed = 1;
+    RunOptions options = BenchSessionOptions((dir / "data").string(), (dir / "cache").string());
     {
         GameSession session(options);
         World& world = session.GetWorld();
@@ -95,10 +91,7 @@ BENCHMARK(BM_RenderGameScenePlaying)->Unit(benchmark::kMillisecond);
 void BM_ScreenshotGameScene(benchmark::State& state) {
     Log::SetQuiet(true);
     auto dir = std::filesystem::temp_directory_path() / "snackboard-screenshot-bench";
-    RunOptions options;
-    options.folders.dataDir = (dir / "data").string();
-    options.folders.cacheDir = (dir / "cache").string();
-    options.seed = 1;
+    RunOptions options = BenchSessionOptions((dir / "data").string(), (dir / "cache").string());
     {
         GameSession session(options);
         session.GetWorld().StepSeconds(6);
@@ -121,10 +114,7 @@ BENCHMARK(BM_ScreenshotGameScene)->Unit(benchmark::kMillisecond);
 void BM_WritePng1080x1920(benchmark::State& state) {
     Log::SetQuiet(true);
     auto dir = std::filesystem::temp_directory_path() / "snackboard-png-bench";
-    RunOptions options;
-    options.folders.dataDir = (dir / "data").string();
-    options.folders.cacheDir = (dir / "cache").string();
-    options.seed = 1;
+    RunOptions options = BenchSessionOptions((dir / "data").string(), (dir / "cache").string());
     {
         GameSession session(options);
         session.GetWorld().StepSeconds(6);

@@ -1,5 +1,7 @@
 // The saved game on a full board: what SaveGameState costs the frame, and how long until the file is durable.
 #include <benchmark/benchmark.h>
+
+#include "bench_session.h"
 #include <unistd.h>
 
 #include <algorithm>
@@ -45,11 +47,7 @@ double Since(std::chrono::steady_clock::time_point start) {
 // A running game with every cell open and a piece on each, so the file is as long as it gets.
 struct FullBoard {
     explicit FullBoard(const std::string& dir) {
-        RunOptions options;
-        options.folders.dataDir = dir;
-        options.folders.cacheDir = dir + "/cache";
-        options.seed = 1;
-        session = std::make_unique<GameSession>(options);
+        session = std::make_unique<GameSession>(BenchSessionOptions(dir, dir + "/cache"));
         root = session->Root();
         World& world = session->GetWorld();
         for (int frames = 0; root && frames < 100000; ++frames) {

@@ -1,6 +1,8 @@
 // Headless start-up with the packaged tables: session set-up (store, sprites, scene) and the run to a playable board.
 #include <benchmark/benchmark.h>
 
+#include "bench_session.h"
+
 #include <filesystem>
 
 #include "app/game_session.h"
@@ -11,13 +13,7 @@
 namespace snackboard {
 namespace {
 
-RunOptions Options(const std::string& dataDir) {
-    RunOptions options;
-    options.folders.dataDir = dataDir;
-    options.folders.cacheDir = dataDir + "/cache";
-    options.seed = 1;
-    return options;
-}
+RunOptions Options(const std::string& dataDir) { return BenchSessionOptions(dataDir, dataDir + "/cache"); }
 
 // From nothing to the end of the splash count; the 100 splash frames run on the virtual clock.
 void BM_HeadlessStartup(benchmark::State& state) {
