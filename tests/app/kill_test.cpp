@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +23,7 @@
 #include "engine/json_fields.h"
 #include "engine/sqlite_key_value_store.h"
 #include "support/temp_dir.h"
+#include "support/sqlite_integrity.h"
 
 namespace snackboard {
 namespace {
@@ -154,21 +154,8 @@ BoardState FromSaved(const SavedInfo& saved) {
     return state;
 }
 
-std::string StoreIntegrity(const std::string& path) {
-    sqlite3* db = nullptr;
-    std::string verdict = "cannot open";
-    // Opened for writing, as the game opens it, so a journal left by the kill is rolled in first.
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) == SQLITE_OK &&
-            sqlite3_step(statement) == SQLITE_ROW) {
-            verdict = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-        }
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return verdict;
-}
+// Opened for writing, as the game opens it, so a journal left by the kill is rolled in first.
+std::string StoreIntegrity(const std::string& path) { return SqliteIntegrity(path, SQLITE_OPEN_READWRITE); }
 
 int Kills() {
     const char* text = std::getenv("SNACKBOARD_KILLS");

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <grp.h>
 #include <signal.h>
-#include <sqlite3.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -20,6 +19,7 @@
 #include "engine/web_service.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
+#include "support/sqlite_integrity.h"
 
 namespace snackboard {
 namespace {
@@ -46,20 +46,7 @@ void StoreProgress(const std::string& data) {
     ASSERT_TRUE(store->Save());
 }
 
-std::string IntegrityCheck(const std::string& path) {
-    sqlite3* db = nullptr;
-    std::string verdict = "cannot open";
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) == SQLITE_OK &&
-            sqlite3_step(statement) == SQLITE_ROW) {
-            verdict = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-        }
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return verdict;
-}
+std::string IntegrityCheck(const std::string& path) { return SqliteIntegrity(path, SQLITE_OPEN_READONLY); }
 
 void SetTreeMode(const fs::path& root, bool writable) {
     auto mode = [&](const fs::path& p) {
