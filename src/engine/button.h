@@ -14,6 +14,8 @@ namespace snackboard {
 // clone, e.g. in its Awake.
 class Button : public Behaviour<Button> {
 public:
+    Button() { raycastKind = RaycastKind::Button; }
+
     bool interactable = true;
 
     // An empty function is ignored.

@@ -62,6 +62,12 @@ public:
         InvalidateWorldPose();
     }
     Vec3 Position() const;
+    // Changes whenever the world pose may have changed since the last read: equal stamps of one
+    // object mean an equal position, scale and rotation.
+    uint64_t WorldPoseStamp() const {
+        ComputeWorldPose();
+        return poseStamp;
+    }
     void SetPosition(Vec3 worldPosition);
     Vec3 LossyScale() const;
     float WorldRotation() const;
@@ -157,6 +163,7 @@ private:
     float localRotation = 0;
     mutable WorldPose pose{};
     mutable bool poseValid = false;
+    mutable uint64_t poseStamp = 0;  // counts recomputations of pose
 };
 
 }  // namespace snackboard
