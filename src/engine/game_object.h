@@ -94,7 +94,7 @@ public:
     template <typename T>
     T* GetComponent() const {
         for (const auto& c : components) {
-            if (auto* typed = dynamic_cast<T*>(c.get()); typed && c->IsAlive()) return typed;
+            if (T* typed = As<T>(c.get()); typed && c->IsAlive()) return typed;
         }
         return nullptr;
     }
@@ -141,11 +141,21 @@ private:
         poseValid = false;
         for (auto& child : children) child->ForceInvalidateWorldPose();
     }
+    // The component as a T, or null. Nothing derives from a final T, so its exact type decides
+    // without a cast through the class hierarchy (look-ups run every frame).
+    template <typename T>
+    static T* As(Component* c) {
+        if constexpr (std::is_final_v<T>) {
+            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        } else {
+            return dynamic_cast<T*>(c);
+        }
+    }
     template <typename T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !ActiveInHierarchy()) return;
         for (const auto& c : components) {
-            if (auto* typed = dynamic_cast<T*>(c.get()); typed && c->IsAlive()) out.push_back(typed);
+            if (T* typed = As<T>(c.get()); typed && c->IsAlive()) out.push_back(typed);
         }
         for (const auto& child : children) child->CollectInChildren<T>(out, includeInactive);
     }

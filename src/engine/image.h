@@ -11,7 +11,7 @@ namespace snackboard {
 struct Sprite;
 class ResourceRegistry;
 
-class Image : public Behaviour<Image> {
+class Image final : public Behaviour<Image> {
 public:
     Image() { raycastKind = RaycastKind::Image; }
 

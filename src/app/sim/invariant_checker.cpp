@@ -9,6 +9,7 @@
 #include "core/saved_info.h"
 #include "engine/box_area.h"
 #include "engine/game_object.h"
+#include "engine/key_value_store.h"
 #include "engine/world.h"
 #include "guests/guest_root.h"
 #include "pieces/food_item.h"
@@ -37,10 +38,21 @@ const std::string& SlotName(int r, int c) {
 }  // namespace
 
 std::optional<std::string> InvariantChecker::CheckBoard(const GameRoot& root) {
+    // For each slot, the next slot holding the same piece, if any: 66 pointer comparisons.
+    constexpr size_t kSlots = GameRoot::rows * GameRoot::columns;
+    std::array<const FoodItem*, kSlots> slots{};
+    for (size_t i = 0; i < kSlots; ++i) slots[i] = root.foodItems[i / GameRoot::columns][i % GameRoot::columns].Get();
+    std::array<int, kSlots> twin{};
+    for (size_t i = 0; i < kSlots; ++i) {
+        twin[i] = -1;
+        for (size_t j = i + 1; j < kSlots && slots[i] && twin[i] < 0; ++j) {
+            if (slots[j] == slots[i]) twin[i] = static_cast<int>(j);
+        }
+    }
     for (int r = 0; r < GameRoot::rows; ++r) {
         for (int c = 0; c < GameRoot::columns; ++c) {
-            const FoodItem* food = root.foodItems[r][c].Get();
             const size_t index = static_cast<size_t>(r * GameRoot::columns + c);
+            const FoodItem* food = slots[index];
             if (food) {
                 if (food->row != r || food->col != c) {
                     return fmt::format("the piece in grid slot {},{} says it is at {},{}", r, c, food->row, food->col);
@@ -51,12 +63,9 @@ std::optional<std::string> InvariantChecker::CheckBoard(const GameRoot& root) {
                 if (food->Owner()->Parent() != root.foodContainers[index].Get()) {
                     return fmt::format("the piece in grid slot {},{} is not in that cell's container", r, c);
                 }
-                for (int r2 = 0; r2 < GameRoot::rows; ++r2) {
-                    for (int c2 = 0; c2 < GameRoot::columns; ++c2) {
-                        if ((r2 != r || c2 != c) && root.foodItems[r2][c2].Get() == food) {
-                            return fmt::format("one piece is in grid slots {},{} and {},{}", r, c, r2, c2);
-                        }
-                    }
+                if (const int other = twin[index]; other >= 0) {
+                    return fmt::format("one piece is in grid slots {},{} and {},{}", r, c, other / GameRoot::columns,
+                                       other % GameRoot::columns);
                 }
             }
             if (index >= root.checkerInfoList.size() || !root.checkerInfoList[index]) {
@@ -126,7 +135,13 @@ std::optional<std::string> InvariantChecker::CompareSavedRead(const GameRoot& ro
 
 std::optional<std::string> InvariantChecker::Check(const World& world, const GameRoot& root, bool releasedThisFrame) {
     if (auto broken = CheckBoard(root)) return broken;
-    if (auto broken = CheckCounters(root)) return broken;
+    // The counters live in the store: while nothing was written they are as checked last time.
+    const uint64_t revision = world.services.store ? world.services.store->Revision() : 0;
+    if (!countersChecked || revision != countersRevision) {
+        if (auto broken = CheckCounters(root)) return broken;
+        countersChecked = true;
+        countersRevision = revision;
+    }
     if (root.SaveCount() != seenSaves) {
         seenSaves = root.SaveCount();
         if (!releasedThisFrame) {
