@@ -88,31 +88,56 @@ void Physics2D::Step(float) {
     ++stepCount;
     for (KinematicBody* body : bodies) body->ApplyPendingMove();
 
-    // Most steps nothing moves: a box whose object's pose, size and offset are as they were keeps
-    // its rectangle, and when every box in play is as it was, so are the contacts.
+    // Most steps little moves: a box whose object's pose, size and offset are as they were keeps
+    // its rectangle, and only pairs with a changed box (moved, resized, or joining or leaving
+    // play) are looked at again. The contacts are the same set a full sweep would find.
+    const bool incremental = lastLiveValid;
     live.clear();
-    bool unchanged = lastLiveValid;
+    changed.clear();
+    size_t k = 0;
     for (const BoxArea* area : areas) {
-        if (!area->IsInPlay()) continue;
-        const size_t k = live.size();
+        // Both lists follow registration order, and no area joined or left since the last step.
+        const LiveArea* before = incremental && k < lastLive.size() && lastLive[k].area == area ? &lastLive[k++] : nullptr;
+        if (!area->IsInPlay()) {
+            if (before) changed.push_back(area);  // left play: its contacts go
+            continue;
+        }
         const uint64_t stamp = area->Owner()->WorldPoseStamp();
-        const LiveArea* before =
-            lastLiveValid && k < lastLive.size() && lastLive[k].area == area ? &lastLive[k] : nullptr;
         Rect rect;
+        bool same = false;
         if (before && before->poseStamp == stamp && before->size == area->size && before->offset == area->offset) {
             rect = before->rect;
+            same = true;
         } else {
             rect = area->WorldRect();
-            unchanged = unchanged && before && SameRect(rect, before->rect);
+            same = before && SameRect(rect, before->rect);
         }
-        if (!before) unchanged = false;
-        live.push_back({area, stamp, area->size, area->offset, rect});
+        live.push_back({area, stamp, area->size, area->offset, rect, !same});
+        if (!same) changed.push_back(area);
     }
-    unchanged = unchanged && live.size() == lastLive.size();
     lastLive.swap(live);
     lastLiveValid = true;
-    if (unchanged) return;
+    if (!incremental) {
+        SweepAll();
+        return;
+    }
+    if (changed.empty()) return;
 
+    auto isChanged = [&](const BoxArea* area) { return std::find(changed.begin(), changed.end(), area) != changed.end(); };
+    std::erase_if(contacts, [&](const Contact& c) { return isChanged(c.first) || isChanged(c.second); });
+    for (size_t i = 0; i < lastLive.size(); ++i) {
+        const LiveArea& a = lastLive[i];
+        if (!a.changed || std::isnan(a.rect.x)) continue;  // a NaN edge touches nothing
+        for (size_t j = 0; j < lastLive.size(); ++j) {
+            const LiveArea& b = lastLive[j];
+            if (j == i || (b.changed && j < i) || std::isnan(b.rect.x)) continue;  // a changed pair once
+            if (Overlaps(a.rect, b.rect)) contacts.push_back(MakeContact(a.area, b.area));
+        }
+    }
+    std::sort(contacts.begin(), contacts.end(), ContactLess);
+}
+
+void Physics2D::SweepAll() {
     sweep.clear();
     for (const LiveArea& a : lastLive) {
         if (!std::isnan(a.rect.x)) sweep.emplace_back(a.area, a.rect);  // a NaN edge touches nothing

@@ -51,6 +51,8 @@ private:
     void Unregister(KinematicBody* body);
 
     static Contact MakeContact(const BoxArea* a, const BoxArea* b);
+    // Every contact of the areas in play, from scratch.
+    void SweepAll();
 
     // An area in play at a step, with what its box was computed from.
     struct LiveArea {
@@ -59,6 +61,7 @@ private:
         Vec2 size;
         Vec2 offset;
         Rect rect;
+        bool changed;  // since the step before
     };
 
     std::vector<BoxArea*> areas;  // registration order
@@ -67,6 +70,7 @@ private:
     std::vector<LiveArea> lastLive;
     bool lastLiveValid = false;
     std::vector<LiveArea> live;                            // scratch of a step
+    std::vector<const BoxArea*> changed;                   // scratch of a step
     std::vector<std::pair<const BoxArea*, Rect>> sweep;  // scratch of a step
     std::vector<KinematicBody*> bodies;
     std::vector<Contact> contacts;  // sorted, from the last step

@@ -35,24 +35,14 @@ const std::string& SlotName(int r, int c) {
     return names[static_cast<size_t>(r * GameRoot::columns + c)];
 }
 
-}  // namespace
-
-std::optional<std::string> InvariantChecker::CheckBoard(const GameRoot& root) {
-    // For each slot, the next slot holding the same piece, if any: 66 pointer comparisons.
-    constexpr size_t kSlots = GameRoot::rows * GameRoot::columns;
-    std::array<const FoodItem*, kSlots> slots{};
-    for (size_t i = 0; i < kSlots; ++i) slots[i] = root.foodItems[i / GameRoot::columns][i % GameRoot::columns].Get();
-    std::array<int, kSlots> twin{};
-    for (size_t i = 0; i < kSlots; ++i) {
-        twin[i] = -1;
-        for (size_t j = i + 1; j < kSlots && slots[i] && twin[i] < 0; ++j) {
-            if (slots[j] == slots[i]) twin[i] = static_cast<int>(j);
-        }
-    }
+// The first board fault in slot order; a piece held in two slots is not looked for here.
+std::optional<std::string> FirstBoardFault(const GameRoot& root, size_t& faultSlot, bool& beforeTwinCheck) {
     for (int r = 0; r < GameRoot::rows; ++r) {
         for (int c = 0; c < GameRoot::columns; ++c) {
             const size_t index = static_cast<size_t>(r * GameRoot::columns + c);
-            const FoodItem* food = slots[index];
+            faultSlot = index;
+            beforeTwinCheck = true;
+            const FoodItem* food = root.foodItems[r][c].Get();
             if (food) {
                 if (food->row != r || food->col != c) {
                     return fmt::format("the piece in grid slot {},{} says it is at {},{}", r, c, food->row, food->col);
@@ -63,11 +53,8 @@ std::optional<std::string> InvariantChecker::CheckBoard(const GameRoot& root) {
                 if (food->Owner()->Parent() != root.foodContainers[index].Get()) {
                     return fmt::format("the piece in grid slot {},{} is not in that cell's container", r, c);
                 }
-                if (const int other = twin[index]; other >= 0) {
-                    return fmt::format("one piece is in grid slots {},{} and {},{}", r, c, other / GameRoot::columns,
-                                       other % GameRoot::columns);
-                }
             }
+            beforeTwinCheck = false;
             if (index >= root.checkerInfoList.size() || !root.checkerInfoList[index]) {
                 return fmt::format("the board has no cell record at {},{}", r, c);
             }
@@ -86,6 +73,31 @@ std::optional<std::string> InvariantChecker::CheckBoard(const GameRoot& root) {
         }
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> InvariantChecker::CheckBoard(const GameRoot& root) {
+    size_t faultSlot = 0;
+    bool beforeTwinCheck = false;
+    std::optional<std::string> fault = FirstBoardFault(root, faultSlot, beforeTwinCheck);
+    // A piece in two slots cannot agree with both, so it always shows as a fault too; only then are
+    // the slots paired up. Slot by slot, the pairing is checked after the piece's own fields and
+    // before the cell's, so a pairing at or before the fault is the first thing wrong.
+    if (!fault) return std::nullopt;
+    constexpr size_t kSlots = GameRoot::rows * GameRoot::columns;
+    const size_t last = beforeTwinCheck ? faultSlot : faultSlot + 1;
+    for (size_t i = 0; i < last; ++i) {
+        const FoodItem* food = root.foodItems[i / GameRoot::columns][i % GameRoot::columns].Get();
+        if (!food) continue;
+        for (size_t j = i + 1; j < kSlots; ++j) {
+            if (root.foodItems[j / GameRoot::columns][j % GameRoot::columns].Get() == food) {
+                return fmt::format("one piece is in grid slots {},{} and {},{}", i / GameRoot::columns, i % GameRoot::columns,
+                                   j / GameRoot::columns, j % GameRoot::columns);
+            }
+        }
+    }
+    return fault;
 }
 
 std::optional<std::string> InvariantChecker::CheckCounters(const GameRoot& root) {
