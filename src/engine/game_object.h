@@ -65,7 +65,7 @@ public:
     // Changes whenever the world pose may have changed since the last read: equal stamps of one
     // object mean an equal position, scale and rotation.
     uint64_t WorldPoseStamp() const {
-        ComputeWorldPose();
+        if (!poseValid) ComputeWorldPose();
         return poseStamp;
     }
     void SetPosition(Vec3 worldPosition);
