@@ -37,6 +37,13 @@ std::string Folders(const TempDir& dir) {
     return "--seed 1 --data-dir '" + dir / "data" + "' --cache-dir '" + dir / "cache" + "'";
 }
 
+// A hard link where the file system allows (the sanitizer build's binary is large), else a copy.
+void Place(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::error_code error;
+    std::filesystem::create_hard_link(from, to, error);
+    if (error) std::filesystem::copy_file(from, to);
+}
+
 bool Mentions(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // The loader's own record of every library it opens: the proof that a headless run never maps
@@ -78,10 +85,10 @@ TEST(FrontEndModuleTest, TheModuleIsFoundBesideTheGameOrInItsLibFolderAndItsAbse
         TempDir dir;
         const std::filesystem::path bin = std::filesystem::path(dir.Path()) / "bin";
         std::filesystem::create_directories(bin);
-        std::filesystem::copy_file(SNACKBOARD_GAME_BINARY, bin / "snackboard");
+        Place(SNACKBOARD_GAME_BINARY, bin / "snackboard");
         if (*c.layout) {
             std::filesystem::create_directories(bin / c.layout);
-            std::filesystem::copy_file(SNACKBOARD_FRONT_MODULE, bin / c.layout / FrontEnd::kModuleName);
+            Place(SNACKBOARD_FRONT_MODULE, bin / c.layout / FrontEnd::kModuleName);
         }
         std::string args = c.mode;
         const std::string png = dir / "shot.png";
