@@ -47,14 +47,15 @@ void Place(const std::filesystem::path& from, const std::filesystem::path& to) {
 bool Mentions(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // The loader's own record of every library it opens: the proof that a headless run never maps
-// SDL or curl, rather than a memory figure that moves with the machine.
-TEST(FrontEndModuleTest, HeadlessRunsLoadNeitherSdlNorCurlAndScreenshotsLoadTheFrontEnd) {
+// SDL, curl or the crypto library, rather than a memory figure that moves with the machine.
+TEST(FrontEndModuleTest, HeadlessRunsLoadNoSdlCurlOrCryptoAndScreenshotsLoadTheFrontEnd) {
     TempDir dir;
     GameRun headless = RunGame(SNACKBOARD_GAME_BINARY, "--headless " + Folders(dir), "LD_DEBUG=files");
     ASSERT_EQ(headless.exitCode, 0) << headless.output;
     ASSERT_TRUE(Mentions(headless.output, "libstdc++")) << "no loader record:\n" << headless.output;
     EXPECT_FALSE(Mentions(headless.output, "libSDL2")) << headless.output;
     EXPECT_FALSE(Mentions(headless.output, "libcurl")) << headless.output;
+    EXPECT_FALSE(Mentions(headless.output, "libcrypto")) << headless.output;
     EXPECT_FALSE(Mentions(headless.output, FrontEnd::kModuleName)) << headless.output;
 
     TempDir shotDir;
