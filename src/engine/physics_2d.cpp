@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "engine/box_area.h"
 #include "engine/game_object.h"
@@ -140,6 +141,7 @@ void Physics2D::Step(float) {
 
     auto isChanged = [&](const BoxArea* area) { return std::find(changed.begin(), changed.end(), area) != changed.end(); };
     std::erase_if(contacts, [&](const Contact& c) { return isChanged(c.first) || isChanged(c.second); });
+    const size_t kept = contacts.size();
     for (size_t i = 0; i < lastLive.size(); ++i) {
         const LiveArea& a = lastLive[i];
         if (!a.changed || std::isnan(a.rect.x)) continue;  // a NaN edge touches nothing
@@ -149,7 +151,10 @@ void Physics2D::Step(float) {
             if (Overlaps(a.rect, b.rect)) contacts.push_back(MakeContact(a.area, b.area));
         }
     }
-    std::sort(contacts.begin(), contacts.end(), ContactLess);
+    // The kept contacts are still in order: sort the new ones and merge.
+    const auto firstNew = contacts.begin() + static_cast<std::ptrdiff_t>(kept);
+    std::sort(firstNew, contacts.end(), ContactLess);
+    std::inplace_merge(contacts.begin(), firstNew, contacts.end(), ContactLess);
 }
 
 void Physics2D::SweepAll() {
