@@ -20,11 +20,13 @@
 #include "app/sim/game_driver.h"
 #include "core/game_root.h"
 #include "engine/app_control.h"
+#include "engine/camera.h"
 #include "engine/file_system.h"
 #include "engine/folders.h"
 #include "engine/log.h"
 #include "engine/random_source.h"
 #include "platform/sdl/desktop_window.h"
+#include "platform/sdl/scene_renderer.h"
 #include "platform/sdl/sdl_libraries.h"
 #include "platform/sdl/sdl_mixer_audio_backend.h"
 #include "platform/sdl/texture_decoder.h"
@@ -178,9 +180,15 @@ int RunWindowed(const RunOptions& options) {
     Folders folders = ResolveFolders(options.folders);
     // Parsed and decoded on workers while the window and its renderer come up.
     PreloadGuestRigs(FileSystem::Join(folders.streamingAssetsPath, "rigs"));
-    TextureDecoder::Preload(LargestPictures(FileSystem::Join(folders.streamingAssetsPath, "sprites"), 3));
     WindowOptions windowOptions;
     windowOptions.iconPath = FileSystem::Join(folders.streamingAssetsPath, "sprites/icon.png");
+    // At the size the window opens with; a window that turns out larger (or HiDPI) decodes again.
+    const Vec2 reference = Camera::kReferenceResolution;
+    const float pixelsPerUnit = std::min(static_cast<float>(windowOptions.width) / reference.x,
+                                         static_cast<float>(windowOptions.height) / reference.y) *
+                                Camera::kReferencePixelsPerUnit;
+    TextureDecoder::Preload(LargestPictures(FileSystem::Join(folders.streamingAssetsPath, "sprites"), 3),
+                            SceneRenderer::ShrinkFor(pixelsPerUnit));
     if (!window->Open(windowOptions)) {
         TextureDecoder::DropPreloaded();
         window.reset();

@@ -1,18 +1,28 @@
-// PNG chunks around one libdeflate zlib stream; CRCs from libdeflate too.
+// PNG chunks around one zlib stream made of row bands deflated at once on several threads.
+//
+// Each band is deflated on its own (no history shared across bands) and all but the last end with
+// a sync flush, which closes on a byte boundary with a non-final block, so the bands joined are
+// one valid stream; their checksums combine into the stream's. Each band is its own IDAT chunk.
 #include "engine/png_encoder.h"
 
 #include <libdeflate.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
-#include <memory>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace snackboard {
 
 namespace {
+
+// Fewer rows than this per band and the threads cost more than they save.
+constexpr size_t kMinBandRows = 64;
+constexpr size_t kMaxBands = 8;
 
 void PutU32(std::string& out, uint32_t v) {
     const char bytes[4] = {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
@@ -29,15 +39,32 @@ void PutChunk(std::string& out, const char type[4], std::string_view data) {
     PutU32(out, crc);
 }
 
-bool AllOpaque(const uint8_t* rgba, size_t pixels) {
-    for (size_t i = 0; i < pixels; ++i) {
-        if (rgba[i * 4 + 3] != 255) return false;
+// Runs work(0 .. count-1), all but the first on threads of their own; on the caller alone when no
+// thread can be had.
+template <typename Work>
+void ForEachBand(size_t count, const Work& work) {
+    std::vector<std::thread> threads;
+    size_t next = 1;
+    for (; next < count; ++next) {
+        try {
+            threads.emplace_back([&work, next] { work(next); });
+        } catch (const std::system_error&) {
+            break;
+        }
     }
-    return true;
+    work(0);
+    for (size_t i = next; i < count; ++i) work(i);
+    for (auto& t : threads) t.join();
 }
 
-struct CompressorDeleter {
-    void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
+struct Band {
+    size_t firstRow = 0;
+    size_t rows = 0;
+    bool opaque = true;
+    bool ok = false;
+    std::string deflated;
+    uint32_t adler = 0;
+    size_t rawBytes = 0;
 };
 
 }  // namespace
@@ -47,34 +74,73 @@ std::string PngEncoder::Encode(int width, int height, const uint8_t* rgba, int l
     // PNG sizes are 31-bit, and one IDAT chunk must stay below 2^31 bytes.
     const size_t w = static_cast<size_t>(width), h = static_cast<size_t>(height);
     if (w * h > (size_t{1} << 28)) return {};
-    const size_t pixels = w * h;
-    const bool opaque = AllOpaque(rgba, pixels);
+    level = std::clamp(level, 1, 9);
+
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t count = std::clamp(h / kMinBandRows, size_t{1}, std::min(cores, kMaxBands));
+    std::vector<Band> bands(count);
+    for (size_t i = 0; i < count; ++i) {
+        bands[i].firstRow = h * i / count;
+        bands[i].rows = h * (i + 1) / count - bands[i].firstRow;
+    }
+
+    ForEachBand(count, [&](size_t i) {
+        Band& band = bands[i];
+        const uint8_t* pixel = rgba + band.firstRow * w * 4;
+        for (size_t p = 0, n = band.rows * w; p < n; ++p) {
+            if (pixel[p * 4 + 3] != 255) {
+                band.opaque = false;
+                break;
+            }
+        }
+    });
+    const bool opaque = std::all_of(bands.begin(), bands.end(), [](const Band& b) { return b.opaque; });
     const size_t channels = opaque ? 3 : 4;
     const size_t stride = w * channels + 1;  // each row starts with its filter byte (0: none)
 
-    std::vector<uint8_t> raw(stride * h);
-    for (size_t y = 0; y < h; ++y) {
-        uint8_t* out = &raw[y * stride];
-        *out++ = 0;
-        const uint8_t* row = rgba + y * w * 4;
-        if (!opaque) {
-            std::memcpy(out, row, w * 4);
-            continue;
+    ForEachBand(count, [&](size_t i) {
+        Band& band = bands[i];
+        std::vector<uint8_t> raw(band.rows * stride);
+        for (size_t y = 0; y < band.rows; ++y) {
+            uint8_t* out = &raw[y * stride];
+            *out++ = 0;
+            const uint8_t* row = rgba + (band.firstRow + y) * w * 4;
+            if (!opaque) {
+                std::memcpy(out, row, w * 4);
+                continue;
+            }
+            for (size_t x = 0; x < w; ++x) {
+                out[x * 3] = row[x * 4];
+                out[x * 3 + 1] = row[x * 4 + 1];
+                out[x * 3 + 2] = row[x * 4 + 2];
+            }
         }
-        for (size_t x = 0; x < w; ++x) {
-            out[x * 3] = row[x * 4];
-            out[x * 3 + 1] = row[x * 4 + 1];
-            out[x * 3 + 2] = row[x * 4 + 2];
-        }
-    }
+        band.rawBytes = raw.size();
+        band.adler = static_cast<uint32_t>(adler32_z(adler32_z(0, nullptr, 0), raw.data(), raw.size()));
 
-    std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
-        libdeflate_alloc_compressor(std::clamp(level, 1, 12)));
-    if (!compressor) return {};
-    std::string idat(libdeflate_zlib_compress_bound(compressor.get(), raw.size()), '\0');
-    size_t packed = libdeflate_zlib_compress(compressor.get(), raw.data(), raw.size(), idat.data(), idat.size());
-    if (packed == 0 || packed > static_cast<size_t>(std::numeric_limits<int32_t>::max())) return {};
-    idat.resize(packed);
+        z_stream stream{};
+        if (deflateInit2(&stream, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
+        // A sync flush adds an empty stored block: five bytes past what finishing would need.
+        band.deflated.resize(deflateBound(&stream, static_cast<uLong>(raw.size())) + 16);
+        stream.next_in = raw.data();
+        stream.avail_in = static_cast<uInt>(raw.size());
+        stream.next_out = reinterpret_cast<Bytef*>(band.deflated.data());
+        stream.avail_out = static_cast<uInt>(band.deflated.size());
+        const bool last = i + 1 == bands.size();
+        const int status = deflate(&stream, last ? Z_FINISH : Z_SYNC_FLUSH);
+        band.ok = (last ? status == Z_STREAM_END : status == Z_OK) && stream.avail_in == 0;
+        band.deflated.resize(stream.total_out);
+        deflateEnd(&stream);
+    });
+
+    size_t packed = 6;
+    uint32_t adler = static_cast<uint32_t>(adler32_z(0, nullptr, 0));
+    for (const Band& band : bands) {
+        if (!band.ok) return {};
+        packed += band.deflated.size();
+        adler = static_cast<uint32_t>(adler32_combine(adler, band.adler, static_cast<z_off_t>(band.rawBytes)));
+    }
+    if (packed > static_cast<size_t>(std::numeric_limits<int32_t>::max())) return {};
 
     std::string header;
     PutU32(header, static_cast<uint32_t>(width));
@@ -84,9 +150,12 @@ std::string PngEncoder::Encode(int width, int height, const uint8_t* rgba, int l
     header.append(rest, 5);
 
     std::string png("\x89PNG\r\n\x1a\n", 8);
-    png.reserve(packed + 64);
+    png.reserve(packed + 64 + 12 * count);
     PutChunk(png, "IHDR", header);
-    PutChunk(png, "IDAT", idat);
+    // The zlib header: deflate with a 32 KiB window, no dictionary (0x7801 is a multiple of 31).
+    bands.front().deflated.insert(0, "\x78\x01", 2);
+    PutU32(bands.back().deflated, adler);
+    for (const Band& band : bands) PutChunk(png, "IDAT", band.deflated);
     PutChunk(png, "IEND", {});
     return png;
 }

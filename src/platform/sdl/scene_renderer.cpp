@@ -167,6 +167,15 @@ void SceneRenderer::PrefetchTextures(size_t from, size_t to) {
     }
 }
 
+int SceneRenderer::ShrinkFor(float pixelsPerUnit) {
+    // The art is drawn at its own size at the reference resolution.
+    const float scale = pixelsPerUnit / Camera::kReferencePixelsPerUnit;
+    if (!(scale > 0)) return 1;
+    if (scale <= 0.25f) return 4;
+    if (scale <= 0.5f) return 2;
+    return 1;
+}
+
 void SceneRenderer::Draw(const World& world) {
     drawCount = cachedCount = coveredCount = 0;
     commands.clear();
@@ -181,6 +190,13 @@ void SceneRenderer::Draw(const World& world) {
         SDL_RenderClear(renderer);
         texts.EndFrame();
         return;
+    }
+    if (sizeTexturesToView) {
+        const int shrink = ShrinkFor(camera->PixelsPerUnit());
+        if (shrink != textures.Shrink()) {
+            InvalidateLayerCache();
+            textures.SetShrink(shrink);
+        }
     }
     SDL_Rect clip{static_cast<int>(std::floor(camera->viewportOrigin.x)),
                   static_cast<int>(std::floor(camera->viewportOrigin.y)),
@@ -315,13 +331,13 @@ void SceneRenderer::AddImage(const Image& image, const Camera& camera) {
     if (dst.w < kMinPixels || dst.h < kMinPixels) return;
 
     // DrawRect already narrowed the box by the fill; take the same share of the picture.
-    int shown = static_cast<int>(std::lround(static_cast<float>(texture->width) * image.VisibleFill()));
+    int shown = static_cast<int>(std::lround(static_cast<float>(texture->textureWidth) * image.VisibleFill()));
     const GameObject& owner = image.gameObject();
     Vec3 scale = owner.LossyScale();
     Command c;
     c.texture = texture->texture;
     c.serial = texture->serial;
-    c.src = {0, 0, std::clamp(shown, 1, texture->width), texture->height};
+    c.src = {0, 0, std::clamp(shown, 1, texture->textureWidth), texture->textureHeight};
     c.wholeTexture = false;
     c.dst = dst;
     c.angle = -owner.WorldRotation();
