@@ -103,8 +103,7 @@ void BM_ScreenshotGameScene(benchmark::State& state) {
         for (auto _ : state) {
             OffscreenRenderer renderer(1080, 1920, Assets());
             renderer.Render(session.GetWorld());
-            RgbaImage frame = renderer.ReadPixels();
-            if (!frame.WritePng(path)) state.SkipWithError("the screenshot could not be written");
+            if (!renderer.WritePng(path)) state.SkipWithError("the screenshot could not be written");
             bytes = std::filesystem::file_size(path);
         }
         state.counters["png_kb"] = static_cast<double>(bytes) / 1024;

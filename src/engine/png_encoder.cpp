@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <new>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -100,36 +102,51 @@ std::string PngEncoder::Encode(int width, int height, const uint8_t* rgba, int l
 
     ForEachBand(count, [&](size_t i) {
         Band& band = bands[i];
-        std::vector<uint8_t> raw(band.rows * stride);
-        for (size_t y = 0; y < band.rows; ++y) {
-            uint8_t* out = &raw[y * stride];
-            *out++ = 0;
-            const uint8_t* row = rgba + (band.firstRow + y) * w * 4;
-            if (!opaque) {
-                std::memcpy(out, row, w * 4);
-                continue;
-            }
-            for (size_t x = 0; x < w; ++x) {
-                out[x * 3] = row[x * 4];
-                out[x * 3 + 1] = row[x * 4 + 1];
-                out[x * 3 + 2] = row[x * 4 + 2];
-            }
-        }
-        band.rawBytes = raw.size();
-        band.adler = static_cast<uint32_t>(adler32_z(adler32_z(0, nullptr, 0), raw.data(), raw.size()));
-
         z_stream stream{};
         if (deflateInit2(&stream, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
-        // A sync flush adds an empty stored block: five bytes past what finishing would need.
-        band.deflated.resize(deflateBound(&stream, static_cast<uLong>(raw.size())) + 16);
-        stream.next_in = raw.data();
-        stream.avail_in = static_cast<uInt>(raw.size());
-        stream.next_out = reinterpret_cast<Bytef*>(band.deflated.data());
-        stream.avail_out = static_cast<uInt>(band.deflated.size());
+        band.rawBytes = band.rows * stride;
+        // Only the bytes written are touched, so an over-large bound costs no memory. A sync flush
+        // adds an empty stored block: five bytes past what finishing would need.
+        const size_t bound = deflateBound(&stream, static_cast<uLong>(band.rawBytes)) + 16;
+        std::unique_ptr<char[]> out(new (std::nothrow) char[bound]);
+        // Rows are converted a few at a time into one small buffer that stays in the cache.
+        const size_t chunkRows = std::max<size_t>(1, (64 * 1024) / stride);
+        std::unique_ptr<uint8_t[]> raw(new (std::nothrow) uint8_t[chunkRows * stride]);
+        if (!out || !raw) {
+            deflateEnd(&stream);
+            return;
+        }
+        stream.next_out = reinterpret_cast<Bytef*>(out.get());
+        stream.avail_out = static_cast<uInt>(bound);
+        band.adler = static_cast<uint32_t>(adler32_z(0, nullptr, 0));
         const bool last = i + 1 == bands.size();
-        const int status = deflate(&stream, last ? Z_FINISH : Z_SYNC_FLUSH);
-        band.ok = (last ? status == Z_STREAM_END : status == Z_OK) && stream.avail_in == 0;
-        band.deflated.resize(stream.total_out);
+        bool ok = true;
+        for (size_t done = 0; done < band.rows && ok;) {
+            const size_t rows = std::min(chunkRows, band.rows - done);
+            for (size_t y = 0; y < rows; ++y) {
+                uint8_t* row = &raw[y * stride];
+                *row++ = 0;
+                const uint8_t* in = rgba + (band.firstRow + done + y) * w * 4;
+                if (!opaque) {
+                    std::memcpy(row, in, w * 4);
+                    continue;
+                }
+                for (size_t x = 0; x < w; ++x) {
+                    row[x * 3] = in[x * 4];
+                    row[x * 3 + 1] = in[x * 4 + 1];
+                    row[x * 3 + 2] = in[x * 4 + 2];
+                }
+            }
+            done += rows;
+            band.adler = static_cast<uint32_t>(adler32_z(band.adler, raw.get(), rows * stride));
+            stream.next_in = raw.get();
+            stream.avail_in = static_cast<uInt>(rows * stride);
+            const int flush = done < band.rows ? Z_NO_FLUSH : last ? Z_FINISH : Z_SYNC_FLUSH;
+            const int status = deflate(&stream, flush);
+            ok = stream.avail_in == 0 && (flush == Z_FINISH ? status == Z_STREAM_END : status == Z_OK);
+        }
+        band.ok = ok;
+        band.deflated.assign(out.get(), stream.total_out);
         deflateEnd(&stream);
     });
 

@@ -135,6 +135,9 @@ const CachedTexture* SceneRenderer::ImageTexture(const Image& image) {
 
 size_t SceneRenderer::FindCover(const Camera& camera, const SDL_Rect& clip) {
     if (clip.w <= 0 || clip.h <= 0) return 0;
+    // A cover's picture must be loaded to know it is opaque; everything above it is drawn anyway,
+    // so the workers start on those first and the cover decodes beside them, not before them.
+    size_t prefetchedFrom = items.size();
     for (size_t i = items.size(); i-- > 0;) {
         if (items[i].kind != Kind::Image) continue;
         const auto& image = static_cast<const Image&>(*items[i].component);
@@ -143,6 +146,8 @@ size_t SceneRenderer::FindCover(const Camera& camera, const SDL_Rect& clip) {
         Vec3 scale = owner.LossyScale();
         if (owner.WorldRotation() != 0 || scale.x < 0 || scale.y < 0) continue;
         if (!Covers(Snapped(ScreenBox(image.DrawRect(), camera)), clip)) continue;
+        PrefetchTextures(i + 1, prefetchedFrom);
+        prefetchedFrom = i + 1;
         const CachedTexture* texture = ImageTexture(image);
         if (texture && texture->opaque) return i;
     }
