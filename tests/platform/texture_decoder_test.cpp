@@ -111,6 +111,11 @@ TEST(TextureDecoder, ShrinkingAveragesBlocksWeightingColourByAlpha) {
         {"RGBA, clear beside red", SDL_PIXELFORMAT_RGBA32, 2, 1, 2, {255, 0, 0, 255, 0, 0, 255, 0}, 1, 1,
          {255, 0, 0, 128}},
         {"RGBA, all clear", SDL_PIXELFORMAT_RGBA32, 2, 1, 2, {9, 9, 9, 0, 7, 7, 7, 0}, 1, 1, {0, 0, 0, 0}},
+        {"RGBA, two rows, half clear", SDL_PIXELFORMAT_RGBA32, 2, 2, 2,
+         {255, 0, 0, 255, 0, 0, 255, 0, 255, 0, 0, 255, 0, 0, 255, 0}, 1, 1, {255, 0, 0, 128}},
+        {"RGBA, two rows, opaque", SDL_PIXELFORMAT_RGBA32, 4, 2, 2,
+         {0, 0, 0, 255, 4, 4, 4, 255, 9, 9, 9, 255, 9, 9, 9, 255, 8, 8, 8, 255, 12, 12, 12, 255, 9, 9, 9, 255, 9, 9, 9, 255},
+         2, 1, {6, 6, 6, 255, 9, 9, 9, 255}},
         // Odd sizes: the last column and row average what they hold.
         {"RGB, three by three", SDL_PIXELFORMAT_RGB24, 3, 3, 2,
          {0, 0, 0, 4, 4, 4, 100, 100, 100, 8, 8, 8, 12, 12, 12, 200, 200, 200, 50, 50, 50, 60, 60, 60, 7, 7, 7}, 2, 2,

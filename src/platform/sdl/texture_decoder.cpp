@@ -121,27 +121,67 @@ int AlphaByte(const SDL_PixelFormat& format) {
 
 namespace {
 
-// One output row of Shrunk, with the pixel layout known to the compiler.
+// One output row of Shrunk, with the pixel layout known to the compiler. Whole opaque blocks
+// (nearly every block of the art) divide by a shift; only blocks with some transparency divide.
 template <int Bpp, int Alpha>
 void ShrinkRow(const SDL_Surface& source, int y0, int y1, int factor, uint8_t* out, int outWidth) {
     const auto* in = static_cast<const uint8_t*>(source.pixels);
-    for (int ox = 0; ox < outWidth; ++ox) {
+    const int shift = factor == 4 ? 4 : 2;  // log2 of a whole block's pixel count
+    int ox = 0;
+    if (factor == 2 && y1 - y0 == 2) {
+        // The common case in straight-line code: two rows, pairs of pixels.
+        const uint8_t* a = in + static_cast<ptrdiff_t>(y0) * source.pitch;
+        const uint8_t* b = a + source.pitch;
+        for (; ox < source.w / 2; ++ox, a += 2 * Bpp, b += 2 * Bpp) {
+            uint8_t* q = out + static_cast<ptrdiff_t>(ox) * Bpp;
+            if constexpr (Alpha >= 0) {
+                const uint32_t wa = a[Alpha], wb = a[Bpp + Alpha], wc = b[Alpha], wd = b[Bpp + Alpha];
+                const uint32_t alphaSum = wa + wb + wc + wd;
+                if (alphaSum != 4 * 255) {
+                    for (int c = 0; c < Bpp; ++c) {
+                        if (c == Alpha) {
+                            q[c] = static_cast<uint8_t>((alphaSum + 2) >> 2);
+                        } else {
+                            const uint32_t sum = a[c] * wa + a[Bpp + c] * wb + b[c] * wc + b[Bpp + c] * wd;
+                            q[c] = static_cast<uint8_t>(alphaSum == 0 ? 0 : (sum + alphaSum / 2) / alphaSum);
+                        }
+                    }
+                    continue;
+                }
+            }
+            for (int c = 0; c < Bpp; ++c) {
+                q[c] = static_cast<uint8_t>((uint32_t{a[c]} + a[Bpp + c] + b[c] + b[Bpp + c] + 2) >> 2);
+            }
+        }
+    }
+    for (; ox < outWidth; ++ox) {
         const int x0 = ox * factor, x1 = std::min(source.w, x0 + factor);
-        uint32_t sum[Bpp] = {};
+        uint32_t plain[Bpp] = {};
+        uint32_t weighted[Bpp] = {};
         uint32_t alphaSum = 0;
         for (int y = y0; y < y1; ++y) {
             const uint8_t* p = in + static_cast<ptrdiff_t>(y) * source.pitch + static_cast<ptrdiff_t>(x0) * Bpp;
             for (int x = x0; x < x1; ++x, p += Bpp) {
-                const uint32_t weight = Alpha >= 0 ? p[Alpha < 0 ? 0 : Alpha] : 1;
-                alphaSum += weight;
-                for (int c = 0; c < Bpp; ++c) sum[c] += c == Alpha ? p[c] : p[c] * weight;
+                for (int c = 0; c < Bpp; ++c) plain[c] += p[c];
+                if constexpr (Alpha >= 0) {
+                    const uint32_t a = p[Alpha];
+                    alphaSum += a;
+                    for (int c = 0; c < Bpp; ++c) weighted[c] += p[c] * a;
+                }
             }
         }
         const auto count = static_cast<uint32_t>((y1 - y0) * (x1 - x0));
+        const bool whole = count == (1u << shift);
+        const bool opaque = Alpha < 0 || alphaSum == 255 * count;
         uint8_t* q = out + static_cast<ptrdiff_t>(ox) * Bpp;
         for (int c = 0; c < Bpp; ++c) {
-            const uint32_t divisor = c == Alpha ? count : alphaSum;
-            q[c] = static_cast<uint8_t>(divisor == 0 ? 0 : (sum[c] + divisor / 2) / divisor);
+            uint32_t v;
+            if (c == Alpha || opaque) {
+                v = whole ? (plain[c] + (count >> 1)) >> shift : (plain[c] + count / 2) / count;
+            } else {
+                v = alphaSum == 0 ? 0 : (weighted[c] + alphaSum / 2) / alphaSum;
+            }
+            q[c] = static_cast<uint8_t>(v);
         }
     }
 }
