@@ -5,13 +5,12 @@
 
 #include <iostream>
 
+#include "app/front_end.h"
 #include "app/headless_run.h"
-#include "app/headless_screenshot.h"
 #include "app/run_options.h"
 #include "app/script_runner.h"
 #include "app/sim/bot.h"
 #include "app/sim/simulate.h"
-#include "app/windowed_run.h"
 #include "config/table_check.h"
 #include "config/table_dump.h"
 #include "engine/log.h"
@@ -93,9 +92,9 @@ int AppMain(int argc, char** argv) {
         return 2;
     }
     if (options.headless && !options.scriptPath.empty()) return RunScript(options, std::cout, std::cerr);
-    if (options.headless && !options.screenshotPath.empty()) return RunHeadlessScreenshot(options, std::cout);
+    if (options.headless && !options.screenshotPath.empty()) return FrontEnd::RunHeadlessScreenshot(options, std::cout);
     if (options.headless) return RunHeadless(options, std::cout);
-    return RunWindowed(options);
+    return FrontEnd::RunWindowed(options);
 }
 
 }  // namespace snackboard

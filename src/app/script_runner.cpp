@@ -9,6 +9,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/front_end.h"
 #include "app/game_session.h"
 #include "app/headless_screenshot.h"
 #include "app/script_command.h"
@@ -24,7 +25,6 @@
 #include "engine/physics_2d.h"
 #include "engine/web_service.h"
 #include "engine/world.h"
-#include "platform/sdl/offscreen_renderer.h"
 
 namespace snackboard {
 
@@ -168,14 +168,13 @@ private:
 
     void Screenshot(const std::string& path) {
         if (!renderer) {
-            RenderAssets assets{FileSystem::Join(session.GetFolders().streamingAssetsPath, "sprites"),
-                                session.Settings().fontPath};
-            renderer = std::make_unique<OffscreenRenderer>(kScreenshotWidth, kScreenshotHeight, assets);
+            renderer = FrontEnd::MakeFrameRenderer(kScreenshotWidth, kScreenshotHeight,
+                                                   FileSystem::Join(session.GetFolders().streamingAssetsPath, "sprites"),
+                                                   session.Settings().fontPath);
         }
-        if (!renderer->IsReady()) throw ScriptError{"screenshot: the software renderer is not available"};
+        if (!renderer || !renderer->IsReady()) throw ScriptError{"screenshot: the software renderer is not available"};
         renderer->Render(world);
-        RgbaImage frame = renderer->ReadPixels();
-        if (frame.Empty() || !frame.WritePng(path)) throw ScriptError{fmt::format("screenshot: cannot write {}", path)};
+        if (!renderer->WritePng(path)) throw ScriptError{fmt::format("screenshot: cannot write {}", path)};
     }
 
     GameSession& session;
@@ -183,7 +182,7 @@ private:
     std::ostream& out;
     ScriptHooks hooks;
     ScriptGestures gestures;
-    std::unique_ptr<OffscreenRenderer> renderer;
+    std::unique_ptr<FrameRenderer> renderer;
 };
 
 }  // namespace

@@ -1,15 +1,19 @@
 // WebService: one curl multi handle, stepped from the frame loop; every request ends with a result value.
+// Local files are read here directly, so reading them never needs curl.
 #include "engine/web_service.h"
 
+#include "engine/curl_library.h"
 #include "engine/log.h"
 #include "engine/url_text.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <exception>
+#include <fstream>
 #include <limits>
-#include <mutex>
+#include <optional>
+#include <system_error>
 
 namespace snackboard {
 
@@ -24,11 +28,46 @@ constexpr const char* kAllowedRedirectProtocols = "http,https";
 
 CURLM* Multi(void* handle) { return static_cast<CURLM*>(handle); }
 
-bool GlobalInitOnce() {
-    static std::once_flag once;
-    static bool ok = false;
-    std::call_once(once, [] { ok = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
-    return ok;
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    c = AsciiLower(c);
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// The path of a plain local file URL ("file:///path" or "file://localhost/path", percent-encoded
+// as FileUrl writes it). Anything else, queries and fragments included, is left to curl, so its
+// answer stays curl's.
+std::optional<std::string> LocalFilePath(std::string_view url) {
+    constexpr std::string_view kScheme = "file://";
+    if (url.substr(0, kScheme.size()) != kScheme) return std::nullopt;
+    std::string_view rest = url.substr(kScheme.size());
+    const std::size_t slash = rest.find('/');
+    if (slash == std::string_view::npos) return std::nullopt;
+    const std::string_view host = rest.substr(0, slash);
+    if (!host.empty() && !EqualIgnoringCase(host, "localhost")) return std::nullopt;
+    const std::string_view encoded = rest.substr(slash);
+    if (encoded.find_first_of("?#") != std::string_view::npos) return std::nullopt;
+    std::string path;
+    for (std::size_t i = 0; i < encoded.size(); ++i) {
+        if (encoded[i] != '%') {
+            path += encoded[i];
+            continue;
+        }
+        const int high = i + 2 < encoded.size() ? HexValue(encoded[i + 1]) : -1;
+        const int low = i + 2 < encoded.size() ? HexValue(encoded[i + 2]) : -1;
+        if (high < 0 || low < 0 || (high == 0 && low == 0)) return std::nullopt;
+        path += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    return path;
 }
 
 bool IsValidHeaderName(const std::string& name) {
@@ -48,7 +87,7 @@ bool IsValidHeaderValue(const std::string& value) {
 
 bool HasHeader(const WebHeaders& headers, const char* name) {
     return std::any_of(headers.begin(), headers.end(), [name](const auto& header) {
-        return curl_strequal(header.first.c_str(), name) != 0;
+        return EqualIgnoringCase(header.first, name);
     });
 }
 
@@ -86,15 +125,16 @@ std::size_t WebService::OnBodyData(char* data, std::size_t size, std::size_t cou
     return bytes;
 }
 
-WebService::WebService() {
-    if (!GlobalInitOnce()) {
-        Log::Error("Web requests unavailable: curl_global_init failed");
-        return;
-    }
-    multi = curl_multi_init();
-    if (multi == nullptr) {
-        Log::Error("Web requests unavailable: curl_multi_init failed");
-    }
+WebService::WebService() = default;
+
+bool WebService::StartCurl() {
+    if (multi != nullptr) return true;
+    if (curlFailed) return false;
+    curl = CurlLibrary::Get();
+    multi = curl ? curl->multiInit() : nullptr;
+    if (curl && multi == nullptr) Log::Error("Web requests unavailable: curl_multi_init failed");
+    curlFailed = multi == nullptr;
+    return !curlFailed;
 }
 
 WebService::~WebService() {
@@ -107,8 +147,12 @@ WebService::~WebService() {
         refusal.request->Finish(refusal.result, 0, std::move(refusal.error));
     }
     refused.clear();
+    for (auto& read : fileReads) {
+        read.request->Finish(WebResult::ConnectionError, 0, read.request->method + " " + RedactUrl(read.request->url) + " cancelled");
+    }
+    fileReads.clear();
     if (multi != nullptr) {
-        curl_multi_cleanup(Multi(multi));
+        curl->multiCleanup(Multi(multi));
     }
 }
 
@@ -131,9 +175,6 @@ std::shared_ptr<WebRequest> WebService::Refuse(std::shared_ptr<WebRequest> reque
 std::shared_ptr<WebRequest> WebService::Start(const std::string& method, const std::string& url, std::string body,
                                               const WebHeaders& extraHeaders, WebRequestOptions options) {
     auto request = std::make_shared<WebRequest>(method, url);
-    if (multi == nullptr) {
-        return Refuse(request, WebResult::ConnectionError, method + " " + RedactUrl(url) + " failed: web requests unavailable");
-    }
 
     WebHeaders headers = std::move(options.headers);
     headers.insert(headers.end(), extraHeaders.begin(), extraHeaders.end());
@@ -146,11 +187,22 @@ std::shared_ptr<WebRequest> WebService::Start(const std::string& method, const s
     const auto connectTimeout = PositiveOr(options.connectTimeout, kDefaultConnectTimeout, "connect time-out", url);
     const auto totalTimeout = PositiveOr(options.totalTimeout, kDefaultTotalTimeout, "total time-out", url);
 
+    if (method == "GET") {
+        if (std::optional<std::string> path = LocalFilePath(url)) {
+            request->owner = this;
+            fileReads.push_back({request, std::move(*path), options.maxBodySize});
+            return request;
+        }
+    }
+    if (!StartCurl()) {
+        return Refuse(request, WebResult::ConnectionError, method + " " + RedactUrl(url) + " failed: web requests unavailable");
+    }
+
     auto transfer = std::make_unique<Transfer>();
     transfer->request = request;
     transfer->maxBodySize = options.maxBodySize;
     transfer->uploadBody = std::move(body);
-    transfer->easy = curl_easy_init();
+    transfer->easy = curl->easyInit();
     if (transfer->easy == nullptr) {
         return Refuse(request, WebResult::ConnectionError, method + " " + RedactUrl(url) + " failed: curl_easy_init failed");
     }
@@ -158,7 +210,7 @@ std::shared_ptr<WebRequest> WebService::Start(const std::string& method, const s
     for (const auto& [name, value] : headers) {
         // "Name:" would tell curl to drop the header; "Name;" sends it with an empty value.
         const std::string line = value.empty() ? name + ";" : name + ": " + value;
-        curl_slist* grown = curl_slist_append(transfer->headers, line.c_str());
+        curl_slist* grown = curl->slistAppend(transfer->headers, line.c_str());
         if (grown == nullptr) {
             Release(*transfer);
             return Refuse(request, WebResult::ConnectionError, method + " " + RedactUrl(url) + " failed: out of memory");
@@ -167,7 +219,7 @@ std::shared_ptr<WebRequest> WebService::Start(const std::string& method, const s
     }
     if (method == "POST" && !HasHeader(headers, "Expect")) {
         // Skips curl's wait for a "100 Continue" that many servers never send.
-        if (curl_slist* grown = curl_slist_append(transfer->headers, "Expect:")) {
+        if (curl_slist* grown = curl->slistAppend(transfer->headers, "Expect:")) {
             transfer->headers = grown;
         }
     }
@@ -175,31 +227,31 @@ std::shared_ptr<WebRequest> WebService::Start(const std::string& method, const s
     CURL* easy = transfer->easy;
     bool ok = true;
     auto set = [&ok](CURLcode code) { ok = ok && code == CURLE_OK; };
-    set(curl_easy_setopt(easy, CURLOPT_URL, url.c_str()));
-    set(curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, kAllowedProtocols));
-    set(curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedRedirectProtocols));
-    set(curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L));
-    set(curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects));
-    set(curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L));
-    set(curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeout.count())));
-    set(curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(totalTimeout.count())));
-    set(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L));
-    set(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L));
-    set(curl_easy_setopt(easy, CURLOPT_USERAGENT, "Snackboard"));
-    set(curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer));
-    set(curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBodyData));
-    set(curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get()));
-    set(curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get()));
+    set(curl->easySetopt(easy, CURLOPT_URL, url.c_str()));
+    set(curl->easySetopt(easy, CURLOPT_PROTOCOLS_STR, kAllowedProtocols));
+    set(curl->easySetopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedRedirectProtocols));
+    set(curl->easySetopt(easy, CURLOPT_FOLLOWLOCATION, 1L));
+    set(curl->easySetopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects));
+    set(curl->easySetopt(easy, CURLOPT_NOSIGNAL, 1L));
+    set(curl->easySetopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeout.count())));
+    set(curl->easySetopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(totalTimeout.count())));
+    set(curl->easySetopt(easy, CURLOPT_SSL_VERIFYPEER, 1L));
+    set(curl->easySetopt(easy, CURLOPT_SSL_VERIFYHOST, 2L));
+    set(curl->easySetopt(easy, CURLOPT_USERAGENT, "Snackboard"));
+    set(curl->easySetopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer));
+    set(curl->easySetopt(easy, CURLOPT_WRITEFUNCTION, &OnBodyData));
+    set(curl->easySetopt(easy, CURLOPT_WRITEDATA, transfer.get()));
+    set(curl->easySetopt(easy, CURLOPT_PRIVATE, transfer.get()));
     // Fails before the first byte when the announced length is already too big.
     const auto announcedLimit = std::min<std::size_t>(transfer->maxBodySize, std::numeric_limits<curl_off_t>::max());
-    set(curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(announcedLimit)));
+    set(curl->easySetopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(announcedLimit)));
     if (transfer->headers != nullptr) {
-        set(curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers));
+        set(curl->easySetopt(easy, CURLOPT_HTTPHEADER, transfer->headers));
     }
     if (method == "POST") {
-        set(curl_easy_setopt(easy, CURLOPT_POST, 1L));
-        set(curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer->uploadBody.size())));
-        set(curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->uploadBody.data()));
+        set(curl->easySetopt(easy, CURLOPT_POST, 1L));
+        set(curl->easySetopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer->uploadBody.size())));
+        set(curl->easySetopt(easy, CURLOPT_POSTFIELDS, transfer->uploadBody.data()));
     }
     if (!ok) {
         // Never run a transfer that is missing one of its limits or restrictions.
@@ -207,7 +259,7 @@ std::shared_ptr<WebRequest> WebService::Start(const std::string& method, const s
         return Refuse(request, WebResult::ConnectionError, method + " " + RedactUrl(url) + " failed: curl rejected an option");
     }
 
-    if (curl_multi_add_handle(Multi(multi), easy) != CURLM_OK) {
+    if (curl->multiAddHandle(Multi(multi), easy) != CURLM_OK) {
         Release(*transfer);
         return Refuse(request, WebResult::ConnectionError, method + " " + RedactUrl(url) + " failed: could not start transfer");
     }
@@ -229,21 +281,30 @@ void WebService::Update() {
         }
     }
 
+    if (!fileReads.empty()) {
+        auto batch = std::move(fileReads);
+        fileReads.clear();
+        for (auto& read : batch) {
+            CompleteFileRead(read);
+            finished.push_back(std::move(read.request));
+        }
+    }
+
     if (!transfers.empty()) {
         int running = 0;
-        const CURLMcode code = curl_multi_perform(Multi(multi), &running);
+        const CURLMcode code = curl->multiPerform(Multi(multi), &running);
         if (code != CURLM_OK) {
-            Log::Error("Web requests: curl_multi_perform failed: {}", curl_multi_strerror(code));
+            Log::Error("Web requests: curl_multi_perform failed: {}", curl->multiStrerror(code));
         }
         // Copied out first: removing a handle invalidates the message it came with.
         std::vector<std::pair<Transfer*, CURLcode>> done;
         int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(Multi(multi), &left)) {
+        while (CURLMsg* message = curl->multiInfoRead(Multi(multi), &left)) {
             if (message->msg != CURLMSG_DONE) {
                 continue;
             }
             char* privateData = nullptr;
-            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &privateData);
+            curl->easyGetinfo(message->easy_handle, CURLINFO_PRIVATE, &privateData);
             done.emplace_back(reinterpret_cast<Transfer*>(privateData), message->data.result);
         }
         for (auto [transfer, result] : done) {
@@ -272,7 +333,7 @@ void WebService::Update() {
 void WebService::Complete(Transfer& transfer, int curlCode) {
     auto request = transfer.request;
     long status = 0;
-    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+    curl->easyGetinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
     const auto code = static_cast<CURLcode>(curlCode);
     const std::string what = request->method + " " + RedactUrl(request->url);
 
@@ -287,7 +348,7 @@ void WebService::Complete(Transfer& transfer, int curlCode) {
         request->body.clear();
     } else if (code != CURLE_OK) {
         result = WebResult::ConnectionError;
-        const std::string reason = transfer.errorBuffer[0] != '\0' ? transfer.errorBuffer : curl_easy_strerror(code);
+        const std::string reason = transfer.errorBuffer[0] != '\0' ? transfer.errorBuffer : curl->easyStrerror(code);
         error = what + " failed: " + reason;
     }
 
@@ -314,6 +375,12 @@ void WebService::Cancel(WebRequest& request) {
             keepAlive = refusal->request;
             refused.erase(refusal);
         }
+        auto read = std::find_if(fileReads.begin(), fileReads.end(),
+                                 [&request](const FileRead& r) { return r.request.get() == &request; });
+        if (read != fileReads.end()) {
+            keepAlive = read->request;
+            fileReads.erase(read);
+        }
     }
     request.Finish(WebResult::ConnectionError, 0, request.method + " " + RedactUrl(request.url) + " aborted");
 }
@@ -321,17 +388,71 @@ void WebService::Cancel(WebRequest& request) {
 void WebService::Release(Transfer& transfer) {
     if (transfer.easy != nullptr) {
         if (multi != nullptr) {
-            curl_multi_remove_handle(Multi(multi), transfer.easy);
+            curl->multiRemoveHandle(Multi(multi), transfer.easy);
         }
-        curl_easy_cleanup(transfer.easy);
+        curl->easyCleanup(transfer.easy);
         transfer.easy = nullptr;
     }
-    curl_slist_free_all(transfer.headers);
-    transfer.headers = nullptr;
+    if (transfer.headers != nullptr) {
+        curl->slistFreeAll(transfer.headers);
+        transfer.headers = nullptr;
+    }
     auto it = std::find_if(transfers.begin(), transfers.end(),
                            [&transfer](const auto& owned) { return owned.get() == &transfer; });
     if (it != transfers.end()) {
         transfers.erase(it);
+    }
+}
+
+void WebService::CompleteFileRead(FileRead& read) {
+    WebRequest& request = *read.request;
+    const std::string what = request.method + " " + RedactUrl(request.url);
+    WebResult result = WebResult::Success;
+    std::string error;
+    std::error_code statError;
+    const auto status = std::filesystem::status(read.path, statError);
+    std::string reason;
+    std::ifstream file;
+    if (status.type() == std::filesystem::file_type::not_found) {
+        reason = "no such file";
+    } else if (statError) {
+        reason = statError.message();
+    } else if (!std::filesystem::is_regular_file(status)) {
+        // A folder, a device or a pipe is no packaged file, and a pipe could stall the frame.
+        reason = "not a regular file";
+    } else {
+        file.open(read.path, std::ios::binary);
+        if (!file) reason = std::strerror(errno);
+    }
+    if (!reason.empty()) {
+        result = WebResult::ConnectionError;
+        error = what + " failed: cannot open " + read.path + " (" + reason + ")";
+    } else {
+        // In pieces, stopping once past the limit: a huge file is never held whole, and one that
+        // grows while read is caught too.
+        char buffer[64 * 1024];
+        while (file) {
+            file.read(buffer, sizeof buffer);
+            const auto got = static_cast<std::size_t>(file.gcount());
+            if (got > read.maxBodySize - std::min(request.body.size(), read.maxBodySize)) {
+                result = WebResult::DataProcessingError;
+                error = what + " failed: answer larger than " + std::to_string(read.maxBodySize) + " bytes";
+                request.body.clear();
+                break;
+            }
+            request.body.append(buffer, got);
+        }
+        if (result == WebResult::Success && file.bad()) {
+            result = WebResult::ConnectionError;
+            error = what + " failed: cannot read " + read.path;
+            request.body.clear();
+        }
+    }
+    request.Finish(result, 0, std::move(error));
+    if (result == WebResult::Success) {
+        Log::Debug("Web request done: {} ({} bytes)", what, request.body.size());
+    } else {
+        Log::Warning("Web request failed: {}", request.error);
     }
 }
 

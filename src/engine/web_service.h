@@ -1,4 +1,5 @@
-// Web requests over libcurl's multi interface, advanced once per frame without blocking or threads.
+// Web requests over libcurl's multi interface, advanced once per frame without blocking or threads;
+// local files (GET of a file:// URL) are read without curl.
 #pragma once
 
 #include "engine/web_request.h"
@@ -10,6 +11,8 @@
 #include <vector>
 
 namespace snackboard {
+
+struct CurlLibrary;
 
 class WebService {
 public:
@@ -28,13 +31,18 @@ public:
     void Update();
 
     // Requests started and not finished yet.
-    std::size_t ActiveCount() const { return transfers.size() + refused.size(); }
+    std::size_t ActiveCount() const { return transfers.size() + refused.size() + fileReads.size(); }
 
     // A file:// URL for a local path, percent-encoded so spaces and '#' survive.
     static std::string FileUrl(const std::filesystem::path& path);
 
 private:
     struct Transfer;
+    struct FileRead {
+        std::shared_ptr<WebRequest> request;
+        std::string path;
+        std::size_t maxBodySize = 0;
+    };
     struct Refusal {
         std::shared_ptr<WebRequest> request;
         WebResult result;
@@ -47,13 +55,20 @@ private:
     void Cancel(WebRequest& request);
     static std::size_t OnBodyData(char* data, std::size_t size, std::size_t count, void* user);
     void Complete(Transfer& transfer, int curlCode);
+    void CompleteFileRead(FileRead& read);
+    // Opens curl and the multi handle on the first transfer that needs them; false when unavailable.
+    bool StartCurl();
     void Release(Transfer& transfer);
     std::shared_ptr<WebRequest> Refuse(std::shared_ptr<WebRequest> request, WebResult result, std::string error);
 
+    const CurlLibrary* curl = nullptr;
     void* multi = nullptr;
+    bool curlFailed = false;
     std::vector<std::unique_ptr<Transfer>> transfers;
     // Requests refused before reaching curl; they fail on the next Update like any other.
     std::vector<Refusal> refused;
+    // Local files, read on the next Update.
+    std::vector<FileRead> fileReads;
 };
 
 }  // namespace snackboard

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <chrono>
@@ -14,7 +15,9 @@
 #include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "support/closed_port.h"
 
@@ -329,6 +332,67 @@ TEST_F(WebServiceTest, FileUrlsReadLocalFilesOnALaterUpdate) {
     auto tooBig = service.Get(WebService::FileUrl(path), small);
     ASSERT_TRUE(Drive(service, *tooBig));
     EXPECT_EQ(tooBig->Result(), WebResult::DataProcessingError);
+}
+
+TEST_F(WebServiceTest, LocalFileUrlsInEveryFormAndPathsThatAreNoFile) {
+    const auto path = WriteTempFile("menu.csv", "id\n1\n");
+    const std::string plain = WebService::FileUrl(path);  // file:///...
+    const std::string folder = (tempDir / "folder").string();
+    const std::string pipe = (tempDir / "pipe").string();
+    std::filesystem::create_directory(folder);
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::string lowerHex = plain;
+    lowerHex.replace(lowerHex.rfind("menu"), 1, "%6d");
+
+    struct Case {
+        std::string url;
+        WebResult result;
+        const char* error;  // a part of the error, when it fails
+    };
+    for (const Case& c : std::vector<Case>{
+             {plain, WebResult::Success, ""},
+             {"file://localhost" + plain.substr(7), WebResult::Success, ""},
+             {"file://LocalHost" + plain.substr(7), WebResult::Success, ""},
+             {lowerHex, WebResult::Success, ""},
+             // Nothing on disk to give; a pipe would hold the frame until someone writes to it.
+             {WebService::FileUrl(folder), WebResult::ConnectionError, "not a regular file"},
+             {WebService::FileUrl(pipe), WebResult::ConnectionError, "not a regular file"},
+             {WebService::FileUrl(tempDir / "absent.csv"), WebResult::ConnectionError, "no such file"},
+         }) {
+        SCOPED_TRACE(c.url);
+        auto request = service.Get(c.url);
+        EXPECT_FALSE(request->IsDone());
+        ASSERT_TRUE(Drive(service, *request, 2s));
+        EXPECT_EQ(request->Result(), c.result) << request->Error();
+        EXPECT_EQ(request->StatusCode(), 0);
+        if (c.result == WebResult::Success) {
+            EXPECT_EQ(request->Text(), "id\n1\n");
+        } else {
+            EXPECT_NE(request->Error().find(c.error), std::string::npos) << request->Error();
+            EXPECT_TRUE(request->Text().empty());
+        }
+    }
+}
+
+TEST_F(WebServiceTest, PendingFileReadsCanBeAbortedOrCancelled) {
+    const std::string url = WebService::FileUrl(WriteTempFile("food.csv", "id\n"));
+    auto aborted = service.Get(url);
+    bool called = false;
+    aborted->OnComplete([&](WebRequest&) { called = true; });
+    aborted->Abort();
+    EXPECT_EQ(aborted->Result(), WebResult::ConnectionError);
+    EXPECT_EQ(service.ActiveCount(), 0u);
+    service.Update();
+    EXPECT_FALSE(called);
+
+    std::shared_ptr<WebRequest> pending;
+    {
+        WebService local;
+        pending = local.Get(url);
+        EXPECT_EQ(local.ActiveCount(), 1u);
+    }
+    EXPECT_EQ(pending->Result(), WebResult::ConnectionError);
+    EXPECT_NE(pending->Error().find("cancelled"), std::string::npos);
 }
 
 TEST_F(WebServiceTest, RedirectToAFileIsNotFollowed) {

@@ -1,10 +1,12 @@
-// Test entry point: quiet stderr logging so only failures show, captures still record.
+// Test entry point: quiet stderr logging so only failures show, captures still record; the front end linked in.
 #include <gtest/gtest.h>
 
+#include "app/front_end.h"
 #include "engine/log.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     snackboard::Log::SetQuiet(true);
+    snackboard::FrontEnd::UseLinked(SnackboardFrontEnd());
     return RUN_ALL_TESTS();
 }

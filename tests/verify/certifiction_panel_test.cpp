@@ -157,7 +157,12 @@ TEST_F(CertifictionPanelTest, AnAdultAnswerIsStoredAndThePanelSlidesAway) {
     Ref<GameObject> window = panel->allWinParent;
     panel->submit();
     EXPECT_TRUE(Shown(panel->loading));
-    ASSERT_TRUE(t.RunUntil([&] { return !panel->IsRequestRunning(); }, 3000));
+    // The answer comes from the server's thread in real time; frames alone can outrun it on a busy machine.
+    for (int i = 0; i < 5000 && panel->IsRequestRunning(); ++i) {
+        t.StepFrames(1);
+        std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_FALSE(panel->IsRequestRunning());
     EXPECT_FALSE(Shown(panel->loading));
     EXPECT_EQ(t.Store().GetInt("Adult", -1), 1);
     EXPECT_EQ(t.Store().GetString("verifyDate"), "2026-03-10 10:00:00");

@@ -10,7 +10,7 @@
 
 #include "engine/file_system.h"
 #include "engine/log.h"
-#include "engine/png_encoder.h"
+#include "platform/sdl/png_encoder.h"
 
 namespace snackboard {
 

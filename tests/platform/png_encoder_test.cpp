@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/image_codec.h"
-#include "engine/png_encoder.h"
+#include "platform/sdl/png_encoder.h"
 
 namespace snackboard {
 namespace {

@@ -3,7 +3,7 @@
 // Each band is deflated on its own (no history shared across bands) and all but the last end with
 // a sync flush, which closes on a byte boundary with a non-final block, so the bands joined are
 // one valid stream; their checksums combine into the stream's. Each band is its own IDAT chunk.
-#include "engine/png_encoder.h"
+#include "platform/sdl/png_encoder.h"
 
 #include <libdeflate.h>
 #include <zlib.h>
