@@ -44,7 +44,7 @@ const FrontEnd::Table* LoadModule() {
         using Entry = const FrontEnd::Table* (*)();
         auto entry = reinterpret_cast<Entry>(dlsym(handle, FrontEnd::kEntryPoint));
         const FrontEnd::Table* table = entry ? entry() : nullptr;
-        if (!table || table->version != FrontEnd::kVersion) {
+        if (!table || table->version != FrontEnd::kVersion || table->runOptionsSize != sizeof(RunOptions)) {
             Log::Error("front end: {} is not a front end of this build (version {}, wanted {})", path.string(),
                        table ? table->version : 0, FrontEnd::kVersion);
             dlclose(handle);

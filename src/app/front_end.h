@@ -5,6 +5,7 @@
 // link the same code in and hand its table over instead.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -29,9 +30,11 @@ public:
 class FrontEnd {
 public:
     // The module's one entry point returns this table. The version changes whenever the table or
-    // anything it passes changes shape, so a module left over from another build is refused.
+    // anything it passes changes shape, so a module left over from another build is refused; the
+    // options' size catches a new field nobody bumped the version for.
     struct Table {
         int version = 0;
+        std::size_t runOptionsSize = 0;
         int (*runWindowed)(const RunOptions& options) = nullptr;
         int (*runHeadlessScreenshot)(const RunOptions& options, std::ostream& out) = nullptr;
         std::unique_ptr<FrameRenderer> (*makeFrameRenderer)(int width, int height, const std::string& spritesDir,

@@ -35,7 +35,8 @@ std::unique_ptr<FrameRenderer> MakeOffscreenFrameRenderer(int width, int height,
 }  // namespace snackboard
 
 extern "C" const snackboard::FrontEnd::Table* SnackboardFrontEnd() {
-    static const snackboard::FrontEnd::Table table{snackboard::FrontEnd::kVersion, &snackboard::RunWindowed,
+    static const snackboard::FrontEnd::Table table{snackboard::FrontEnd::kVersion, sizeof(snackboard::RunOptions),
+                                                   &snackboard::RunWindowed,
                                                    &snackboard::RunHeadlessScreenshot,
                                                    &snackboard::MakeOffscreenFrameRenderer};
     return &table;

@@ -3,38 +3,83 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <charconv>
+
 #include "engine/json_fields.h"
 
 namespace snackboard {
 
+namespace {
+
+void AppendInt(std::string& out, int value) {
+    char digits[16];
+    auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+}
+
+// Plain printable ASCII is written as it stands; anything else (quotes, control characters,
+// UTF-8, broken UTF-8) goes through the JSON library, so the bytes are the library's.
+void AppendString(std::string& out, const std::string& text) {
+    const bool plain = std::all_of(text.begin(), text.end(), [](char ch) {
+        return ch >= 0x20 && ch < 0x7f && ch != '"' && ch != '\\';
+    });
+    if (!plain) {
+        out += DumpJson(Json(text));
+        return;
+    }
+    out += '"';
+    out += text;
+    out += '"';
+}
+
+}  // namespace
+
+// Written by hand, byte for byte what the JSON library's compact dump of the same document gives
+// (a test compares the two): the board saves after almost every move.
 std::string SavedGameJson(const SavedInfo& saved) {
-    Json foods = Json::array();
-    for (const FoodInfo& f : saved.foodInfo) {
-        Json o = Json::object();
-        o["type"] = f.type;
-        o["level"] = f.level;
-        o["coins"] = f.coins;
-        o["exp"] = f.exp;
-        o["name"] = f.name;
-        o["row"] = f.row;
-        o["col"] = f.col;
-        o["chewNum"] = f.chewNum;
-        o["chewType"] = f.chewType;
-        foods.push_back(std::move(o));
+    std::string out;
+    out.reserve(64 + saved.foodInfo.size() * 112 + saved.checkerInfo.size() * 72);
+    out += "{\"foodInfo\":[";
+    for (size_t i = 0; i < saved.foodInfo.size(); ++i) {
+        const FoodInfo& f = saved.foodInfo[i];
+        if (i) out += ',';
+        out += "{\"type\":";
+        AppendInt(out, f.type);
+        out += ",\"level\":";
+        AppendInt(out, f.level);
+        out += ",\"coins\":";
+        AppendInt(out, f.coins);
+        out += ",\"exp\":";
+        AppendInt(out, f.exp);
+        out += ",\"name\":";
+        AppendString(out, f.name);
+        out += ",\"row\":";
+        AppendInt(out, f.row);
+        out += ",\"col\":";
+        AppendInt(out, f.col);
+        out += ",\"chewNum\":";
+        AppendInt(out, f.chewNum);
+        out += ",\"chewType\":";
+        AppendInt(out, f.chewType);
+        out += '}';
     }
-    Json cells = Json::array();
-    for (const CheckerInfo& c : saved.checkerInfo) {
-        Json o = Json::object();
-        o["isLocked"] = c.isLocked;
-        o["unlockLevel"] = c.unlockLevel;
-        o["unlockCoin"] = c.unlockCoin;
-        o["spawnFoodId"] = c.spawnFoodId;
-        cells.push_back(std::move(o));
+    out += "],\"checkerInfo\":[";
+    for (size_t i = 0; i < saved.checkerInfo.size(); ++i) {
+        const CheckerInfo& c = saved.checkerInfo[i];
+        if (i) out += ',';
+        out += "{\"isLocked\":";
+        out += c.isLocked ? "true" : "false";
+        out += ",\"unlockLevel\":";
+        AppendInt(out, c.unlockLevel);
+        out += ",\"unlockCoin\":";
+        AppendInt(out, c.unlockCoin);
+        out += ",\"spawnFoodId\":";
+        AppendInt(out, c.spawnFoodId);
+        out += '}';
     }
-    Json root = Json::object();
-    root["foodInfo"] = std::move(foods);
-    root["checkerInfo"] = std::move(cells);
-    return DumpJson(root);
+    out += "]}";
+    return out;
 }
 
 bool SameSavedText(const SavedInfo& a, const SavedInfo& b) {

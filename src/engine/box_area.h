@@ -15,7 +15,7 @@ class Physics2D;
 // Joins its world's physics when its object first becomes active and leaves it when destroyed.
 // Template areas never join; a clone joins on its own. Only an enabled area on an active object
 // is found or touches anything. The owner's rotation is ignored.
-class BoxArea : public Behaviour<BoxArea> {
+class BoxArea final : public Behaviour<BoxArea> {
 public:
     BoxArea() = default;
     BoxArea(const BoxArea& other);

@@ -12,8 +12,10 @@ namespace snackboard {
 // Cloning a template copies its listeners: a listener added to a template must not capture the
 // template's components or objects (they stay the template's). Add per-instance handlers on the
 // clone, e.g. in its Awake.
-class Button : public Behaviour<Button> {
+class Button final : public Behaviour<Button> {
 public:
+    Button() { raycastKind = RaycastKind::Button; }
+
     bool interactable = true;
 
     // An empty function is ignored.

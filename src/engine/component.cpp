@@ -7,7 +7,7 @@
 
 namespace snackboard {
 
-Component::Component(const Component& other) : Object(other), enabled(other.enabled), hooks(other.hooks), hooksOf(other.hooksOf) {}
+Component::Component(const Component& other) : Object(other), enabled(other.enabled), hooks(other.hooks), hooksOf(other.hooksOf), raycastKind(other.raycastKind) {}
 
 Component::~Component() = default;
 

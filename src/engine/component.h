@@ -29,6 +29,11 @@ public:
 
     bool enabled = true;
 
+    // What the UI raycast may hit on this component: the world keeps a list of those, so a press
+    // looks at a few pictures and buttons instead of the whole scene.
+    enum class RaycastKind : unsigned char { None, Button, Image };
+    RaycastKind GetRaycastKind() const { return raycastKind; }
+
     // Lifecycle hooks. Awake when the owner is first active, Start before the first Update.
     virtual void Awake() {}
     virtual void Start() {}
@@ -63,6 +68,7 @@ protected:
     };
     FrameHooks hooks;
     const std::type_info* hooksOf = nullptr;  // the class hooks was worked out for
+    RaycastKind raycastKind = RaycastKind::None;  // set by the constructors of Button and Image
 
 private:
     friend class GameObject;

@@ -154,6 +154,7 @@ GameObject::WorldPose GameObject::ComputeWorldPose() const {
                 localRotation + p.rotation};
     }
     poseValid = true;
+    ++poseStamp;
     return pose;
 }
 

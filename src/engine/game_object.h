@@ -62,6 +62,12 @@ public:
         InvalidateWorldPose();
     }
     Vec3 Position() const;
+    // Changes whenever the world pose may have changed since the last read: equal stamps of one
+    // object mean an equal position, scale and rotation.
+    uint64_t WorldPoseStamp() const {
+        if (!poseValid) ComputeWorldPose();
+        return poseStamp;
+    }
     void SetPosition(Vec3 worldPosition);
     Vec3 LossyScale() const;
     float WorldRotation() const;
@@ -88,7 +94,7 @@ public:
     template <typename T>
     T* GetComponent() const {
         for (const auto& c : components) {
-            if (auto* typed = dynamic_cast<T*>(c.get()); typed && c->IsAlive()) return typed;
+            if (T* typed = As<T>(c.get()); typed && c->IsAlive()) return typed;
         }
         return nullptr;
     }
@@ -135,11 +141,21 @@ private:
         poseValid = false;
         for (auto& child : children) child->ForceInvalidateWorldPose();
     }
+    // The component as a T, or null. Nothing derives from a final T, so its exact type decides
+    // without a cast through the class hierarchy (look-ups run every frame).
+    template <typename T>
+    static T* As(Component* c) {
+        if constexpr (std::is_final_v<T>) {
+            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        } else {
+            return dynamic_cast<T*>(c);
+        }
+    }
     template <typename T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !ActiveInHierarchy()) return;
         for (const auto& c : components) {
-            if (auto* typed = dynamic_cast<T*>(c.get()); typed && c->IsAlive()) out.push_back(typed);
+            if (T* typed = As<T>(c.get()); typed && c->IsAlive()) out.push_back(typed);
         }
         for (const auto& child : children) child->CollectInChildren<T>(out, includeInactive);
     }
@@ -157,6 +173,7 @@ private:
     float localRotation = 0;
     mutable WorldPose pose{};
     mutable bool poseValid = false;
+    mutable uint64_t poseStamp = 0;  // counts recomputations of pose
 };
 
 }  // namespace snackboard

@@ -11,8 +11,10 @@ namespace snackboard {
 struct Sprite;
 class ResourceRegistry;
 
-class Image : public Behaviour<Image> {
+class Image final : public Behaviour<Image> {
 public:
+    Image() { raycastKind = RaycastKind::Image; }
+
     // Owned by the registry, which outlives the scene. Without a sprite nothing is drawn.
     const Sprite* sprite = nullptr;
     Color color = Color::White();

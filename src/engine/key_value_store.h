@@ -1,6 +1,7 @@
 // The persistent key-value store the game keeps coins, level, tutorial and settings in.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace snackboard {
@@ -21,6 +22,9 @@ public:
     virtual void DeleteAll() = 0;
     // True once every write so far is durable.
     virtual bool Save() = 0;
+    // Changes with every write or delete: readers that poll a value every frame can skip the
+    // lookup while it stays the same.
+    virtual uint64_t Revision() const = 0;
 };
 
 }  // namespace snackboard

@@ -12,6 +12,7 @@ int MemoryKeyValueStore::GetInt(const std::string& key, int defaultValue) const 
 
 void MemoryKeyValueStore::SetInt(const std::string& key, int value) {
     values[key] = value;
+    ++revision;
 }
 
 std::string MemoryKeyValueStore::GetString(const std::string& key,
@@ -24,6 +25,7 @@ std::string MemoryKeyValueStore::GetString(const std::string& key,
 
 void MemoryKeyValueStore::SetString(const std::string& key, const std::string& value) {
     values[key] = value;
+    ++revision;
 }
 
 bool MemoryKeyValueStore::HasKey(const std::string& key) const {
@@ -32,10 +34,12 @@ bool MemoryKeyValueStore::HasKey(const std::string& key) const {
 
 void MemoryKeyValueStore::DeleteKey(const std::string& key) {
     values.erase(key);
+    ++revision;
 }
 
 void MemoryKeyValueStore::DeleteAll() {
     values.clear();
+    ++revision;
 }
 
 bool MemoryKeyValueStore::Save() {

@@ -1,7 +1,8 @@
 // A key-value store that lives only in memory: for tests and headless runs.
 #pragma once
 
-#include <map>
+#include <string>
+#include <unordered_map>
 
 #include "engine/key_value_store.h"
 #include "engine/store_value.h"
@@ -20,9 +21,11 @@ public:
     void DeleteAll() override;
     // Nothing to persist, so it always succeeds.
     bool Save() override;
+    uint64_t Revision() const override { return revision; }
 
 private:
-    std::map<std::string, StoreValue> values;
+    std::unordered_map<std::string, StoreValue> values;  // read every frame: no ordered walk needed
+    uint64_t revision = 0;
 };
 
 }  // namespace snackboard

@@ -46,6 +46,11 @@ bool ContactLess(const Physics2D::Contact& a, const Physics2D::Contact& b) {
     return less(a.second, b.second);
 }
 
+// Bit-for-bit equal boxes (a NaN edge is never equal, so such a box is always looked at again).
+bool SameRect(const Rect& a, const Rect& b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
 bool Overlaps(const Rect& a, const Rect& b) {
     return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height &&
            b.y <= a.y + a.height;
@@ -58,10 +63,12 @@ Physics2D::Contact Physics2D::MakeContact(const BoxArea* a, const BoxArea* b) {
 }
 
 void Physics2D::Register(BoxArea* area) {
+    lastLiveValid = false;
     if (std::find(areas.begin(), areas.end(), area) == areas.end()) areas.push_back(area);
 }
 
 void Physics2D::Unregister(BoxArea* area) {
+    lastLiveValid = false;
     areas.erase(std::remove(areas.begin(), areas.end(), area), areas.end());
     // A later area may reuse this address: its contacts must not carry over.
     contacts.erase(std::remove_if(contacts.begin(), contacts.end(),
@@ -81,21 +88,68 @@ void Physics2D::Step(float) {
     ++stepCount;
     for (KinematicBody* body : bodies) body->ApplyPendingMove();
 
-    std::vector<std::pair<const BoxArea*, Rect>> live;
-    live.reserve(areas.size());
+    // Most steps little moves: a box whose object's pose, size and offset are as they were keeps
+    // its rectangle, and only pairs with a changed box (moved, resized, or joining or leaving
+    // play) are looked at again. The contacts are the same set a full sweep would find.
+    const bool incremental = lastLiveValid;
+    live.clear();
+    changed.clear();
+    size_t k = 0;
     for (const BoxArea* area : areas) {
-        if (!area->IsInPlay()) continue;
-        Rect rect = area->WorldRect();
-        if (!std::isnan(rect.x)) live.emplace_back(area, rect);  // a NaN edge touches nothing
+        // Both lists follow registration order, and no area joined or left since the last step.
+        const LiveArea* before = incremental && k < lastLive.size() && lastLive[k].area == area ? &lastLive[k++] : nullptr;
+        if (!area->IsInPlay()) {
+            if (before) changed.push_back(area);  // left play: its contacts go
+            continue;
+        }
+        const uint64_t stamp = area->Owner()->WorldPoseStamp();
+        Rect rect;
+        bool same = false;
+        if (before && before->poseStamp == stamp && before->size == area->size && before->offset == area->offset) {
+            rect = before->rect;
+            same = true;
+        } else {
+            rect = area->WorldRect();
+            same = before && SameRect(rect, before->rect);
+        }
+        live.push_back({area, stamp, area->size, area->offset, rect, !same});
+        if (!same) changed.push_back(area);
+    }
+    lastLive.swap(live);
+    lastLiveValid = true;
+    if (!incremental) {
+        SweepAll();
+        return;
+    }
+    if (changed.empty()) return;
+
+    auto isChanged = [&](const BoxArea* area) { return std::find(changed.begin(), changed.end(), area) != changed.end(); };
+    std::erase_if(contacts, [&](const Contact& c) { return isChanged(c.first) || isChanged(c.second); });
+    for (size_t i = 0; i < lastLive.size(); ++i) {
+        const LiveArea& a = lastLive[i];
+        if (!a.changed || std::isnan(a.rect.x)) continue;  // a NaN edge touches nothing
+        for (size_t j = 0; j < lastLive.size(); ++j) {
+            const LiveArea& b = lastLive[j];
+            if (j == i || (b.changed && j < i) || std::isnan(b.rect.x)) continue;  // a changed pair once
+            if (Overlaps(a.rect, b.rect)) contacts.push_back(MakeContact(a.area, b.area));
+        }
+    }
+    std::sort(contacts.begin(), contacts.end(), ContactLess);
+}
+
+void Physics2D::SweepAll() {
+    sweep.clear();
+    for (const LiveArea& a : lastLive) {
+        if (!std::isnan(a.rect.x)) sweep.emplace_back(a.area, a.rect);  // a NaN edge touches nothing
     }
     contacts.clear();
     // Sweep along x: once a box starts right of this one's right edge, so do all after it.
-    std::sort(live.begin(), live.end(), [](const auto& a, const auto& b) { return a.second.x < b.second.x; });
-    for (size_t i = 0; i < live.size(); ++i) {
-        const float right = live[i].second.x + live[i].second.width;
-        for (size_t j = i + 1; j < live.size() && live[j].second.x <= right; ++j) {
-            if (Overlaps(live[i].second, live[j].second)) {
-                contacts.push_back(MakeContact(live[i].first, live[j].first));
+    std::sort(sweep.begin(), sweep.end(), [](const auto& a, const auto& b) { return a.second.x < b.second.x; });
+    for (size_t i = 0; i < sweep.size(); ++i) {
+        const float right = sweep[i].second.x + sweep[i].second.width;
+        for (size_t j = i + 1; j < sweep.size() && sweep[j].second.x <= right; ++j) {
+            if (Overlaps(sweep[i].second, sweep[j].second)) {
+                contacts.push_back(MakeContact(sweep[i].first, sweep[j].first));
             }
         }
     }

@@ -51,8 +51,27 @@ private:
     void Unregister(KinematicBody* body);
 
     static Contact MakeContact(const BoxArea* a, const BoxArea* b);
+    // Every contact of the areas in play, from scratch.
+    void SweepAll();
+
+    // An area in play at a step, with what its box was computed from.
+    struct LiveArea {
+        const BoxArea* area;
+        uint64_t poseStamp;
+        Vec2 size;
+        Vec2 offset;
+        Rect rect;
+        bool changed;  // since the step before
+    };
 
     std::vector<BoxArea*> areas;  // registration order
+    // The last step's areas in play, in registration order; not to be trusted once an area joins
+    // or leaves.
+    std::vector<LiveArea> lastLive;
+    bool lastLiveValid = false;
+    std::vector<LiveArea> live;                            // scratch of a step
+    std::vector<const BoxArea*> changed;                   // scratch of a step
+    std::vector<std::pair<const BoxArea*, Rect>> sweep;  // scratch of a step
     std::vector<KinematicBody*> bodies;
     std::vector<Contact> contacts;  // sorted, from the last step
     int64_t stepCount = 0;

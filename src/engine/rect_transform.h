@@ -8,7 +8,7 @@ namespace snackboard {
 
 // The owner's position sits at the pivot: (0, 0) is the bottom-left corner, (1, 1) the top-right.
 // Sizes are world units before the owner's lossy scale. Rotation is ignored, as for BoxArea.
-class RectTransform : public Behaviour<RectTransform> {
+class RectTransform final : public Behaviour<RectTransform> {
 public:
     Vec2 size{1, 1};
     Vec2 pivot{0.5f, 0.5f};

@@ -228,36 +228,60 @@ void SkeletonAnimation::Advance(float deltaSeconds) {
     Pose(frame);
 }
 
-void SkeletonAnimation::SampleLocals(const AnimationData* anim, double atTime, const std::vector<char>* only) const {
+void SkeletonAnimation::ApplyTimelines(const BoneTimelines& timelines, float at) const {
+    Local& l = locals[timelines.bone];
+    float x = 0, y = 0;
+    if (!timelines.rotate.Empty()) {
+        timelines.rotate.Sample(at, x, y);
+        l.rotation += x;
+    }
+    if (!timelines.translate.Empty()) {
+        timelines.translate.Sample(at, x, y);
+        l.x += x;
+        l.y += y;
+    }
+    if (!timelines.scale.Empty()) {
+        x = y = 1;
+        timelines.scale.Sample(at, x, y);
+        l.scaleX *= x;
+        l.scaleY *= y;
+    }
+}
+
+void SkeletonAnimation::SampleLocals(const AnimationData* anim, double atTime) const {
     const auto& bones = rig->Bones();
     const size_t n = bones.size();
     locals.resize(n);
-    for (size_t i = 0; i < n; ++i) {
-        if (only && !(*only)[i]) continue;
-        locals[i] = {bones[i].x, bones[i].y, bones[i].rotation, bones[i].scaleX, bones[i].scaleY};
-    }
+    for (size_t i = 0; i < n; ++i) locals[i] = {bones[i].x, bones[i].y, bones[i].rotation, bones[i].scaleX, bones[i].scaleY};
     if (!anim) return;
     const float at = static_cast<float>(atTime);
-    for (const BoneTimelines& timelines : anim->bones) {
-        if (only && !(*only)[timelines.bone]) continue;
-        Local& l = locals[timelines.bone];
-        float x = 0, y = 0;
-        if (!timelines.rotate.Empty()) {
-            timelines.rotate.Sample(at, x, y);
-            l.rotation += x;
-        }
-        if (!timelines.translate.Empty()) {
-            timelines.translate.Sample(at, x, y);
-            l.x += x;
-            l.y += y;
-        }
-        if (!timelines.scale.Empty()) {
-            x = y = 1;
-            timelines.scale.Sample(at, x, y);
-            l.scaleX *= x;
-            l.scaleY *= y;
+    for (const BoneTimelines& timelines : anim->bones) ApplyTimelines(timelines, at);
+}
+
+void SkeletonAnimation::SampleLookChain(int head) {
+    const auto& bones = rig->Bones();
+    if (lookChain.generation != generation || lookChain.head != head || lookChain.animation != animation) {
+        lookChain.generation = generation;
+        lookChain.head = head;
+        lookChain.animation = animation;
+        lookChain.bones.clear();
+        for (int i = head; i >= 0 && i < static_cast<int>(bones.size()); i = bones[i].parent) lookChain.bones.push_back(i);
+        std::vector<char> inChain(bones.size(), 0);
+        for (int i : lookChain.bones) inChain[static_cast<size_t>(i)] = 1;
+        lookChain.tracks.clear();
+        if (animation) {
+            for (const BoneTimelines& timelines : animation->bones) {
+                if (inChain[timelines.bone]) lookChain.tracks.push_back(&timelines);
+            }
         }
     }
+    locals.resize(bones.size());
+    for (int i : lookChain.bones) {
+        const BoneData& b = bones[static_cast<size_t>(i)];
+        locals[static_cast<size_t>(i)] = {b.x, b.y, b.rotation, b.scaleX, b.scaleY};
+    }
+    const float at = static_cast<float>(time);
+    for (const BoneTimelines* timelines : lookChain.tracks) ApplyTimelines(*timelines, at);
 }
 
 int SkeletonAnimation::HeadIndex() {
@@ -321,12 +345,10 @@ void SkeletonAnimation::Pose(float frameSeconds) {
             // Where the animation alone points the head: only its chain of bones is needed.
             const auto& bones = rig->Bones();
             model.resize(bones.size());
-            chain.clear();
-            for (int i = head; i >= 0 && i < static_cast<int>(bones.size()); i = bones[i].parent) chain.push_back(i);
-            inChain.assign(bones.size(), 0);
-            for (int i : chain) inChain[static_cast<size_t>(i)] = 1;
-            SampleLocals(animation, time, &inChain);
-            for (auto it = chain.rbegin(); it != chain.rend(); ++it) ComposeBone(static_cast<size_t>(*it), head, 0);
+            SampleLookChain(head);
+            for (auto it = lookChain.bones.rbegin(); it != lookChain.bones.rend(); ++it) {
+                ComposeBone(static_cast<size_t>(*it), head, 0);
+            }
             Vec3 local = Owner()->InverseTransformPoint(target);
             const Affine& m = model[head];
             float dx = local.x - m.tx, dy = local.y - m.ty;

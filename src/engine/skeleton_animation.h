@@ -100,8 +100,10 @@ private:
     bool StillCurrent(uint64_t generation) const;
     void Pose(float lookDelta);
     // Rest pose plus the animation at the given time, per bone, into locals.
-    // Only the bones flagged in `only` when given (the rest keep stale values).
-    void SampleLocals(const AnimationData* anim, double at, const std::vector<char>* only = nullptr) const;
+    void SampleLocals(const AnimationData* anim, double at) const;
+    // The same for the head's chain of bones only, at the current time (the rest keep stale values).
+    void SampleLookChain(int head);
+    void ApplyTimelines(const BoneTimelines& timelines, float at) const;
     // The bone's model transform from locals (its parent's must be done), the head turned by headOffset.
     void ComposeBone(size_t index, int head, float headOffset) const;
     // Records the pose to show: the bones are composed only when something reads them.
@@ -133,8 +135,16 @@ private:
         float x, y, rotation, scaleX, scaleY;
     };
     mutable std::vector<Local> locals;  // scratch of the pose, kept to spare an allocation per frame
-    std::vector<int> chain;     // scratch: the head and its ancestors
-    std::vector<char> inChain;  // scratch: per bone, whether it is in chain
+    // The head and its ancestors, and the animation's timelines on them: the look-at samples only
+    // these every frame. Kept until the rig, the animation or the head changes.
+    struct LookChain {
+        uint64_t generation = ~uint64_t{0};
+        int head = -1;
+        const AnimationData* animation = nullptr;
+        std::vector<int> bones;
+        std::vector<const BoneTimelines*> tracks;
+    };
+    LookChain lookChain;
     const SkeletonData* headRig = nullptr;
     std::string headName;
     int headIndex = -1;

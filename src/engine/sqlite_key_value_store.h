@@ -43,6 +43,7 @@ public:
     // first failure in a row is logged), when the store is read-only, or when it runs in memory
     // only.
     bool Save() override;
+    uint64_t Revision() const override { return values.Revision(); }
 
     // False when the store fell back to memory only.
     bool IsPersistent() const { return db != nullptr; }

@@ -1,6 +1,8 @@
 // Pointer routing to buttons: topmost raycast element, bubbling to its button, click on release.
 #include "engine/ui_event_system.h"
 
+#include <vector>
+
 #include "engine/button.h"
 #include "engine/camera.h"
 #include "engine/game_object.h"
@@ -14,37 +16,63 @@ namespace snackboard {
 
 namespace {
 
-struct Topmost {
-    const Component* element = nullptr;
-    int sortingOrder = 0;
-};
-
 bool IsRaycastHit(const Component& c, Vec2 point) {
     if (!c.IsActiveAndEnabled()) return false;
-    if (const auto* button = dynamic_cast<const Button*>(&c)) return button->HitTest(point);
-    if (const auto* image = dynamic_cast<const Image*>(&c); image && image->raycastTarget) {
-        const auto* rect = c.Owner()->GetComponent<RectTransform>();
-        return rect && rect->ContainsWorldPoint(point);
+    switch (c.GetRaycastKind()) {
+        case Component::RaycastKind::Button:
+            return static_cast<const Button&>(c).HitTest(point);
+        case Component::RaycastKind::Image: {
+            if (!static_cast<const Image&>(c).raycastTarget) return false;
+            const auto* rect = c.Owner()->GetComponent<RectTransform>();
+            return rect && rect->ContainsWorldPoint(point);
+        }
+        case Component::RaycastKind::None:
+            break;
     }
     return false;
 }
 
-// Pre-order is drawing order within one sorting order, so a later hit of an equal order is on top.
-void FindTopmost(const GameObject& object, Vec2 point, Topmost& top) {
-    if (!object.IsAlive() || !object.ActiveSelf()) return;
-    int order = object.EffectiveSortingOrder();
-    for (const auto& c : object.Components()) {
-        if ((!top.element || order >= top.sortingOrder) && IsRaycastHit(*c, point)) {
-            top.element = c.get();
-            top.sortingOrder = order;
-        }
+// The object's place among its siblings (or the world's roots).
+size_t SiblingIndex(const GameObject& object, const World& world) {
+    const auto& list = object.Parent() ? object.Parent()->Children() : world.Roots();
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].get() == &object) return i;
     }
-    for (const auto& child : object.Children()) FindTopmost(*child, point, top);
+    return list.size();
+}
+
+size_t ComponentIndex(const Component& c) {
+    const auto& list = c.Owner()->Components();
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].get() == &c) return i;
+    }
+    return list.size();
+}
+
+// True when a comes after b in drawing order within one sorting order: the scene's pre-order,
+// an object's components in their order before its children's.
+bool LaterInTree(const Component& a, const Component& b, const World& world) {
+    std::vector<const GameObject*> pathA;
+    std::vector<const GameObject*> pathB;
+    for (const GameObject* o = a.Owner(); o; o = o->Parent()) pathA.push_back(o);
+    for (const GameObject* o = b.Owner(); o; o = o->Parent()) pathB.push_back(o);
+    auto ia = pathA.rbegin();
+    auto ib = pathB.rbegin();
+    while (ia != pathA.rend() && ib != pathB.rend() && *ia == *ib) {
+        ++ia;
+        ++ib;
+    }
+    if (ia == pathA.rend() && ib == pathB.rend()) return ComponentIndex(a) > ComponentIndex(b);
+    if (ia == pathA.rend()) return false;  // a's object holds b's: b comes later
+    if (ib == pathB.rend()) return true;
+    return SiblingIndex(**ia, world) > SiblingIndex(**ib, world);
 }
 
 Button* EnabledButtonOn(const GameObject& object) {
     for (const auto& c : object.Components()) {
-        if (auto* button = dynamic_cast<Button*>(c.get()); button && button->IsActiveAndEnabled()) return button;
+        if (c->GetRaycastKind() == Component::RaycastKind::Button && c->IsActiveAndEnabled()) {
+            return static_cast<Button*>(c.get());
+        }
     }
     return nullptr;
 }
@@ -61,10 +89,20 @@ void UiEventSystem::VisitRefs(RefRemapper& remap) { remap(pressed); }
 
 Button* UiEventSystem::ButtonAt(Vec2 worldPoint) const {
     if (!Owner()) return nullptr;
-    Topmost top;
-    for (const auto& root : GetWorld().Roots()) FindTopmost(*root, worldPoint, top);
-    if (!top.element) return nullptr;
-    for (const GameObject* o = top.element->Owner(); o; o = o->Parent()) {
+    // The hit of the highest sorting order, the latest in drawing order among equals.
+    const World& world = GetWorld();
+    const Component* top = nullptr;
+    int topOrder = 0;
+    for (const Component* c : world.RaycastCandidates()) {
+        if (!IsRaycastHit(*c, worldPoint)) continue;
+        const int order = c->Owner()->EffectiveSortingOrder();
+        if (!top || order > topOrder || (order == topOrder && LaterInTree(*c, *top, world))) {
+            top = c;
+            topOrder = order;
+        }
+    }
+    if (!top) return nullptr;
+    for (const GameObject* o = top->Owner(); o; o = o->Parent()) {
         if (Button* button = EnabledButtonOn(*o)) return button->interactable ? button : nullptr;
     }
     return nullptr;  // a plain image on top: it blocks what lies below

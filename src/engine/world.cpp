@@ -29,6 +29,7 @@ World::~World() {
     for (auto& root : roots) root->MarkDestroyed();
     updateList.clear();
     fixedList.clear();
+    raycastList.clear();
     roots.clear();
     templates.clear();
 }
@@ -177,6 +178,7 @@ void World::FlushDestroyedComponents() {
     auto inBatch = [&](Component* c) { return std::find(batch.begin(), batch.end(), c) != batch.end(); };
     std::erase_if(updateList, inBatch);
     std::erase_if(fixedList, inBatch);
+    std::erase_if(raycastList, inBatch);
     for (Component* c : batch) {
         auto& list = c->owner->components;
         list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; }),
@@ -192,6 +194,7 @@ void World::Register(Component* component) {
         updateList.push_back(component);  // FixedUpdate waits for Start, which this list runs
     }
     if (component->hooks.fixedUpdate) fixedList.push_back(component);
+    if (component->raycastKind != Component::RaycastKind::None) raycastList.push_back(component);
 }
 
 std::unique_ptr<GameObject> World::Detach(GameObject* object) {
@@ -226,6 +229,7 @@ void World::FlushDestroyed() {
         auto dead = [](Component* c) { return !c->IsAlive(); };
         std::erase_if(updateList, dead);
         std::erase_if(fixedList, dead);
+        std::erase_if(raycastList, dead);
         for (GameObject* top : tops) Detach(top).reset();
     }
 }

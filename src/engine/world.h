@@ -73,6 +73,8 @@ public:
 
     // Live components in the scene (templates excluded).
     size_t ComponentCount() const { return componentCount; }
+    // Scene buttons and pictures, in no particular order; some may be destroyed this frame.
+    const std::vector<Component*>& RaycastCandidates() const { return raycastList; }
 
 private:
     friend class GameObject;
@@ -91,6 +93,7 @@ private:
     // fixedList: those with a FixedUpdate. The rest (pictures, texts, areas) cost nothing per frame.
     std::vector<Component*> updateList;
     std::vector<Component*> fixedList;
+    std::vector<Component*> raycastList;
     size_t componentCount = 0;
     std::vector<GameObject*> pendingDestroy;
     std::vector<Component*> pendingComponents;

@@ -18,7 +18,7 @@ class GuestController;
 class Image;
 class UiAnimation;
 
-class FoodItem : public Behaviour<FoodItem> {
+class FoodItem final : public Behaviour<FoodItem> {
 public:
     // The highest level a merge produces.
     static constexpr int maxLevel = 9;

@@ -72,24 +72,28 @@ TEST(FrontEndModuleTest, HeadlessRunsLoadNoSdlCurlOrCryptoAndScreenshotsLoadTheF
 TEST(FrontEndModuleTest, TheModuleIsFoundBesideTheGameOrInItsLibFolderAndItsAbsenceIsAFailure) {
     struct Case {
         const char* layout;       // where the module is put, relative to the game's folder; "" for nowhere
+        const char* module;       // which module file
         const char* mode;         // the run's own arguments
         int exitCode;
         const char* log;          // a part of the output
     };
+    const char* real = SNACKBOARD_FRONT_MODULE;
+    const char* stale = SNACKBOARD_STALE_FRONT_MODULE;
     for (const Case& c : std::vector<Case>{
-             {"", "--headless --screenshot SHOT", 1, "snackboard_front.so not found"},
-             {"", "", 1, "snackboard_front.so not found"},
-             {".", "--headless --screenshot SHOT", 0, "screenshot: "},
-             {"../lib/snackboard", "--headless --screenshot SHOT", 0, "screenshot: "},
+             {"", real, "--headless --screenshot SHOT", 1, "snackboard_front.so not found"},
+             {"", real, "", 1, "snackboard_front.so not found"},
+             {".", real, "--headless --screenshot SHOT", 0, "screenshot: "},
+             {"../lib/snackboard", real, "--headless --screenshot SHOT", 0, "screenshot: "},
+             {".", stale, "--headless --screenshot SHOT", 1, "is not a front end of this build"},
          }) {
-        SCOPED_TRACE(std::string(c.layout) + " / " + c.mode);
+        SCOPED_TRACE(std::string(c.layout) + " / " + c.module + " / " + c.mode);
         TempDir dir;
         const std::filesystem::path bin = std::filesystem::path(dir.Path()) / "bin";
         std::filesystem::create_directories(bin);
         Place(SNACKBOARD_GAME_BINARY, bin / "snackboard");
         if (*c.layout) {
             std::filesystem::create_directories(bin / c.layout);
-            Place(SNACKBOARD_FRONT_MODULE, bin / c.layout / FrontEnd::kModuleName);
+            Place(c.module, bin / c.layout / FrontEnd::kModuleName);
         }
         std::string args = c.mode;
         const std::string png = dir / "shot.png";

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/json_fields.h"
 #include "engine/log.h"
 
 namespace snackboard {
@@ -32,6 +33,35 @@ TEST(SavedGameJson, KnownBoardGivesTheExactCompactText) {
               R"("checkerInfo":[{"isLocked":false,"unlockLevel":0,"unlockCoin":0,"spawnFoodId":0},)"
               R"({"isLocked":true,"unlockLevel":1,"unlockCoin":100,"spawnFoodId":1}]})");
     EXPECT_EQ(SavedGameJson(SavedInfo{}), R"({"foodInfo":[],"checkerInfo":[]})");
+}
+
+// The text is written by hand; the JSON library's compact dump of the same document is the
+// reference, down to escapes and replaced broken UTF-8.
+TEST(SavedGameJson, MatchesTheJsonLibraryForAwkwardValues) {
+    const std::vector<std::string> names = {"", "Cookie", "松饼", "quote \" and \\ slash", "tab\tnew\nline\x01",
+                                            std::string("nul\0in", 6), "del\x7f", "broken \xff\xfe utf-8",
+                                            "cut \xe6\x9d", "/slash/ & <tag>"};
+    const std::vector<int> numbers = {0, -1, 7, 2147483647, -2147483647 - 1};
+    SavedInfo saved;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const int n = numbers[i % numbers.size()];
+        saved.foodInfo.push_back(Food(n, ~n, n, n / 3, names[i], static_cast<int>(i), ~n, n, 1));
+        saved.checkerInfo.push_back({i % 2 == 0, n, ~n, n});
+    }
+    Json foods = Json::array();
+    for (const FoodInfo& f : saved.foodInfo) {
+        foods.push_back({{"type", f.type}, {"level", f.level}, {"coins", f.coins}, {"exp", f.exp}, {"name", f.name},
+                         {"row", f.row}, {"col", f.col}, {"chewNum", f.chewNum}, {"chewType", f.chewType}});
+    }
+    Json cells = Json::array();
+    for (const CheckerInfo& c : saved.checkerInfo) {
+        cells.push_back({{"isLocked", c.isLocked}, {"unlockLevel", c.unlockLevel}, {"unlockCoin", c.unlockCoin},
+                         {"spawnFoodId", c.spawnFoodId}});
+    }
+    Json root = Json::object();
+    root["foodInfo"] = std::move(foods);
+    root["checkerInfo"] = std::move(cells);
+    EXPECT_EQ(SavedGameJson(saved), DumpJson(root));
 }
 
 TEST(SavedGameJson, ReadsBackWhatItWrote) {

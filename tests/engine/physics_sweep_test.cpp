@@ -47,5 +47,59 @@ TEST(PhysicsContacts, EveryOverlappingPairAndNoOtherTouches) {
     }
 }
 
+// Steps reuse the last step's boxes and contacts when nothing changed: every kind of change
+// between two steps (moves of a parent, scale, size, offset, enabling, activity, destruction,
+// new areas) must still show in the contacts, and a step without changes must keep them.
+TEST(PhysicsContacts, FollowEveryKindOfChangeBetweenSteps) {
+    World world;
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> cell(0, 10);
+    std::vector<GameObject*> parents;
+    std::vector<BoxArea*> areas;
+    auto addArea = [&](GameObject* parent) {
+        GameObject* o = world.CreateObject("a", parent);
+        o->SetLocalPosition({cell(random) * 0.5f, cell(random) * 0.5f, 0});
+        auto* area = o->AddComponent<BoxArea>();
+        area->size = {0.5f + (random() % 3) * 0.5f, 0.5f + (random() % 3) * 0.5f};
+        areas.push_back(area);
+    };
+    for (int p = 0; p < 5; ++p) {
+        parents.push_back(world.CreateObject("p" + std::to_string(p)));
+        for (int i = 0; i < 8; ++i) addArea(parents.back());
+    }
+    auto check = [&](int round) {
+        for (BoxArea* a : areas) {
+            for (BoxArea* b : areas) {
+                bool expected = a != b && a->IsInPlay() && b->IsInPlay() && Overlap(a->WorldRect(), b->WorldRect());
+                ASSERT_EQ(a->IsTouching(*b), expected) << "round " << round;
+            }
+        }
+    };
+    for (int round = 0; round < 400; ++round) {
+        const int kind = static_cast<int>(random() % 9);
+        BoxArea* area = areas[random() % areas.size()];
+        GameObject* parent = parents[random() % parents.size()];
+        switch (kind) {
+            case 0: parent->SetLocalPosition({cell(random) * 0.25f, cell(random) * 0.25f, 0}); break;
+            case 1: parent->SetLocalScale({0.5f + (random() % 4) * 0.5f, 1, 1}); break;
+            case 2: area->size = {0.5f + (random() % 3) * 0.5f, 0.5f}; break;
+            case 3: area->offset = {(random() % 3) * 0.5f, 0}; break;
+            case 4: area->enabled = !area->enabled; break;
+            case 5: parent->SetActive(!parent->ActiveSelf()); break;
+            case 6: area->Owner()->SetLocalPosition(area->Owner()->LocalPosition()); break;  // same place
+            case 7:
+                if (areas.size() > 10) {
+                    world.Destroy(area->Owner());
+                    std::erase(areas, area);
+                }
+                break;
+            default: addArea(parent); break;
+        }
+        world.StepFrames(2);  // the destroyed go at the end of the first frame
+        check(round);
+        if (HasFatalFailure()) return;
+    }
+}
+
 }  // namespace
 }  // namespace snackboard

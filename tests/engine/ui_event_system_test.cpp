@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,80 @@ TEST_F(UiFixture, TopmostElementTakesThePress) {
     EXPECT_EQ(events->ButtonAt({0, 0}), close);
     EXPECT_EQ(events->ButtonAt({0.9f, 0}), close);
     EXPECT_EQ(events->ButtonAt({4, 0}), nullptr);
+}
+
+// What the press lands on, found the plain way: a walk of the whole scene in drawing order.
+struct WalkHit {
+    const Component* element = nullptr;
+    int order = 0;
+};
+void Walk(const GameObject& o, Vec2 point, WalkHit& top) {
+    if (!o.IsAlive() || !o.ActiveSelf()) return;
+    const int order = o.EffectiveSortingOrder();
+    for (const auto& c : o.Components()) {
+        bool hit = false;
+        if (!c->IsActiveAndEnabled()) continue;
+        if (const auto* button = dynamic_cast<const Button*>(c.get())) hit = button->HitTest(point);
+        if (const auto* image = dynamic_cast<const Image*>(c.get()); image && image->raycastTarget) {
+            const auto* rect = o.GetComponent<RectTransform>();
+            hit = rect && rect->ContainsWorldPoint(point);
+        }
+        if (hit && (!top.element || order >= top.order)) top = {c.get(), order};
+    }
+    for (const auto& child : o.Children()) Walk(*child, point, top);
+}
+Button* WalkButtonAt(const World& world, Vec2 point) {
+    WalkHit top;
+    for (const auto& root : world.Roots()) Walk(*root, point, top);
+    if (!top.element) return nullptr;
+    for (const GameObject* o = top.element->Owner(); o; o = o->Parent()) {
+        for (const auto& c : o->Components()) {
+            if (auto* button = dynamic_cast<Button*>(c.get()); button && button->IsActiveAndEnabled()) {
+                return button->interactable ? button : nullptr;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// The event system looks only at the world's buttons and pictures; it must pick what the walk of
+// the whole scene picks through random trees, orders, moves between parents and destruction.
+TEST_F(UiFixture, PicksWhatAWalkOfTheWholeSceneWouldPick) {
+    std::mt19937 random(3);
+    std::vector<GameObject*> objects;
+    for (int step = 0; step < 300; ++step) {
+        const int kind = static_cast<int>(random() % 8);
+        GameObject* some = objects.empty() ? nullptr : objects[random() % objects.size()];
+        if (kind <= 2 || !some) {
+            GameObject* o = world.CreateObject("o", random() % 3 == 0 ? nullptr : some);
+            o->SetLocalPosition({static_cast<float>(random() % 5) * 0.5f - 1, static_cast<float>(random() % 5) * 0.5f - 1, 0});
+            RectTransform::Of(*o).SetSize({1.0f + random() % 3, 1.0f + random() % 3});
+            if (random() % 2) o->AddComponent<Image>()->raycastTarget = random() % 4 != 0;
+            if (random() % 2) o->AddComponent<Button>()->interactable = random() % 5 != 0;
+            if (random() % 3 == 0) o->SetSortingOrder(static_cast<int>(random() % 4));
+            objects.push_back(o);
+        } else if (kind == 3) {
+            some->SetActive(!some->ActiveSelf());
+        } else if (kind == 4) {
+            GameObject* to = objects[random() % objects.size()];
+            bool cycle = false;
+            for (GameObject* p = to; p; p = p->Parent()) cycle = cycle || p == some;
+            if (!cycle) some->SetParent(random() % 4 == 0 ? nullptr : to);
+        } else if (kind == 5) {
+            some->SetAsLastSibling();
+        } else if (kind == 6) {
+            for (const auto& c : some->Components()) c->enabled = random() % 3 != 0;
+        } else if (objects.size() > 8) {
+            world.Destroy(some);
+            std::erase_if(objects, [](GameObject* o) { return !o->IsAlive(); });
+        }
+        world.StepFrames(1);
+        for (float x = -1.5f; x <= 1.5f; x += 0.5f) {
+            for (float y = -1.5f; y <= 1.5f; y += 0.5f) {
+                ASSERT_EQ(events->ButtonAt({x, y}), WalkButtonAt(world, {x, y})) << "step " << step;
+            }
+        }
+    }
 }
 
 TEST_F(UiFixture, DestroyedEventSystemLetsPressesReachTheGame) {

@@ -9,6 +9,7 @@
 #include "core/saved_info.h"
 #include "engine/box_area.h"
 #include "engine/game_object.h"
+#include "engine/key_value_store.h"
 #include "engine/world.h"
 #include "guests/guest_root.h"
 #include "pieces/food_item.h"
@@ -34,13 +35,14 @@ const std::string& SlotName(int r, int c) {
     return names[static_cast<size_t>(r * GameRoot::columns + c)];
 }
 
-}  // namespace
-
-std::optional<std::string> InvariantChecker::CheckBoard(const GameRoot& root) {
+// The first board fault in slot order; a piece held in two slots is not looked for here.
+std::optional<std::string> FirstBoardFault(const GameRoot& root, size_t& faultSlot, bool& beforeTwinCheck) {
     for (int r = 0; r < GameRoot::rows; ++r) {
         for (int c = 0; c < GameRoot::columns; ++c) {
-            const FoodItem* food = root.foodItems[r][c].Get();
             const size_t index = static_cast<size_t>(r * GameRoot::columns + c);
+            faultSlot = index;
+            beforeTwinCheck = true;
+            const FoodItem* food = root.foodItems[r][c].Get();
             if (food) {
                 if (food->row != r || food->col != c) {
                     return fmt::format("the piece in grid slot {},{} says it is at {},{}", r, c, food->row, food->col);
@@ -51,14 +53,8 @@ std::optional<std::string> InvariantChecker::CheckBoard(const GameRoot& root) {
                 if (food->Owner()->Parent() != root.foodContainers[index].Get()) {
                     return fmt::format("the piece in grid slot {},{} is not in that cell's container", r, c);
                 }
-                for (int r2 = 0; r2 < GameRoot::rows; ++r2) {
-                    for (int c2 = 0; c2 < GameRoot::columns; ++c2) {
-                        if ((r2 != r || c2 != c) && root.foodItems[r2][c2].Get() == food) {
-                            return fmt::format("one piece is in grid slots {},{} and {},{}", r, c, r2, c2);
-                        }
-                    }
-                }
             }
+            beforeTwinCheck = false;
             if (index >= root.checkerInfoList.size() || !root.checkerInfoList[index]) {
                 return fmt::format("the board has no cell record at {},{}", r, c);
             }
@@ -77,6 +73,31 @@ std::optional<std::string> InvariantChecker::CheckBoard(const GameRoot& root) {
         }
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> InvariantChecker::CheckBoard(const GameRoot& root) {
+    size_t faultSlot = 0;
+    bool beforeTwinCheck = false;
+    std::optional<std::string> fault = FirstBoardFault(root, faultSlot, beforeTwinCheck);
+    // A piece in two slots cannot agree with both, so it always shows as a fault too; only then are
+    // the slots paired up. Slot by slot, the pairing is checked after the piece's own fields and
+    // before the cell's, so a pairing at or before the fault is the first thing wrong.
+    if (!fault) return std::nullopt;
+    constexpr size_t kSlots = GameRoot::rows * GameRoot::columns;
+    const size_t last = beforeTwinCheck ? faultSlot : faultSlot + 1;
+    for (size_t i = 0; i < last; ++i) {
+        const FoodItem* food = root.foodItems[i / GameRoot::columns][i % GameRoot::columns].Get();
+        if (!food) continue;
+        for (size_t j = i + 1; j < kSlots; ++j) {
+            if (root.foodItems[j / GameRoot::columns][j % GameRoot::columns].Get() == food) {
+                return fmt::format("one piece is in grid slots {},{} and {},{}", i / GameRoot::columns, i % GameRoot::columns,
+                                   j / GameRoot::columns, j % GameRoot::columns);
+            }
+        }
+    }
+    return fault;
 }
 
 std::optional<std::string> InvariantChecker::CheckCounters(const GameRoot& root) {
@@ -126,7 +147,13 @@ std::optional<std::string> InvariantChecker::CompareSavedRead(const GameRoot& ro
 
 std::optional<std::string> InvariantChecker::Check(const World& world, const GameRoot& root, bool releasedThisFrame) {
     if (auto broken = CheckBoard(root)) return broken;
-    if (auto broken = CheckCounters(root)) return broken;
+    // The counters live in the store: while nothing was written they are as checked last time.
+    const uint64_t revision = world.services.store ? world.services.store->Revision() : 0;
+    if (!countersChecked || revision != countersRevision) {
+        if (auto broken = CheckCounters(root)) return broken;
+        countersChecked = true;
+        countersRevision = revision;
+    }
     if (root.SaveCount() != seenSaves) {
         seenSaves = root.SaveCount();
         if (!releasedThisFrame) {

@@ -1,6 +1,7 @@
 // InvariantChecker: the board, counters, saved game and guest cycle tested after every simulated frame.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -31,6 +32,8 @@ public:
 
 private:
     int seenSaves = -1;
+    bool countersChecked = false;
+    uint64_t countersRevision = 0;
     // The last saved text read back: most saves repeat it, so it is read once.
     std::string readText;
     SavedGameRead readBack;

@@ -19,6 +19,7 @@
 #include "engine/date_time_format.h"
 #include "engine/file_system.h"
 #include "engine/fixed_wall_clock.h"
+#include "engine/key_value_store.h"
 #include "engine/json_fields.h"
 #include "engine/null_audio_backend.h"
 #include "engine/random_source.h"
@@ -160,6 +161,10 @@ PlayerRun RunPlayer(const SimOptions& options, int index, const std::function<vo
     double lastServedAt = 0;
     double lastProgress = -1e9;
     bool done = false;
+    // The level is read only after a write to the store, where it lives.
+    bool levelRead = false;
+    uint64_t levelRevision = 0;
+    int level = 0;
 
     auto sample = [&](int minute) {
         ProgressRow row;
@@ -186,7 +191,12 @@ PlayerRun RunPlayer(const SimOptions& options, int index, const std::function<vo
             for (const AudioPlayRecord& play : audio->Plays()) merged += play.clip == "food_merge" ? 1 : 0;
             audio->ClearPlays();  // hours of sounds would otherwise pile up
         }
-        const int level = root.PlayerLevel();
+        const uint64_t revision = world.services.store->Revision();
+        if (!levelRead || revision != levelRevision) {
+            level = root.PlayerLevel();
+            levelRead = true;
+            levelRevision = revision;
+        }
         while (level >= 0 && static_cast<int>(run.levelReachedAt.size()) <= level) run.levelReachedAt.push_back(played);
         while (played >= nextMinute * 60.0 && nextMinute * 60.0 <= end) sample(nextMinute++);
         if (played >= end) done = true;
