@@ -1,4 +1,5 @@
 // Frame drawing at 1080 x 1920 by the software renderer: the game's own scene and a busy synthetic one.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include "bench_session.h"
@@ -23,6 +24,8 @@
 #include "engine/world.h"
 #include "platform/sdl/offscreen_renderer.h"
 #include "platform/sdl/scene_renderer.h"
+#include "platform/sdl/sdl_libraries.h"
+#include "platform/sdl/texture_decoder.h"
 
 namespace snackboard {
 namespace {
@@ -100,8 +103,7 @@ void BM_ScreenshotGameScene(benchmark::State& state) {
         for (auto _ : state) {
             OffscreenRenderer renderer(1080, 1920, Assets());
             renderer.Render(session.GetWorld());
-            RgbaImage frame = renderer.ReadPixels();
-            if (!frame.WritePng(path)) state.SkipWithError("the screenshot could not be written");
+            if (!renderer.WritePng(path)) state.SkipWithError("the screenshot could not be written");
             bytes = std::filesystem::file_size(path);
         }
         state.counters["png_kb"] = static_cast<double>(bytes) / 1024;
@@ -109,6 +111,54 @@ void BM_ScreenshotGameScene(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_ScreenshotGameScene)->Unit(benchmark::kMillisecond);
+
+// The screenshot's parts: a new renderer's first draw (every picture decoded and uploaded), then
+// reading the frame back.
+void BM_ScreenshotFirstDraw(benchmark::State& state) {
+    Log::SetQuiet(true);
+    auto dir = std::filesystem::temp_directory_path() / "snackboard-first-draw-bench";
+    RunOptions options = BenchSessionOptions((dir / "data").string(), (dir / "cache").string());
+    {
+        GameSession session(options);
+        session.GetWorld().StepSeconds(6);
+        for (auto _ : state) {
+            OffscreenRenderer renderer(1080, 1920, Assets());
+            renderer.Render(session.GetWorld());
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_ScreenshotFirstDraw)->Unit(benchmark::kMillisecond);
+
+void BM_ReadPixels1080x1920(benchmark::State& state) {
+    Log::SetQuiet(true);
+    auto dir = std::filesystem::temp_directory_path() / "snackboard-read-pixels-bench";
+    RunOptions options = BenchSessionOptions((dir / "data").string(), (dir / "cache").string());
+    {
+        GameSession session(options);
+        session.GetWorld().StepSeconds(6);
+        OffscreenRenderer renderer(1080, 1920, Assets());
+        renderer.Render(session.GetWorld());
+        for (auto _ : state) benchmark::DoNotOptimize(renderer.ReadPixels());
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_ReadPixels1080x1920)->Unit(benchmark::kMillisecond);
+
+// Decoding one full-screen picture for the software renderer (opaque, then translucent), as the
+// first frame's workers do.
+void BM_DecodeFullScreenPicture(benchmark::State& state) {
+    Log::SetQuiet(true);
+    SdlLibraries libraries;
+    const std::vector<uint32_t> formats = {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_RGB888};
+    const std::string path = FileSystem::Join(kAssets, state.range(0) == 0 ? "sprites/background.png" : "sprites/verify_dim.png");
+    for (auto _ : state) {
+        TextureDecoder::Result result = TextureDecoder::Decode(path, formats, static_cast<int>(state.range(1)));
+        if (!result.surface) state.SkipWithError("the picture did not decode");
+        SDL_FreeSurface(result.surface);
+    }
+}
+BENCHMARK(BM_DecodeFullScreenPicture)->ArgNames({"translucent", "shrink"})->Args({0, 1})->Args({1, 1})->Args({0, 2})->Unit(benchmark::kMillisecond);
 
 // The PNG encoding alone, of a frame of the game.
 void BM_WritePng1080x1920(benchmark::State& state) {

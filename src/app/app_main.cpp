@@ -9,6 +9,7 @@
 #include "app/headless_run.h"
 #include "app/run_options.h"
 #include "app/script_runner.h"
+#include "app/sim/bot.h"
 #include "app/sim/simulate.h"
 #include "config/table_check.h"
 #include "config/table_dump.h"
@@ -37,6 +38,7 @@ int AppMain(int argc, char** argv) {
                    "Headless: stop after this much game time with no download under way");
     app.add_flag("--debug", options.debug, "Show the debug strip (reset, read the saved game)");
     app.add_option("--script", options.scriptPath, "Headless: run the commands of this file (- for standard input)");
+    app.add_option("--bot", options.bot, "Window: let a simulator bot play (greedy or random), for long measured runs");
 
     auto* tables = app.add_subcommand("tables", "Designer tools for the six table files");
     tables->require_subcommand(1);
@@ -85,6 +87,10 @@ int AppMain(int argc, char** argv) {
     if (!appId.empty()) options.settings.values["analytics_app_id"] = appId;
     if (seedOption->count() > 0) options.seed = seed;
 
+    if (!options.bot.empty() && !MakeBot(options.bot)) {
+        std::cerr << "snackboard: no bot named \"" << options.bot << "\"\n";
+        return 2;
+    }
     if (options.headless && !options.scriptPath.empty()) return RunScript(options, std::cout, std::cerr);
     if (options.headless && !options.screenshotPath.empty()) return FrontEnd::RunHeadlessScreenshot(options, std::cout);
     if (options.headless) return RunHeadless(options, std::cout);

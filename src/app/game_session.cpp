@@ -61,8 +61,10 @@ GameSession::GameSession(const RunOptions& options) {
 
     // The native SDK bridges: no Java on the desktop, so what the game sends goes to analytics.jsonl.
     SdkJava::Bind(s.java);
+    // Only a script reads back what was sent; other runs keep no copy in memory.
     analyticsSink = std::make_shared<JsonLinesAnalyticsSink>(
-        FileSystem::Join(folders.persistentDataPath, JsonLinesAnalyticsSink::kFileName), s.clock);
+        FileSystem::Join(folders.persistentDataPath, JsonLinesAnalyticsSink::kFileName), s.clock,
+        options.scriptPath.empty() ? 0 : JsonLinesAnalyticsSink::kTrailLimit);
     Lumakit::Analytics::SetSink(analyticsSink);
     RegisterSdkBridges();
 

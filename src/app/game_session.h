@@ -25,7 +25,8 @@ public:
     const Folders& GetFolders() const { return folders; }
     const GameSettings& Settings() const { return settings; }
     uint64_t Seed() const { return seed; }
-    // What the game sent to analytics this session (also appended to analytics.jsonl).
+    // What the game sent to analytics this session (also appended to analytics.jsonl); kept in
+    // memory only for a script's run.
     JsonLinesAnalyticsSink& AnalyticsTrail() { return *analyticsSink; }
     // Saves the store; called on a clean exit.
     void Shutdown();

@@ -27,14 +27,13 @@ int RunHeadlessScreenshot(const RunOptions& options, std::ostream& out) {
                         session.Settings().fontPath};
     OffscreenRenderer renderer(kScreenshotWidth, kScreenshotHeight, assets);
     renderer.Render(world);
-    RgbaImage frame = renderer.ReadPixels();
-    bool written = !frame.Empty() && frame.WritePng(options.screenshotPath);
+    bool written = renderer.IsReady() && renderer.WritePng(options.screenshotPath);
     session.Shutdown();
     if (!written) {
         Log::Error("screenshot: could not write {}", options.screenshotPath);
         return 1;
     }
-    out << "screenshot: " << options.screenshotPath << " (" << frame.width << "x" << frame.height << ", frame "
+    out << "screenshot: " << options.screenshotPath << " (" << renderer.Width() << "x" << renderer.Height() << ", frame "
         << frames << ", " << world.time.now << " s)\n";
     return 0;
 }

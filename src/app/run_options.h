@@ -27,6 +27,8 @@ struct RunOptions {
     bool debug = false;
     // Headless script: one command per line from this file, "-" for standard input.
     std::string scriptPath;
+    // Window: one of the simulator's bots plays ("greedy", "random"); empty for a person.
+    std::string bot;
 };
 
 }  // namespace snackboard

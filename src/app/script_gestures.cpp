@@ -12,12 +12,16 @@
 namespace snackboard {
 
 void ScriptGestures::Frame() {
-    world.StepFrames(1);
+    if (step) {
+        step();
+    } else {
+        world.StepFrames(1);
+    }
     ++frames;
     releasedThisFrame = releaseQueued;
     releaseQueued = false;
     WebService& web = *world.services.web;
-    while (web.ActiveCount() > 0) {
+    while (!step && web.ActiveCount() > 0) {
         web.Update();
         if (web.ActiveCount() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

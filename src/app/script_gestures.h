@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 #include "engine/input.h"
 #include "engine/math_types.h"
@@ -18,6 +19,9 @@ public:
     static constexpr int kDragMoveFrames = 8;
 
     explicit ScriptGestures(World& world) : world(world) {}
+    // `step` runs one frame instead of a virtual-clock step; a window passes its own frame (events,
+    // real time, drawing), which also moves transfers, so frames then do not wait for downloads.
+    ScriptGestures(World& world, std::function<void()> step) : world(world), step(std::move(step)) {}
 
     // Runs after every frame (the simulator checks and samples there); it may throw to stop a run.
     void OnFrame(std::function<void()> observer) { frameObserver = std::move(observer); }
@@ -38,6 +42,7 @@ public:
 
 private:
     World& world;
+    std::function<void()> step;
     std::function<void()> frameObserver;
     int64_t frames = 0;
     bool releaseQueued = false;

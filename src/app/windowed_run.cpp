@@ -15,11 +15,18 @@
 #include "app/headless_run.h"
 #include "app/headless_screenshot.h"
 #include "app/launch_clock.h"
+#include "app/sim/board_view.h"
+#include "app/sim/bot.h"
+#include "app/sim/game_driver.h"
+#include "core/game_root.h"
 #include "engine/app_control.h"
+#include "engine/camera.h"
 #include "engine/file_system.h"
 #include "engine/folders.h"
 #include "engine/log.h"
+#include "engine/random_source.h"
 #include "platform/sdl/desktop_window.h"
+#include "platform/sdl/scene_renderer.h"
 #include "platform/sdl/sdl_libraries.h"
 #include "platform/sdl/sdl_mixer_audio_backend.h"
 #include "platform/sdl/texture_decoder.h"
@@ -30,6 +37,8 @@ namespace {
 
 // How long a hidden window sleeps between frames that keep the web and messages moving.
 constexpr int kHiddenWaitMs = 100;
+// Time a bot waits when it has nothing to do, as in the simulator.
+constexpr double kBotIdleSeconds = 0.5;
 
 bool DisplayNamed() {
     // An explicit SDL video driver may not need either (offscreen, KMS); let SDL decide then.
@@ -50,6 +59,24 @@ std::vector<std::string> LargestPictures(const std::string& folder, size_t count
     std::vector<std::string> paths;
     for (size_t i = 0; i < files.size() && i < count; ++i) paths.push_back(files[i].second);
     return paths;
+}
+
+struct WindowClosed {};
+
+// The simulator's bot plays in the window through the same input queue as a finger, one window
+// frame per gesture frame, until the window closes: long runs of real play for measuring.
+void PlayBot(const std::string& name, Bot& bot, World& world, GameRoot& root, uint64_t seed, const std::function<bool()>& frame) {
+    Log::Info("window: the {} bot plays", name);
+    RandomSource random(seed * 0x9E3779B97F4A7C15ull + 17);
+    GameDriver driver(world, root, [&frame] {
+        if (!frame()) throw WindowClosed{};
+    });
+    try {
+        for (;;) {
+            if (bot.Play(BoardView::Read(root), driver, random) == BotAction::None) driver.Seconds(kBotIdleSeconds);
+        }
+    } catch (const WindowClosed&) {
+    }
 }
 
 int RunHeadlessInstead(const RunOptions& options) {
@@ -99,9 +126,11 @@ int RunWindowLoop(const RunOptions& options, DesktopWindow& window) {
     };
 
     double realDelta = 0;
-    while (!stop) {
+    // One frame of the window; false once it should close.
+    auto frame = [&] {
+        if (stop) return false;
         window.PumpEvents(world);
-        if (window.CloseRequested() || (app && app->IsQuitRequested())) break;
+        if (window.CloseRequested() || (app && app->IsQuitRequested())) return false;
         if (window.IsHidden() != hidden) {
             hidden = window.IsHidden();
             if (audio) audio->SetPaused(hidden);
@@ -111,7 +140,7 @@ int RunWindowLoop(const RunOptions& options, DesktopWindow& window) {
             world.Step(0);
             window.WaitForEvent(kHiddenWaitMs);
             window.EndFrame(world.time.targetFrameRate);
-            continue;
+            return true;
         }
         world.Step(shotPending ? 1.0 / std::max(1, world.time.targetFrameRate) : realDelta);
         if (!audio && presented) {
@@ -119,6 +148,16 @@ int RunWindowLoop(const RunOptions& options, DesktopWindow& window) {
             world.services.audio = audio;
         }
         realDelta = window.EndFrame(world.time.targetFrameRate);
+        return true;
+    };
+
+    std::unique_ptr<Bot> bot = options.bot.empty() ? nullptr : MakeBot(options.bot);
+    while (frame()) {
+        GameRoot* root = session.Root();
+        if (bot && root && root->startupState == StartupState::Running) {
+            PlayBot(options.bot, *bot, world, *root, session.Seed(), frame);
+            break;
+        }
     }
 
     if (shotPending) {
@@ -141,9 +180,15 @@ int RunWindowed(const RunOptions& options) {
     Folders folders = ResolveFolders(options.folders);
     // Parsed and decoded on workers while the window and its renderer come up.
     PreloadGuestRigs(FileSystem::Join(folders.streamingAssetsPath, "rigs"));
-    TextureDecoder::Preload(LargestPictures(FileSystem::Join(folders.streamingAssetsPath, "sprites"), 3));
     WindowOptions windowOptions;
     windowOptions.iconPath = FileSystem::Join(folders.streamingAssetsPath, "sprites/icon.png");
+    // At the size the window opens with; a window that turns out larger (or HiDPI) decodes again.
+    const Vec2 reference = Camera::kReferenceResolution;
+    const float pixelsPerUnit = std::min(static_cast<float>(windowOptions.width) / reference.x,
+                                         static_cast<float>(windowOptions.height) / reference.y) *
+                                Camera::kReferencePixelsPerUnit;
+    TextureDecoder::Preload(LargestPictures(FileSystem::Join(folders.streamingAssetsPath, "sprites"), 3),
+                            SceneRenderer::ShrinkFor(pixelsPerUnit));
     if (!window->Open(windowOptions)) {
         TextureDecoder::DropPreloaded();
         window.reset();

@@ -24,8 +24,10 @@ std::string FormatUtcMillis(std::chrono::system_clock::time_point time) {
                        utc.tm_hour, utc.tm_min, utc.tm_sec, millis);
 }
 
-JsonLinesAnalyticsSink::JsonLinesAnalyticsSink(std::string path, std::shared_ptr<WallClock> clock)
-    : file(path.empty() ? nullptr : std::make_unique<LineAppender>(std::move(path))), clock(std::move(clock)) {}
+JsonLinesAnalyticsSink::JsonLinesAnalyticsSink(std::string path, std::shared_ptr<WallClock> clock, size_t limit)
+    : file(path.empty() ? nullptr : std::make_unique<LineAppender>(std::move(path))),
+      clock(std::move(clock)),
+      trailLimit(limit) {}
 
 void JsonLinesAnalyticsSink::Record(const std::string& operation, const std::string& name,
                                     const SdkJson& properties) {
@@ -37,9 +39,10 @@ void JsonLinesAnalyticsSink::Record(const std::string& operation, const std::str
         line["properties"] = properties;
         file->Append(CompactJson(line));
     }
-    if (trail.size() >= kTrailLimit) {
+    if (trailLimit == 0) return;
+    if (trail.size() >= trailLimit) {
         if (!trailOverflowReported) {
-            Log::Warning("analytics trail: more than {} entries without a dump; dropping the oldest", kTrailLimit);
+            Log::Warning("analytics trail: more than {} entries without a dump; dropping the oldest", trailLimit);
             trailOverflowReported = true;
         }
         trail.pop_front();

@@ -18,8 +18,9 @@ public:
     // Entries kept for TakeRecent; older ones are dropped past this many.
     static constexpr size_t kTrailLimit = 10000;
 
-    // An empty path keeps only the trail.
-    JsonLinesAnalyticsSink(std::string path, std::shared_ptr<WallClock> clock);
+    // An empty path keeps only the trail. trailLimit 0 keeps no trail: only a script reads it, and
+    // hours of play would otherwise hold the newest kTrailLimit entries in memory for nobody.
+    JsonLinesAnalyticsSink(std::string path, std::shared_ptr<WallClock> clock, size_t trailLimit = kTrailLimit);
 
     // {"time":"2026-12-24T15:16:45.123Z","operation":...,"name":...,"properties":...}
     void Record(const std::string& operation, const std::string& name, const SdkJson& properties) override;
@@ -30,6 +31,7 @@ public:
 private:
     std::unique_ptr<LineAppender> file;
     std::shared_ptr<WallClock> clock;
+    size_t trailLimit;
     std::deque<SdkJson> trail;
     bool trailOverflowReported = false;
 };

@@ -61,6 +61,13 @@ TEST(AppMain, TablesCheckPassesOnThePackagedTablesAndFailsOnABrokenCopy) {
     EXPECT_NE(out.find("\n{\"maxLevel\":9}\n"), std::string::npos);
 }
 
+TEST(AppMain, AnUnknownBotIsRefusedBeforeAnythingStarts) {
+    testing::TempDir dir;
+    std::string out;
+    EXPECT_EQ(RunCli({"snackboard", "--bot", "clever", "--data-dir", dir.Path()}, out), 2);
+    EXPECT_FALSE(FileSystem::Exists(dir / "prefs.sqlite"));
+}
+
 TEST(AppMain, HeadlessStartUpReportsWhereEachTableCameFrom) {
     testing::TempDir dir;
     std::string out;

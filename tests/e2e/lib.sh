@@ -7,6 +7,11 @@ fail() { echo "FAIL: $*"; exit 1; }
 # report cannot name (or suppress) them; the unit tests check our own code for leaks headless.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
+# Without a session bus, libdbus forks to start one when SDL opens video; in the sanitizer build a
+# fork while the picture and rig workers allocate can leave the child stuck on the allocator's lock,
+# and the game never opens its window. Desktop sessions name their bus; here there is none.
+export DBUS_SESSION_BUS_ADDRESS="${DBUS_SESSION_BUS_ADDRESS:-disabled:}"
+
 pass() { echo "ok: $*"; }
 
 # Mean colour of a region of a PNG as "r g b" in 0..255: region W H X Y.

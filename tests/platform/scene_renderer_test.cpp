@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/game_object.h"
 #include "engine/image.h"
@@ -269,6 +271,23 @@ TEST_F(TextRenderTest, LeftAndRightAlignmentHugTheRectsEdges) {
     EXPECT_EQ(LitPixels(left, {680, 910, 940, 1010}), 0);
     EXPECT_GT(LitPixels(right, {680, 910, 940, 1010}), 200);
     EXPECT_EQ(LitPixels(right, {140, 910, 400, 1010}), 0);
+}
+
+TEST_F(SceneRendererTest, AScreenshotWrittenFromTheSurfaceHoldsTheFrameReadBack) {
+    AddImage("red", Solid("red", kRed), {0, 0}, {4, 4});
+    Image* blue = AddImage("blue", Solid("blue", kBlue), {1, 1}, {2, 6});
+    blue->color = {1, 1, 1, 0.5f};
+    for (auto [width, height] : std::vector<std::pair<int, int>>{{1080, 1920}, {333, 517}}) {
+        OffscreenRenderer renderer(width, height, {dir.Path(), ""});
+        renderer.Render(world.GetWorld());
+        const std::string path = dir / ("shot" + std::to_string(width) + ".png");
+        ASSERT_TRUE(renderer.WritePng(path));
+        RgbaImage back = RgbaImage::ReadPng(path);
+        RgbaImage read = renderer.ReadPixels();
+        EXPECT_EQ(back.width, width);
+        EXPECT_EQ(back.height, height);
+        EXPECT_TRUE(back.pixels == read.pixels) << width << "x" << height;
+    }
 }
 
 TEST(RgbaImageTest, PngRoundTripKeepsEveryPixelAndABadPathFailsWithALogLine) {

@@ -105,6 +105,20 @@ TEST_F(AnalyticsSinkTest, TrailKeepsTheNewestEntriesWhenNobodyTakesThem) {
     EXPECT_EQ(trail[0][1], "e5");
 }
 
+TEST_F(AnalyticsSinkTest, WithoutATrailEveryLineStillReachesTheFileAndNothingPilesUp) {
+    testing::TempDir other;
+    auto untrailed = std::make_shared<JsonLinesAnalyticsSink>(other / "analytics.jsonl", clock, 0);
+    Analytics::SetSink(untrailed);
+    LogCapture log;
+    for (size_t i = 0; i < JsonLinesAnalyticsSink::kTrailLimit + 5; ++i) {
+        Analytics::SetThinkTrackEvent(std::to_string(i), nullptr);
+    }
+    EXPECT_EQ(log.Count("analytics trail"), 0);
+    EXPECT_TRUE(untrailed->TakeRecent().empty());
+    EXPECT_EQ(Lines(other / "analytics.jsonl").size(), JsonLinesAnalyticsSink::kTrailLimit + 5);
+    Analytics::SetSink(sink);
+}
+
 TEST(FormatUtcMillis, PadsAndHandlesTimesBeforeTheEpoch) {
     using std::chrono::milliseconds;
     using Tp = std::chrono::system_clock::time_point;

@@ -2,12 +2,14 @@
 #include "app/sim/game_driver.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/world.h"
 
 namespace snackboard {
 
-GameDriver::GameDriver(World& world, GameRoot& root) : world(world), root(root), gestures(world) {
+GameDriver::GameDriver(World& world, GameRoot& root, std::function<void()> step)
+    : world(world), root(root), gestures(step ? ScriptGestures(world, std::move(step)) : ScriptGestures(world)) {
     InstallScriptHooks(hooks);
 }
 

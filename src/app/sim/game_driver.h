@@ -18,7 +18,8 @@ class World;
 // "unlock R,C"), so a bot can do nothing a finger could not.
 class GameDriver {
 public:
-    GameDriver(World& world, GameRoot& root);
+    // `step` replaces the virtual clock's frame (see ScriptGestures); a window passes its own.
+    GameDriver(World& world, GameRoot& root, std::function<void()> step = {});
 
     World& GetWorld() { return world; }
     GameRoot& Root() { return root; }

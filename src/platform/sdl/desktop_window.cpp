@@ -229,6 +229,7 @@ void DesktopWindow::UseAssets(const RenderAssets& assets) {
     impl->scene.reset();
     impl->scene.emplace(impl->renderer, assets, SDL_GetWindowPixelFormat(impl->window));
     impl->scene->SetPrefetchCovered(true);
+    impl->scene->SetTexturesSizedToView(true);
 }
 
 void DesktopWindow::PumpEvents(World& world) {

@@ -62,6 +62,22 @@ RgbaImage OffscreenRenderer::ReadPixels() const {
     return impl->scene->ReadPixels();
 }
 
+bool OffscreenRenderer::WritePng(const std::string& path) const {
+    if (!IsReady()) {
+        Log::Error("png: no picture to write to {}", path);
+        return false;
+    }
+    SDL_Surface* surface = impl->surface;
+    // The software renderer queues its draws; they land in the surface on a flush.
+    SDL_RenderFlush(impl->renderer);
+    if (surface->pitch != surface->w * 4 || SDL_MUSTLOCK(surface)) return ReadPixels().WritePng(path);
+    return RgbaImage::WritePng(path, surface->w, surface->h, static_cast<const uint8_t*>(surface->pixels));
+}
+
+int OffscreenRenderer::Width() const { return impl->surface ? impl->surface->w : 0; }
+
+int OffscreenRenderer::Height() const { return impl->surface ? impl->surface->h : 0; }
+
 int OffscreenRenderer::LastDrawCount() const { return IsReady() ? impl->scene->LastDrawCount() : 0; }
 
 SceneRenderer* OffscreenRenderer::Scene() { return IsReady() ? &*impl->scene : nullptr; }

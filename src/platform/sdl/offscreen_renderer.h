@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/sdl/render_assets.h"
 #include "platform/sdl/rgba_image.h"
@@ -23,6 +24,11 @@ public:
     // Fits the main camera's viewport to the output, then draws the scene.
     void Render(World& world);
     RgbaImage ReadPixels() const;
+    // Writes what was drawn as a PNG straight from the drawing surface, without reading it into a
+    // copy first (what ReadPixels then RgbaImage::WritePng would write). False on failure (logged).
+    bool WritePng(const std::string& path) const;
+    int Width() const;
+    int Height() const;
     // Draw calls of the last Render.
     int LastDrawCount() const;
     // The scene drawing itself, for its switches and counts; null when not ready.

@@ -10,7 +10,7 @@
 
 #include "engine/file_system.h"
 #include "engine/log.h"
-#include "engine/png_encoder.h"
+#include "platform/sdl/png_encoder.h"
 
 namespace snackboard {
 
@@ -52,7 +52,11 @@ bool RgbaImage::WritePng(const std::string& path) const {
         Log::Error("png: no picture to write to {}", path);
         return false;
     }
-    std::string png = PngEncoder::Encode(width, height, pixels.data());
+    return WritePng(path, width, height, pixels.data());
+}
+
+bool RgbaImage::WritePng(const std::string& path, int width, int height, const uint8_t* rgba) {
+    std::string png = PngEncoder::Encode(width, height, rgba);
     if (png.empty()) {
         Log::Error("png: cannot encode a {}x{} picture for {}", width, height, path);
         return false;

@@ -28,6 +28,8 @@ struct RgbaImage {
     // Writes beside the target and renames, so a reader never sees half a file. False on failure
     // (logged).
     bool WritePng(const std::string& path) const;
+    // The same for pixels held elsewhere: width × height × 4 bytes, rows from the top.
+    static bool WritePng(const std::string& path, int width, int height, const uint8_t* rgba);
 };
 
 }  // namespace snackboard

@@ -135,6 +135,9 @@ const CachedTexture* SceneRenderer::ImageTexture(const Image& image) {
 
 size_t SceneRenderer::FindCover(const Camera& camera, const SDL_Rect& clip) {
     if (clip.w <= 0 || clip.h <= 0) return 0;
+    // A cover's picture must be loaded to know it is opaque; everything above it is drawn anyway,
+    // so the workers start on those first and the cover decodes beside them, not before them.
+    size_t prefetchedFrom = items.size();
     for (size_t i = items.size(); i-- > 0;) {
         if (items[i].kind != Kind::Image) continue;
         const auto& image = static_cast<const Image&>(*items[i].component);
@@ -143,6 +146,8 @@ size_t SceneRenderer::FindCover(const Camera& camera, const SDL_Rect& clip) {
         Vec3 scale = owner.LossyScale();
         if (owner.WorldRotation() != 0 || scale.x < 0 || scale.y < 0) continue;
         if (!Covers(Snapped(ScreenBox(image.DrawRect(), camera)), clip)) continue;
+        PrefetchTextures(i + 1, prefetchedFrom);
+        prefetchedFrom = i + 1;
         const CachedTexture* texture = ImageTexture(image);
         if (texture && texture->opaque) return i;
     }
@@ -167,6 +172,15 @@ void SceneRenderer::PrefetchTextures(size_t from, size_t to) {
     }
 }
 
+int SceneRenderer::ShrinkFor(float pixelsPerUnit) {
+    // The art is drawn at its own size at the reference resolution.
+    const float scale = pixelsPerUnit / Camera::kReferencePixelsPerUnit;
+    if (!(scale > 0)) return 1;
+    if (scale <= 0.25f) return 4;
+    if (scale <= 0.5f) return 2;
+    return 1;
+}
+
 void SceneRenderer::Draw(const World& world) {
     drawCount = cachedCount = coveredCount = 0;
     commands.clear();
@@ -181,6 +195,13 @@ void SceneRenderer::Draw(const World& world) {
         SDL_RenderClear(renderer);
         texts.EndFrame();
         return;
+    }
+    if (sizeTexturesToView) {
+        const int shrink = ShrinkFor(camera->PixelsPerUnit());
+        if (shrink != textures.Shrink()) {
+            InvalidateLayerCache();
+            textures.SetShrink(shrink);
+        }
     }
     SDL_Rect clip{static_cast<int>(std::floor(camera->viewportOrigin.x)),
                   static_cast<int>(std::floor(camera->viewportOrigin.y)),
@@ -315,13 +336,13 @@ void SceneRenderer::AddImage(const Image& image, const Camera& camera) {
     if (dst.w < kMinPixels || dst.h < kMinPixels) return;
 
     // DrawRect already narrowed the box by the fill; take the same share of the picture.
-    int shown = static_cast<int>(std::lround(static_cast<float>(texture->width) * image.VisibleFill()));
+    int shown = static_cast<int>(std::lround(static_cast<float>(texture->textureWidth) * image.VisibleFill()));
     const GameObject& owner = image.gameObject();
     Vec3 scale = owner.LossyScale();
     Command c;
     c.texture = texture->texture;
     c.serial = texture->serial;
-    c.src = {0, 0, std::clamp(shown, 1, texture->width), texture->height};
+    c.src = {0, 0, std::clamp(shown, 1, texture->textureWidth), texture->textureHeight};
     c.wholeTexture = false;
     c.dst = dst;
     c.angle = -owner.WorldRotation();

@@ -65,6 +65,12 @@ public:
     // and a few finished ones are uploaded each frame, so the frame after a splash does not load
     // them all at once.
     void SetPrefetchCovered(bool on) { prefetchCovered = on; }
+    // On: pictures are uploaded averaged down by 2 (or 4) when the view shows the art at half (or a
+    // quarter of) its size or less, so a small window keeps small textures. Off by default, so
+    // offscreen frames and screenshots are drawn from the full pictures.
+    void SetTexturesSizedToView(bool on) { sizeTexturesToView = on; }
+    // The factor pictures are averaged down by for a view of this many pixels per world unit.
+    static int ShrinkFor(float pixelsPerUnit);
 
 private:
     enum class Kind { Image, Text, Skeleton };
@@ -115,6 +121,7 @@ private:
     int cacheHeight = 0;
     SDL_Rect cacheClip{0, 0, 0, 0};
     bool layerCache = true;
+    bool sizeTexturesToView = false;
     bool prefetchCovered = false;
     int drawCount = 0;
     int cachedCount = 0;

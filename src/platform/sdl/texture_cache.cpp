@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 #include <thread>
+#include <utility>
 
 #include "engine/file_system.h"
 #include "engine/log.h"
@@ -34,7 +36,7 @@ uint64_t NextTextureSerial() {
 }
 
 TextureCache::TextureCache(SDL_Renderer* r, std::string dir) : renderer(r), spritesDir(std::move(dir)) {
-    decoder = std::make_unique<TextureDecoder>(UploadFormats(renderer), DecoderThreads());
+    decoder = std::make_unique<TextureDecoder>(UploadFormats(renderer), DecoderThreads(), shrink);
 }
 
 TextureCache::~TextureCache() {
@@ -44,12 +46,43 @@ TextureCache::~TextureCache() {
     }
 }
 
-const CachedTexture& TextureCache::Upload(const std::string& path, SDL_Surface* surface, const std::string& error) {
+void TextureCache::SetShrink(int factor) {
+    factor = factor >= 4 ? 4 : factor >= 2 ? 2 : 1;
+    if (factor == shrink) return;
+    shrink = factor;
+    decoder = std::make_unique<TextureDecoder>(UploadFormats(renderer), DecoderThreads(), shrink);
+    for (auto& [path, entry] : textures) {
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+    }
+    textures.clear();
+}
+
+const CachedTexture& TextureCache::Upload(const std::string& path, TextureDecoder::Result decoded) {
     CachedTexture entry;
+    SDL_Surface* surface = decoded.surface;
+    int shrunk = decoded.shrink;
+    // Decoded ahead at another size (before the window knew its own): bring it to this one.
+    if (surface && shrunk != shrink) {
+        SDL_Surface* resized = nullptr;
+        if (shrunk < shrink && shrink % shrunk == 0) resized = TextureDecoder::Shrunk(surface, shrink / shrunk);
+        if (!resized && shrunk > 1) {
+            TextureDecoder::Result again = TextureDecoder::Decode(path, UploadFormats(renderer), shrink);
+            resized = again.surface;
+            shrunk = again.shrink;
+        } else if (resized) {
+            shrunk = shrink;
+        }
+        if (resized) {
+            SDL_FreeSurface(surface);
+            surface = resized;
+        }
+    }
     if (surface) {
         entry.texture = SDL_CreateTextureFromSurface(renderer, surface);
-        entry.width = surface->w;
-        entry.height = surface->h;
+        entry.textureWidth = surface->w;
+        entry.textureHeight = surface->h;
+        entry.width = decoded.artWidth > 0 ? decoded.artWidth : surface->w;
+        entry.height = decoded.artHeight > 0 ? decoded.artHeight : surface->h;
         entry.opaque = !SDL_ISPIXELFORMAT_ALPHA(surface->format->format) && surface->format->palette == nullptr;
         entry.serial = NextTextureSerial();
         SDL_FreeSurface(surface);
@@ -57,7 +90,7 @@ const CachedTexture& TextureCache::Upload(const std::string& path, SDL_Surface* 
             Log::Warning("renderer: cannot upload texture {} ({}); it is not drawn", path, SDL_GetError());
         }
     } else {
-        Log::Warning("renderer: cannot load texture \"{}\" ({}); it is not drawn", path, error);
+        Log::Warning("renderer: cannot load texture \"{}\" ({}); it is not drawn", path, decoded.error);
     }
     return textures.insert_or_assign(path, entry).first->second;
 }
@@ -65,7 +98,7 @@ const CachedTexture& TextureCache::Upload(const std::string& path, SDL_Surface* 
 const CachedTexture& TextureCache::ForPath(const std::string& path) {
     if (auto it = textures.find(path); it != textures.end()) return it->second;
     TextureDecoder::Result decoded = decoder->Take(path);
-    return Upload(path, decoded.surface, decoded.error);
+    return Upload(path, std::move(decoded));
 }
 
 std::string TextureCache::PathOf(const std::string& spriteName) const {
@@ -88,7 +121,7 @@ int TextureCache::UploadFinished(int maxCount) {
             if (result.surface) SDL_FreeSurface(result.surface);
             continue;
         }
-        Upload(path, result.surface, result.error);
+        Upload(path, std::move(result));
         ++uploaded;
     }
     return uploaded;

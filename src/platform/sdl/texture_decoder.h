@@ -23,13 +23,18 @@ public:
     struct Result {
         SDL_Surface* surface = nullptr;  // the caller owns it; null when the file did not decode
         std::string error;
+        int shrink = 1;  // the picture's pixels were averaged shrink × shrink into one
+        int artWidth = 0;  // the picture's own size, before any averaging
+        int artHeight = 0;
     };
 
     // The renderer's texture formats, in its order of preference: a picture in none of them is
     // converted here to the one SDL_CreateTextureFromSurface would pick (the first with or
     // without alpha, as the picture has it), so the upload copies without converting and draws
     // exactly as if SDL had converted it. Empty: keep every picture's own format.
-    TextureDecoder(std::vector<uint32_t> uploadFormats, int threads);
+    // shrink: each picture is averaged down by this factor (1, 2 or 4) once decoded, for a window
+    // that shows it at that fraction of its size or less.
+    TextureDecoder(std::vector<uint32_t> uploadFormats, int threads, int shrink = 1);
     ~TextureDecoder();
     TextureDecoder(const TextureDecoder&) = delete;
     TextureDecoder& operator=(const TextureDecoder&) = delete;
@@ -45,18 +50,23 @@ public:
 
     // Starts decoding these files on threads of their own before any renderer exists (while the
     // window opens); the next decoder made takes the pictures over, in the files' own formats.
-    static void Preload(const std::vector<std::string>& paths);
+    static void Preload(const std::vector<std::string>& paths, int shrink = 1);
     // Frees what Preload decoded when no decoder will come to take it.
     static void DropPreloaded();
 
     // Decodes on the calling thread (also what the workers run).
-    static Result Decode(const std::string& path, const std::vector<uint32_t>& uploadFormats);
+    static Result Decode(const std::string& path, const std::vector<uint32_t>& uploadFormats, int shrink = 1);
+    // Averages each factor × factor block of pixels into one (colour weighted by alpha, so clear
+    // pixels do not darken edges); partial blocks at the right and bottom edges average what they
+    // hold. Null when the format is not 3 or 4 bytes a pixel without a palette, or out of memory.
+    static SDL_Surface* Shrunk(SDL_Surface* surface, int factor);
 
 private:
     void Work();
     void WorkUntilStopped();
 
     std::vector<uint32_t> uploadFormats;
+    int shrink = 1;
     mutable std::mutex mutex;
     std::condition_variable wake;      // workers: a path was queued, or stop
     std::condition_variable finished;  // takers: a result arrived

@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "engine/image_codec.h"
-#include "engine/png_encoder.h"
+#include "platform/sdl/png_encoder.h"
 
 namespace snackboard {
 namespace {
 
-std::vector<uint8_t> Pattern(int width, int height, bool translucentCorner) {
+// translucent: a corner pixel is not opaque (the first, or with lastPixel the last).
+std::vector<uint8_t> Pattern(int width, int height, bool translucentCorner, bool lastPixel = false) {
     std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -22,7 +23,7 @@ std::vector<uint8_t> Pattern(int width, int height, bool translucentCorner) {
             p[3] = 255;
         }
     }
-    if (translucentCorner) rgba[3] = 17;
+    if (translucentCorner) rgba[lastPixel ? rgba.size() - 1 : 3] = 17;
     return rgba;
 }
 
@@ -31,15 +32,19 @@ TEST(PngEncoder, RoundTripsEveryPixelInTheSmallestFittingColourType) {
         int width, height;
         bool translucent;
         int level;
+        bool lastPixel = false;
     };
     const std::vector<Case> cases = {
         {1, 1, false, PngEncoder::kDefaultLevel}, {1, 1, true, PngEncoder::kDefaultLevel},
         {3, 5, false, 1},                         {37, 11, true, 12},
         {1080, 64, false, PngEncoder::kDefaultLevel}, {255, 256, true, 0},  // a level out of range is clamped
+        // Tall enough for bands deflated apart; one translucent pixel in the last band makes it all RGBA.
+        {320, 1100, false, PngEncoder::kDefaultLevel}, {320, 1100, true, PngEncoder::kDefaultLevel, true},
+        {7, 1031, true, 9},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + (c.translucent ? " translucent" : ""));
-        std::vector<uint8_t> rgba = Pattern(c.width, c.height, c.translucent);
+        std::vector<uint8_t> rgba = Pattern(c.width, c.height, c.translucent, c.lastPixel);
         std::string png = PngEncoder::Encode(c.width, c.height, rgba.data(), c.level);
         ASSERT_GT(png.size(), 33u);
         EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
