@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <string_view>
 
 #include "engine/json_fields.h"
 
@@ -40,42 +41,35 @@ void AppendString(std::string& out, const std::string& text) {
 std::string SavedGameJson(const SavedInfo& saved) {
     std::string out;
     out.reserve(64 + saved.foodInfo.size() * 112 + saved.checkerInfo.size() * 72);
+    // Each member with the separator and quoted name before it.
+    auto member = [&out](std::string_view lead, int value) {
+        out += lead;
+        AppendInt(out, value);
+    };
     out += "{\"foodInfo\":[";
     for (size_t i = 0; i < saved.foodInfo.size(); ++i) {
         const FoodInfo& f = saved.foodInfo[i];
         if (i) out += ',';
-        out += "{\"type\":";
-        AppendInt(out, f.type);
-        out += ",\"level\":";
-        AppendInt(out, f.level);
-        out += ",\"coins\":";
-        AppendInt(out, f.coins);
-        out += ",\"exp\":";
-        AppendInt(out, f.exp);
+        member("{\"type\":", f.type);
+        member(",\"level\":", f.level);
+        member(",\"coins\":", f.coins);
+        member(",\"exp\":", f.exp);
         out += ",\"name\":";
         AppendString(out, f.name);
-        out += ",\"row\":";
-        AppendInt(out, f.row);
-        out += ",\"col\":";
-        AppendInt(out, f.col);
-        out += ",\"chewNum\":";
-        AppendInt(out, f.chewNum);
-        out += ",\"chewType\":";
-        AppendInt(out, f.chewType);
+        member(",\"row\":", f.row);
+        member(",\"col\":", f.col);
+        member(",\"chewNum\":", f.chewNum);
+        member(",\"chewType\":", f.chewType);
         out += '}';
     }
     out += "],\"checkerInfo\":[";
     for (size_t i = 0; i < saved.checkerInfo.size(); ++i) {
         const CheckerInfo& c = saved.checkerInfo[i];
         if (i) out += ',';
-        out += "{\"isLocked\":";
-        out += c.isLocked ? "true" : "false";
-        out += ",\"unlockLevel\":";
-        AppendInt(out, c.unlockLevel);
-        out += ",\"unlockCoin\":";
-        AppendInt(out, c.unlockCoin);
-        out += ",\"spawnFoodId\":";
-        AppendInt(out, c.spawnFoodId);
+        out += c.isLocked ? "{\"isLocked\":true" : "{\"isLocked\":false";
+        member(",\"unlockLevel\":", c.unlockLevel);
+        member(",\"unlockCoin\":", c.unlockCoin);
+        member(",\"spawnFoodId\":", c.spawnFoodId);
         out += '}';
     }
     out += "]}";
