@@ -56,7 +56,8 @@ TEST(TextureDecoder, EveryPackagedPictureComesOutAsSdlImageAndTheSameConversionW
                 SDL_FreeSurface(want);
                 want = converted;
             }
-            EXPECT_EQ(SDL_GetPixelFormatName(got.surface->format->format), SDL_GetPixelFormatName(want->format->format));
+            EXPECT_EQ(SDL_GetPixelFormatName(got.surface->format->format),
+                      SDL_GetPixelFormatName(want->format->format));
             EXPECT_EQ(got.surface->w, want->w);
             EXPECT_EQ(got.surface->h, want->h);
             EXPECT_EQ(got.artWidth, want->w);
@@ -115,7 +116,8 @@ TEST(TextureDecoder, ShrinkingAveragesBlocksWeightingColourByAlpha) {
         {"RGBA, two rows, half clear", SDL_PIXELFORMAT_RGBA32, 2, 2, 2,
          {255, 0, 0, 255, 0, 0, 255, 0, 255, 0, 0, 255, 0, 0, 255, 0}, 1, 1, {255, 0, 0, 128}},
         {"RGBA, two rows, opaque", SDL_PIXELFORMAT_RGBA32, 4, 2, 2,
-         {0, 0, 0, 255, 4, 4, 4, 255, 9, 9, 9, 255, 9, 9, 9, 255, 8, 8, 8, 255, 12, 12, 12, 255, 9, 9, 9, 255, 9, 9, 9, 255},
+         {0, 0, 0, 255, 4, 4, 4, 255, 9, 9, 9, 255, 9, 9, 9, 255,
+          8, 8, 8, 255, 12, 12, 12, 255, 9, 9, 9, 255, 9, 9, 9, 255},
          2, 1, {6, 6, 6, 255, 9, 9, 9, 255}},
         // Odd sizes: the last column and row average what they hold.
         {"RGB, three by three", SDL_PIXELFORMAT_RGB24, 3, 3, 2,
