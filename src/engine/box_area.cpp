@@ -52,8 +52,6 @@ Rect BoxArea::WorldRect() const {
     return {cx - w / 2, cy - h / 2, w, h};
 }
 
-bool BoxArea::IsInPlay() const { return physics && IsActiveAndEnabled(); }
-
 bool BoxArea::IsTouching(const BoxArea& other) const {
     return physics && physics->IsTouching(*this, other);
 }

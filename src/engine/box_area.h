@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/component.h"
+#include "engine/game_object.h"
 #include "engine/layer_mask.h"
 #include "engine/math_types.h"
 
@@ -32,7 +33,7 @@ public:
     Rect WorldRect() const;
     bool ContainsPoint(Vec2 worldPoint) const { return WorldRect().Contains(worldPoint); }
     // In the physics world right now: registered, enabled, alive and on an active object.
-    bool IsInPlay() const;
+    bool IsInPlay() const { return physics && IsActiveAndEnabled(); }  // asked of every area every step
     // Contact as of the last physics step.
     bool IsTouching(const BoxArea& other) const;
 

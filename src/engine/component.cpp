@@ -13,10 +13,6 @@ Component::~Component() = default;
 
 World& Component::GetWorld() const { return owner->GetWorld(); }
 
-bool Component::IsActiveAndEnabled() const {
-    return enabled && IsAlive() && owner && owner->ActiveInHierarchy() && !owner->IsTemplate();
-}
-
 bool Component::HandleMessage(const std::string&, const std::string&) { return false; }
 
 RoutineHandle Component::StartRoutine(Routine routine) {

@@ -25,7 +25,8 @@ public:
     GameObject* Owner() const { return owner; }
     GameObject& gameObject() const { return *owner; }
     World& GetWorld() const;
-    bool IsActiveAndEnabled() const;
+    // Defined in game_object.h, inline: asked of every area and updater every frame.
+    inline bool IsActiveAndEnabled() const;
 
     bool enabled = true;
 

@@ -176,4 +176,8 @@ private:
     mutable uint64_t poseStamp = 0;  // counts recomputations of pose
 };
 
+inline bool Component::IsActiveAndEnabled() const {
+    return enabled && IsAlive() && owner && owner->ActiveInHierarchy() && !owner->IsTemplate();
+}
+
 }  // namespace snackboard

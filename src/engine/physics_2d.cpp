@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "engine/box_area.h"
 #include "engine/game_object.h"
@@ -92,19 +93,29 @@ void Physics2D::Step(float) {
     // its rectangle, and only pairs with a changed box (moved, resized, or joining or leaving
     // play) are looked at again. The contacts are the same set a full sweep would find.
     const bool incremental = lastLiveValid;
-    live.clear();
     changed.clear();
+    // While the areas in play are the last step's, their entries are updated in place; from the
+    // first one that joins or leaves play on, a new list is built.
+    bool rebuilt = !incremental;
+    live.clear();
     size_t k = 0;
+    auto startNewList = [&](size_t keep) {
+        rebuilt = true;
+        live.assign(lastLive.begin(), lastLive.begin() + static_cast<std::ptrdiff_t>(keep));
+    };
     for (const BoxArea* area : areas) {
         // Both lists follow registration order, and no area joined or left since the last step.
-        const LiveArea* before = incremental && k < lastLive.size() && lastLive[k].area == area ? &lastLive[k++] : nullptr;
+        LiveArea* before = incremental && k < lastLive.size() && lastLive[k].area == area ? &lastLive[k++] : nullptr;
         if (!area->IsInPlay()) {
-            if (before) changed.push_back(area);  // left play: its contacts go
+            if (before) {
+                changed.push_back(area);  // left play: its contacts go
+                if (!rebuilt) startNewList(k - 1);
+            }
             continue;
         }
         const uint64_t stamp = area->Owner()->WorldPoseStamp();
-        Rect rect;
         bool same = false;
+        Rect rect;
         if (before && before->poseStamp == stamp && before->size == area->size && before->offset == area->offset) {
             rect = before->rect;
             same = true;
@@ -112,10 +123,15 @@ void Physics2D::Step(float) {
             rect = area->WorldRect();
             same = before && SameRect(rect, before->rect);
         }
-        live.push_back({area, stamp, area->size, area->offset, rect, !same});
         if (!same) changed.push_back(area);
+        if (!rebuilt && before) {
+            *before = {area, stamp, area->size, area->offset, rect, !same};
+            continue;
+        }
+        if (!rebuilt) startNewList(k);
+        live.push_back({area, stamp, area->size, area->offset, rect, !same});
     }
-    lastLive.swap(live);
+    if (rebuilt) lastLive.swap(live);
     lastLiveValid = true;
     if (!incremental) {
         SweepAll();
@@ -125,6 +141,7 @@ void Physics2D::Step(float) {
 
     auto isChanged = [&](const BoxArea* area) { return std::find(changed.begin(), changed.end(), area) != changed.end(); };
     std::erase_if(contacts, [&](const Contact& c) { return isChanged(c.first) || isChanged(c.second); });
+    const size_t kept = contacts.size();
     for (size_t i = 0; i < lastLive.size(); ++i) {
         const LiveArea& a = lastLive[i];
         if (!a.changed || std::isnan(a.rect.x)) continue;  // a NaN edge touches nothing
@@ -134,7 +151,10 @@ void Physics2D::Step(float) {
             if (Overlaps(a.rect, b.rect)) contacts.push_back(MakeContact(a.area, b.area));
         }
     }
-    std::sort(contacts.begin(), contacts.end(), ContactLess);
+    // The kept contacts are still in order: sort the new ones and merge.
+    const auto firstNew = contacts.begin() + static_cast<std::ptrdiff_t>(kept);
+    std::sort(firstNew, contacts.end(), ContactLess);
+    std::inplace_merge(contacts.begin(), firstNew, contacts.end(), ContactLess);
 }
 
 void Physics2D::SweepAll() {

@@ -153,13 +153,16 @@ void RoutineScheduler::StopAllOf(const Object* owner) {
 void RoutineScheduler::Tick() {
     const size_t count = entries.size();
     for (size_t i = 0; i < count && i < entries.size(); ++i) {
-        std::shared_ptr<RoutineState> state = entries[i];
-        if (state->done) continue;
-        if (state->stopped || !state->ownerLife || !*state->ownerLife) {
-            Kill(*state);
+        // Entries leave the list only below, so the state outlives the checks; a resumed routine
+        // may start others and move the list, so a resume holds its own reference.
+        RoutineState& waiting = *entries[i];
+        if (waiting.done) continue;
+        if (waiting.stopped || !waiting.ownerLife || !*waiting.ownerLife) {
+            Kill(waiting);
             continue;
         }
-        if (state->ready && state->ready()) {
+        if (waiting.ready && waiting.ready()) {
+            std::shared_ptr<RoutineState> state = entries[i];
             state->ready = nullptr;
             Resume(state);
         }

@@ -107,7 +107,9 @@ void TweenManager::Advance(float deltaTime) {
     double dt = std::isfinite(deltaTime) ? std::max(0.0f, deltaTime) : 0.0f;
     const size_t count = tweens.size();
     for (size_t i = 0; i < count; ++i) {
-        std::shared_ptr<Tween> tween = tweens[i];  // a callback may kill everything
+        // Tweens leave the list only after this loop (a callback that kills everything only
+        // abandons them), so the tween outlives its step even if a callback moves the list.
+        Tween* tween = tweens[i].get();
         if (tween->IsNested() || tween->IsFinished()) continue;
         try {
             tween->Step(dt);
