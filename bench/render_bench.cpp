@@ -151,14 +151,20 @@ void BM_DecodeFullScreenPicture(benchmark::State& state) {
     Log::SetQuiet(true);
     SdlLibraries libraries;
     const std::vector<uint32_t> formats = {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_RGB888};
-    const std::string path = FileSystem::Join(kAssets, state.range(0) == 0 ? "sprites/background.png" : "sprites/verify_dim.png");
+    const std::string path =
+        FileSystem::Join(kAssets, state.range(0) == 0 ? "sprites/background.png" : "sprites/verify_dim.png");
     for (auto _ : state) {
         TextureDecoder::Result result = TextureDecoder::Decode(path, formats, static_cast<int>(state.range(1)));
         if (!result.surface) state.SkipWithError("the picture did not decode");
         SDL_FreeSurface(result.surface);
     }
 }
-BENCHMARK(BM_DecodeFullScreenPicture)->ArgNames({"translucent", "shrink"})->Args({0, 1})->Args({1, 1})->Args({0, 2})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeFullScreenPicture)
+    ->ArgNames({"translucent", "shrink"})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({0, 2})
+    ->Unit(benchmark::kMillisecond);
 
 // The PNG encoding alone, of a frame of the game.
 void BM_WritePng1080x1920(benchmark::State& state) {

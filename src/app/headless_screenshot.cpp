@@ -33,8 +33,8 @@ int RunHeadlessScreenshot(const RunOptions& options, std::ostream& out) {
         Log::Error("screenshot: could not write {}", options.screenshotPath);
         return 1;
     }
-    out << "screenshot: " << options.screenshotPath << " (" << renderer.Width() << "x" << renderer.Height() << ", frame "
-        << frames << ", " << world.time.now << " s)\n";
+    out << "screenshot: " << options.screenshotPath << " (" << renderer.Width() << "x" << renderer.Height()
+        << ", frame " << frames << ", " << world.time.now << " s)\n";
     return 0;
 }
 

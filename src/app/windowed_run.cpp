@@ -65,7 +65,8 @@ struct WindowClosed {};
 
 // The simulator's bot plays in the window through the same input queue as a finger, one window
 // frame per gesture frame, until the window closes: long runs of real play for measuring.
-void PlayBot(const std::string& name, Bot& bot, World& world, GameRoot& root, uint64_t seed, const std::function<bool()>& frame) {
+void PlayBot(const std::string& name, Bot& bot, World& world, GameRoot& root, uint64_t seed,
+             const std::function<bool()>& frame) {
     Log::Info("window: the {} bot plays", name);
     RandomSource random(seed * 0x9E3779B97F4A7C15ull + 17);
     GameDriver driver(world, root, [&frame] {

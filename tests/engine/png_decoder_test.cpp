@@ -15,7 +15,9 @@
 namespace snackboard {
 namespace {
 
-void Append(void* context, void* data, int size) { static_cast<std::string*>(context)->append(static_cast<char*>(data), size); }
+void Append(void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<char*>(data), size);
+}
 
 // The decoder's pixels as RGBA, for comparing with the general decoder.
 std::vector<unsigned char> DecodeRgba(const std::string& file, PngDecoder& png) {
@@ -122,7 +124,8 @@ std::string HandMade(int w, int h, int depth, int colour, int interlace, const s
 
 TEST(PngDecoder, WhatItDoesNotTakeOrWhatIsBrokenIsRefusedWithAReason) {
     // Two RGB rows of two pixels: filter None, then Up.
-    const std::string rows = std::string("\0\x10\x20\x30\x40\x50\x60", 7) + std::string("\x02\x01\x01\x01\x01\x01\x01", 7);
+    const std::string rows =
+        std::string("\0\x10\x20\x30\x40\x50\x60", 7) + std::string("\x02\x01\x01\x01\x01\x01\x01", 7);
     const std::string good = HandMade(2, 2, 8, 2, 0, rows);
     {
         PngDecoder png;

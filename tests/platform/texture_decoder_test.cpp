@@ -18,6 +18,7 @@
 #include "platform/sdl/offscreen_renderer.h"
 #include "platform/sdl/scene_renderer.h"
 #include "platform/sdl/sdl_libraries.h"
+#include "platform/sdl/texture_cache.h"
 #include "support/test_world.h"
 
 namespace snackboard {
@@ -55,7 +56,8 @@ TEST(TextureDecoder, EveryPackagedPictureComesOutAsSdlImageAndTheSameConversionW
                 SDL_FreeSurface(want);
                 want = converted;
             }
-            EXPECT_EQ(SDL_GetPixelFormatName(got.surface->format->format), SDL_GetPixelFormatName(want->format->format));
+            EXPECT_EQ(SDL_GetPixelFormatName(got.surface->format->format),
+                      SDL_GetPixelFormatName(want->format->format));
             EXPECT_EQ(got.surface->w, want->w);
             EXPECT_EQ(got.surface->h, want->h);
             EXPECT_EQ(got.artWidth, want->w);
@@ -114,7 +116,8 @@ TEST(TextureDecoder, ShrinkingAveragesBlocksWeightingColourByAlpha) {
         {"RGBA, two rows, half clear", SDL_PIXELFORMAT_RGBA32, 2, 2, 2,
          {255, 0, 0, 255, 0, 0, 255, 0, 255, 0, 0, 255, 0, 0, 255, 0}, 1, 1, {255, 0, 0, 128}},
         {"RGBA, two rows, opaque", SDL_PIXELFORMAT_RGBA32, 4, 2, 2,
-         {0, 0, 0, 255, 4, 4, 4, 255, 9, 9, 9, 255, 9, 9, 9, 255, 8, 8, 8, 255, 12, 12, 12, 255, 9, 9, 9, 255, 9, 9, 9, 255},
+         {0, 0, 0, 255, 4, 4, 4, 255, 9, 9, 9, 255, 9, 9, 9, 255,
+          8, 8, 8, 255, 12, 12, 12, 255, 9, 9, 9, 255, 9, 9, 9, 255},
          2, 1, {6, 6, 6, 255, 9, 9, 9, 255}},
         // Odd sizes: the last column and row average what they hold.
         {"RGB, three by three", SDL_PIXELFORMAT_RGB24, 3, 3, 2,
@@ -183,6 +186,36 @@ TEST(TextureDecoder, AViewAtHalfTheArtSizeOrLessGetsTexturesAveragedDown) {
     double difference = 0;
     for (size_t i = 0; i < full.pixels.size(); ++i) difference += std::abs(full.pixels[i] - small.pixels[i]);
     EXPECT_LT(difference / static_cast<double>(full.pixels.size()), 4.0) << "mean difference per channel";
+    Log::SetQuiet(false);
+}
+
+TEST(TextureDecoder, PicturesDecodedAheadAtAnotherSizeAreBroughtToTheCachesOwn) {
+    Log::SetQuiet(true);
+    const std::string background = kSprites + "/background.png";
+    struct Case {
+        int preloadShrink;
+        int cacheShrink;
+        int textureWidth;
+    };
+    // Decoded small for a window that came up large, decoded large for one that came up small,
+    // and decoded at the size that was then wanted.
+    for (const Case& c : std::vector<Case>{{2, 1, 1080}, {1, 2, 540}, {2, 2, 540}, {1, 4, 270}, {4, 2, 540}}) {
+        TextureDecoder::Preload({background}, c.preloadShrink);
+        OffscreenRenderer renderer(54, 96, {kSprites, ""});
+        TextureCache& textures = renderer.Scene()->Textures();
+        textures.SetShrink(c.cacheShrink);
+        const CachedTexture& texture = textures.ForPath(background);
+        EXPECT_EQ(texture.textureWidth, c.textureWidth) << c.preloadShrink << " for " << c.cacheShrink;
+        EXPECT_EQ(texture.width, 1080);
+        EXPECT_EQ(texture.height, 1920);
+    }
+    // A change of size drops what was uploaded; the next use loads at the new size.
+    OffscreenRenderer renderer(54, 96, {kSprites, ""});
+    TextureCache& textures = renderer.Scene()->Textures();
+    EXPECT_EQ(textures.ForPath(background).textureWidth, 1080);
+    textures.SetShrink(2);
+    EXPECT_FALSE(textures.Has(background));
+    EXPECT_EQ(textures.ForPath(background).textureWidth, 540);
     Log::SetQuiet(false);
 }
 

@@ -50,7 +50,8 @@ void TextureCache::SetShrink(int factor) {
     factor = factor >= 4 ? 4 : factor >= 2 ? 2 : 1;
     if (factor == shrink) return;
     shrink = factor;
-    decoder = std::make_unique<TextureDecoder>(UploadFormats(renderer), DecoderThreads(), shrink);
+    // Pictures decoded ahead at the old size are brought to the new one when uploaded.
+    decoder->SetShrink(shrink);
     for (auto& [path, entry] : textures) {
         if (entry.texture) SDL_DestroyTexture(entry.texture);
     }

@@ -290,6 +290,11 @@ TextureDecoder::Result TextureDecoder::Decode(const std::string& path, const std
     return result;
 }
 
+void TextureDecoder::SetShrink(int factor) {
+    std::lock_guard lock(mutex);
+    shrink = factor;
+}
+
 void TextureDecoder::Request(const std::string& path) {
     {
         std::lock_guard lock(mutex);
@@ -306,6 +311,7 @@ bool TextureDecoder::IsKnown(const std::string& path) const {
 }
 
 TextureDecoder::Result TextureDecoder::Take(const std::string& path) {
+    int factor = 1;
     {
         std::unique_lock lock(mutex);
         if (auto early = preloaded.find(path); early != preloaded.end()) {
@@ -325,8 +331,9 @@ TextureDecoder::Result TextureDecoder::Take(const std::string& path) {
             done.erase(it);
             return result;
         }
+        factor = shrink;
     }
-    return Decode(path, uploadFormats, shrink);
+    return Decode(path, uploadFormats, factor);
 }
 
 bool TextureDecoder::TakeAnyDone(std::string& path, Result& result) {
@@ -355,14 +362,16 @@ void TextureDecoder::Work() {
 void TextureDecoder::WorkUntilStopped() {
     for (;;) {
         std::string path;
+        int factor = 1;
         {
             std::unique_lock lock(mutex);
             wake.wait(lock, [&] { return stopping || !queue.empty(); });
             if (stopping) return;
             path = std::move(queue.front());
             queue.pop_front();
+            factor = shrink;
         }
-        Result result = Decode(path, uploadFormats, shrink);
+        Result result = Decode(path, uploadFormats, factor);
         {
             std::lock_guard lock(mutex);
             inFlight.erase(path);

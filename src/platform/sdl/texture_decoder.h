@@ -39,6 +39,10 @@ public:
     TextureDecoder(const TextureDecoder&) = delete;
     TextureDecoder& operator=(const TextureDecoder&) = delete;
 
+    // The factor for decodes that start from now on; pictures decoded before keep theirs (their
+    // Result says which).
+    void SetShrink(int factor);
+
     // Queues the file unless it is queued, decoding or done already.
     void Request(const std::string& path);
     bool IsKnown(const std::string& path) const;
