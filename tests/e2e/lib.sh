@@ -66,6 +66,9 @@ wait_window() {
     fi
     sleep 0.1
   done
+  # What the game said, so a starved or stuck start can be told apart from a broken one.
+  if [ -n "${GAME_PID:-}" ] && ! kill -0 "$GAME_PID" 2>/dev/null; then echo "the game has exited"; fi
+  [ -f "$WORK/game.log" ] && tail -n 20 "$WORK/game.log"
   fail "the game window did not appear"
 }
 
