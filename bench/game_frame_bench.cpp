@@ -30,10 +30,11 @@ bool RunToPlay(GameSession& session, double extraSeconds) {
     return true;
 }
 
-// One game minute a round (3,600 frames at 60 fps); reports game seconds per wall second.
-void BM_GameMinute(benchmark::State& state) {
+// Runs `measure` on a game at play, in a folder of its own removed afterwards.
+template <typename Measure>
+void AtPlay(benchmark::State& state, const char* folder, Measure measure) {
     Log::SetQuiet(true);
-    auto dir = std::filesystem::temp_directory_path() / "snackboard-game-frame-bench";
+    auto dir = std::filesystem::temp_directory_path() / folder;
     std::filesystem::remove_all(dir);
     {
         GameSession session(Options(dir));
@@ -41,32 +42,28 @@ void BM_GameMinute(benchmark::State& state) {
             state.SkipWithError("the game did not reach the board");
             return;
         }
-        World& world = session.GetWorld();
+        measure(session.GetWorld());
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// One game minute a round (3,600 frames at 60 fps); reports game seconds per wall second.
+void BM_GameMinute(benchmark::State& state) {
+    AtPlay(state, "snackboard-game-frame-bench", [&](World& world) {
         for (auto _ : state) world.StepFrames(3600);
         state.counters["game_s_per_wall_s"] = benchmark::Counter(60.0 * static_cast<double>(state.iterations()),
                                                                  benchmark::Counter::kIsRate);
         state.counters["components"] = static_cast<double>(world.ComponentCount());
-    }
-    std::filesystem::remove_all(dir);
+    });
 }
 BENCHMARK(BM_GameMinute)->Unit(benchmark::kMillisecond);
 
 // A single frame of the same game, for the per-frame cost.
 void BM_GameFrame(benchmark::State& state) {
-    Log::SetQuiet(true);
-    auto dir = std::filesystem::temp_directory_path() / "snackboard-game-frame-bench-1";
-    std::filesystem::remove_all(dir);
-    {
-        GameSession session(Options(dir));
-        if (!RunToPlay(session, 10)) {
-            state.SkipWithError("the game did not reach the board");
-            return;
-        }
-        World& world = session.GetWorld();
+    AtPlay(state, "snackboard-game-frame-bench-1", [&](World& world) {
         for (auto _ : state) world.Step(1.0 / 60.0);
         state.SetItemsProcessed(state.iterations());
-    }
-    std::filesystem::remove_all(dir);
+    });
 }
 BENCHMARK(BM_GameFrame);
 

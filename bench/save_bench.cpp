@@ -12,6 +12,7 @@
 #include "app/game_session.h"
 #include "core/game_root.h"
 #include "engine/log.h"
+#include "pieces/food_item.h"
 
 namespace snackboard {
 namespace {
@@ -68,8 +69,10 @@ struct FullBoard {
     bool ready = false;
 };
 
-// The frame's share: building the text and handing it to the writer thread, saves back to back.
-void BM_SaveGameStateOnTheFrame(benchmark::State& state) {
+// Saves back to back on a full board, each after one piece's coins changed: a save of an
+// unchanged board reuses the last text, which is not what these measure. `untilDurable` also
+// waits for the file to be synced and renamed in place.
+void MeasureSaves(benchmark::State& state, bool untilDurable, const std::string& prefix) {
     Log::SetQuiet(true);
     BenchFolder folder;
     FullBoard board(folder.path);
@@ -77,36 +80,26 @@ void BM_SaveGameStateOnTheFrame(benchmark::State& state) {
         state.SkipWithError("the game did not start");
         return;
     }
+    FoodItem* piece = board.root->foodItems[0][0].Get();
     std::vector<double> micros;
     for (auto _ : state) {
+        piece->info.coins ^= 1;
         auto start = std::chrono::steady_clock::now();
         board.root->SaveGameState();
+        if (untilDurable && !board.root->FlushSavedGame()) state.SkipWithError("write failed");
         micros.push_back(Since(start));
     }
     board.root->FlushSavedGame();
     state.counters["bytes"] = static_cast<double>(board.root->LastSavedText().size());
-    ReportPercentiles(state, micros, "frame_");
+    ReportPercentiles(state, micros, prefix);
 }
+
+// The frame's share: building the text and handing it to the writer thread.
+void BM_SaveGameStateOnTheFrame(benchmark::State& state) { MeasureSaves(state, false, "frame_"); }
 BENCHMARK(BM_SaveGameStateOnTheFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
-// From the call on the frame until the file is synced and renamed in place, one save at a time.
-void BM_SaveGameStateUntilDurable(benchmark::State& state) {
-    Log::SetQuiet(true);
-    BenchFolder folder;
-    FullBoard board(folder.path);
-    if (!board.ready) {
-        state.SkipWithError("the game did not start");
-        return;
-    }
-    std::vector<double> micros;
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        board.root->SaveGameState();
-        if (!board.root->FlushSavedGame()) state.SkipWithError("write failed");
-        micros.push_back(Since(start));
-    }
-    ReportPercentiles(state, micros, "durable_");
-}
+// From the call on the frame until the file is durable, one save at a time.
+void BM_SaveGameStateUntilDurable(benchmark::State& state) { MeasureSaves(state, true, "durable_"); }
 BENCHMARK(BM_SaveGameStateUntilDurable)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace

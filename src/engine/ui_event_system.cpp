@@ -32,15 +32,6 @@ bool IsRaycastHit(const Component& c, Vec2 point) {
     return false;
 }
 
-// The object's place among its siblings (or the world's roots).
-size_t SiblingIndex(const GameObject& object, const World& world) {
-    const auto& list = object.Parent() ? object.Parent()->Children() : world.Roots();
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (list[i].get() == &object) return i;
-    }
-    return list.size();
-}
-
 size_t ComponentIndex(const Component& c) {
     const auto& list = c.Owner()->Components();
     for (size_t i = 0; i < list.size(); ++i) {
@@ -51,7 +42,7 @@ size_t ComponentIndex(const Component& c) {
 
 // True when a comes after b in drawing order within one sorting order: the scene's pre-order,
 // an object's components in their order before its children's.
-bool LaterInTree(const Component& a, const Component& b, const World& world) {
+bool LaterInTree(const Component& a, const Component& b) {
     std::vector<const GameObject*> pathA;
     std::vector<const GameObject*> pathB;
     for (const GameObject* o = a.Owner(); o; o = o->Parent()) pathA.push_back(o);
@@ -65,7 +56,7 @@ bool LaterInTree(const Component& a, const Component& b, const World& world) {
     if (ia == pathA.rend() && ib == pathB.rend()) return ComponentIndex(a) > ComponentIndex(b);
     if (ia == pathA.rend()) return false;  // a's object holds b's: b comes later
     if (ib == pathB.rend()) return true;
-    return SiblingIndex(**ia, world) > SiblingIndex(**ib, world);
+    return (*ia)->SiblingIndex() > (*ib)->SiblingIndex();
 }
 
 Button* EnabledButtonOn(const GameObject& object) {
@@ -96,7 +87,7 @@ Button* UiEventSystem::ButtonAt(Vec2 worldPoint) const {
     for (const Component* c : world.RaycastCandidates()) {
         if (!IsRaycastHit(*c, worldPoint)) continue;
         const int order = c->Owner()->EffectiveSortingOrder();
-        if (!top || order > topOrder || (order == topOrder && LaterInTree(*c, *top, world))) {
+        if (!top || order > topOrder || (order == topOrder && LaterInTree(*c, *top))) {
             top = c;
             topOrder = order;
         }
