@@ -94,23 +94,13 @@ void Physics2D::Step(float) {
     // play) are looked at again. The contacts are the same set a full sweep would find.
     const bool incremental = lastLiveValid;
     changed.clear();
-    // While the areas in play are the last step's, their entries are updated in place; from the
-    // first one that joins or leaves play on, a new list is built.
-    bool rebuilt = !incremental;
     live.clear();
     size_t k = 0;
-    auto startNewList = [&](size_t keep) {
-        rebuilt = true;
-        live.assign(lastLive.begin(), lastLive.begin() + static_cast<std::ptrdiff_t>(keep));
-    };
     for (const BoxArea* area : areas) {
         // Both lists follow registration order, and no area joined or left since the last step.
-        LiveArea* before = incremental && k < lastLive.size() && lastLive[k].area == area ? &lastLive[k++] : nullptr;
+        const LiveArea* before = incremental && k < lastLive.size() && lastLive[k].area == area ? &lastLive[k++] : nullptr;
         if (!area->IsInPlay()) {
-            if (before) {
-                changed.push_back(area);  // left play: its contacts go
-                if (!rebuilt) startNewList(k - 1);
-            }
+            if (before) changed.push_back(area);  // left play: its contacts go
             continue;
         }
         const uint64_t stamp = area->Owner()->WorldPoseStamp();
@@ -124,14 +114,9 @@ void Physics2D::Step(float) {
             same = before && SameRect(rect, before->rect);
         }
         if (!same) changed.push_back(area);
-        if (!rebuilt && before) {
-            *before = {area, stamp, area->size, area->offset, rect, !same};
-            continue;
-        }
-        if (!rebuilt) startNewList(k);
         live.push_back({area, stamp, area->size, area->offset, rect, !same});
     }
-    if (rebuilt) lastLive.swap(live);
+    lastLive.swap(live);
     lastLiveValid = true;
     if (!incremental) {
         SweepAll();
