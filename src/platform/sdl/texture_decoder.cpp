@@ -1,8 +1,7 @@
-// Worker threads pulling PNG paths off one queue; SDL_image decodes, SDL converts to the upload format.
+// Worker threads pulling PNG paths off one queue; our decoder (SDL_image for other layouts) reads, SDL converts.
 #include "platform/sdl/texture_decoder.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <chrono>
@@ -11,6 +10,7 @@
 
 #include "engine/file_system.h"
 #include "engine/png_decoder.h"
+#include "platform/sdl/image_library.h"
 
 namespace snackboard {
 
@@ -101,8 +101,10 @@ SDL_Surface* Load(const std::string& path, PngDecoder& png, std::string& error) 
         if (view) return view;
     }
     SDL_RWops* memory = SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size()));
-    SDL_Surface* loaded = memory ? IMG_Load_RW(memory, 1) : nullptr;
-    if (!loaded) error = IMG_GetError();
+    const ImageLibrary* image = ImageLibrary::Get();
+    SDL_Surface* loaded = memory && image ? image->loadRw(memory, 1) : nullptr;
+    if (!loaded) error = image ? SDL_GetError() : "no SDL_image to read this layout";
+    if (memory && !image) SDL_RWclose(memory);
     return loaded;
 }
 
