@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <system_error>
+#include <vector>
 
 #include "engine/file_system.h"
 #include "engine/json_fields.h"
@@ -266,6 +267,7 @@ using RigFuture = std::shared_future<std::shared_ptr<const SkeletonData>>;
 struct Preloads {
     std::mutex mutex;
     std::map<std::string, RigFuture> pending;
+    std::vector<std::future<void>> readers;  // waited for at exit
 };
 
 Preloads& PreloadedRigs() {
@@ -287,15 +289,26 @@ std::shared_ptr<const SkeletonData> ReadAndParse(const std::string& path) {
 void SkeletonData::Preload(const std::vector<std::string>& paths) {
     Preloads& preloads = PreloadedRigs();
     std::lock_guard lock(preloads.mutex);
+    using Promise = std::promise<std::shared_ptr<const SkeletonData>>;
+    auto promises = std::make_shared<std::vector<std::pair<std::string, Promise>>>();
     for (const std::string& path : paths) {
-        if (preloads.pending.count(path)) continue;
-        try {
-            preloads.pending[path] = std::async(std::launch::async, [path] { return ReadAndParse(path); }).share();
-        } catch (const std::system_error& e) {
-            // No thread to spare: Load parses it then.
-            Log::Debug("rig {}: not read ahead ({})", path, e.what());
-        }
+        bool listed = std::any_of(promises->begin(), promises->end(), [&](const auto& p) { return p.first == path; });
+        if (!listed && !preloads.pending.count(path)) promises->emplace_back(path, Promise());
     }
+    if (promises->empty()) return;
+    std::vector<RigFuture> futures;
+    for (auto& entry : *promises) futures.push_back(entry.second.get_future().share());
+    // One thread reads them all in turn: nothing needs a rig before the scene is built, and a
+    // thread per rig would crowd the main thread while it opens the window.
+    try {
+        preloads.readers.push_back(std::async(std::launch::async, [promises] {
+            for (auto& [path, promise] : *promises) promise.set_value(ReadAndParse(path));
+        }));
+    } catch (const std::system_error& e) {
+        Log::Debug("rigs: not read ahead ({})", e.what());
+        return;  // Load parses each then
+    }
+    for (size_t i = 0; i < futures.size(); ++i) preloads.pending[(*promises)[i].first] = futures[i];
 }
 
 std::shared_ptr<const SkeletonData> SkeletonData::Load(const std::string& path) {

@@ -19,6 +19,7 @@ namespace {
 struct Preloads {
     std::mutex mutex;
     std::map<std::string, std::shared_future<TextureDecoder::Result>> pending;
+    std::vector<std::future<void>> readers;  // waited for at exit
 };
 
 Preloads& EarlyPictures() {
@@ -31,18 +32,24 @@ Preloads& EarlyPictures() {
 void TextureDecoder::Preload(const std::vector<std::string>& paths, int shrink) {
     Preloads& preloads = EarlyPictures();
     std::lock_guard lock(preloads.mutex);
+    auto promises = std::make_shared<std::vector<std::pair<std::string, std::promise<Result>>>>();
     for (const std::string& path : paths) {
-        if (preloads.pending.count(path)) continue;
-        try {
-            preloads.pending[path] = std::async(std::launch::async, [path, shrink] {
-                                         Result result = Decode(path, {}, shrink);
-                                         SDL_TLSCleanup();
-                                         return result;
-                                     }).share();
-        } catch (const std::system_error&) {
-            // No thread to spare: it is decoded when first drawn.
-        }
+        if (!preloads.pending.count(path)) promises->emplace_back(path, std::promise<Result>());
     }
+    if (promises->empty()) return;
+    std::vector<std::shared_future<Result>> futures;
+    for (auto& entry : *promises) futures.push_back(entry.second.get_future().share());
+    // One thread, in the order given: the window's first frame is some 40 ms away, and more
+    // threads would crowd the main thread while it opens the window.
+    try {
+        preloads.readers.push_back(std::async(std::launch::async, [promises, shrink] {
+            for (auto& [path, promise] : *promises) promise.set_value(Decode(path, {}, shrink));
+            SDL_TLSCleanup();
+        }));
+    } catch (const std::system_error&) {
+        return;  // no thread to spare: each is decoded when first drawn
+    }
+    for (size_t i = 0; i < futures.size(); ++i) preloads.pending[(*promises)[i].first] = futures[i];
 }
 
 void TextureDecoder::DropPreloaded() {
