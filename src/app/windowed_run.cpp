@@ -226,8 +226,10 @@ int RunWindowed(const RunOptions& options) {
     // The window comes first so that a failure leaves no session behind holding the store.
     auto window = std::make_unique<DesktopWindow>();
     Folders folders = ResolveFolders(options.folders);
-    // Parsed and decoded on workers while the window and its renderer come up.
-    PreloadGuestRigs(FileSystem::Join(folders.streamingAssetsPath, "rigs"));
+    // Parsed and decoded on workers while the window and its renderer come up: one for the rigs,
+    // one for the pictures. More threads crowd the main thread while SDL opens its video, and the
+    // scene needs no rig for some 40 ms yet (the eight parse in 14 ms on one).
+    PreloadGuestRigs(FileSystem::Join(folders.streamingAssetsPath, "rigs"), 1);
     WindowOptions windowOptions;
     windowOptions.iconPath = FileSystem::Join(folders.streamingAssetsPath, "sprites/icon.png");
     // At the size the window opens with; a window that turns out larger (or HiDPI) decodes again.

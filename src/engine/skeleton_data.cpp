@@ -286,7 +286,7 @@ std::shared_ptr<const SkeletonData> ReadAndParse(const std::string& path) {
 
 }  // namespace
 
-void SkeletonData::Preload(const std::vector<std::string>& paths) {
+void SkeletonData::Preload(const std::vector<std::string>& paths, int threads) {
     Preloads& preloads = PreloadedRigs();
     std::lock_guard lock(preloads.mutex);
     using Promise = std::promise<std::shared_ptr<const SkeletonData>>;
@@ -298,17 +298,24 @@ void SkeletonData::Preload(const std::vector<std::string>& paths) {
     if (promises->empty()) return;
     std::vector<RigFuture> futures;
     for (auto& entry : *promises) futures.push_back(entry.second.get_future().share());
-    // One thread reads them all in turn: nothing needs a rig before the scene is built, and a
-    // thread per rig would crowd the main thread while it opens the window.
-    try {
-        preloads.readers.push_back(std::async(std::launch::async, [promises] {
-            for (auto& [path, promise] : *promises) promise.set_value(ReadAndParse(path));
-        }));
-    } catch (const std::system_error& e) {
-        Log::Debug("rigs: not read ahead ({})", e.what());
-        return;  // Load parses each then
+    const size_t count = promises->size();
+    const size_t readers = std::clamp<size_t>(threads > 0 ? static_cast<size_t>(threads) : count, 1, count);
+    std::vector<bool> started(readers, false);
+    for (size_t reader = 0; reader < readers; ++reader) {
+        try {
+            preloads.readers.push_back(std::async(std::launch::async, [promises, reader, readers] {
+                for (size_t i = reader; i < promises->size(); i += readers) {
+                    (*promises)[i].second.set_value(ReadAndParse((*promises)[i].first));
+                }
+            }));
+            started[reader] = true;
+        } catch (const std::system_error& e) {
+            Log::Debug("rigs: not all read ahead ({})", e.what());  // Load parses the rest then
+        }
     }
-    for (size_t i = 0; i < futures.size(); ++i) preloads.pending[(*promises)[i].first] = futures[i];
+    for (size_t i = 0; i < count; ++i) {
+        if (started[i % readers]) preloads.pending[(*promises)[i].first] = futures[i];
+    }
 }
 
 std::shared_ptr<const SkeletonData> SkeletonData::Load(const std::string& path) {

@@ -1,4 +1,4 @@
-// Rigs read ahead on a worker: the same rig as a direct load, taken once, and bad files still reported.
+// Rigs read ahead on workers: the same rig as a direct load, taken once, and bad files still reported.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -35,7 +35,7 @@ TEST(SkeletonPreload, GivesTheRigALoadWouldAndOnlyOnce) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "tiny.json"));
 }
 
-TEST(SkeletonPreload, EachPathGetsItsOwnRigWhenSeveralAreReadInTurn) {
+TEST(SkeletonPreload, EachPathGetsItsOwnRigWhenWorkersShareTheFiles) {
     testing::TempDir dir;
     std::vector<std::string> paths;
     for (const std::string name : {"bear", "cat", "fox"}) {
@@ -44,7 +44,7 @@ TEST(SkeletonPreload, EachPathGetsItsOwnRigWhenSeveralAreReadInTurn) {
         paths.push_back(dir / (name + ".json"));
         ASSERT_TRUE(FileSystem::WriteFileAtomic(paths.back(), rig).ok);
     }
-    SkeletonData::Preload(paths);
+    SkeletonData::Preload(paths, 2);  // two workers share three files
     // Taken out of order: a rig must not come from its neighbour's slot.
     EXPECT_EQ(SkeletonData::Load(paths[2])->Name(), "fox");
     EXPECT_EQ(SkeletonData::Load(paths[0])->Name(), "bear");
