@@ -115,7 +115,11 @@ Child xvfb;
 std::string display;
 
 bool StartDisplay() {
-    auto child = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "800x1100x24", "-nolisten", "tcp"}, {}, 3);
+    // -noreset: an X server resets itself when its last client leaves, and the next client to
+    // connect waits some 35 ms for that. A player's desktop always has other clients connected;
+    // without it every round but the first would measure the reset too.
+    auto child = Spawn({"Xvfb", "-displayfd", "3", "-noreset", "-screen", "0", "800x1100x24", "-nolisten", "tcp"},
+                       {}, 3);
     if (!child) return false;
     xvfb = *child;
     std::string buffer;

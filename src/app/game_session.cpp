@@ -32,7 +32,7 @@ std::chrono::milliseconds Millis(float seconds) {
 
 }  // namespace
 
-GameSession::GameSession(const RunOptions& options) {
+GameSession::GameSession(const RunOptions& options, std::optional<GameSettings> readSettings) {
     folders = ResolveFolders(options.folders);
     // The rigs parse on workers while the store opens and the sprites are listed.
     PreloadGuestRigs(FileSystem::Join(folders.streamingAssetsPath, "rigs"));
@@ -44,7 +44,7 @@ GameSession::GameSession(const RunOptions& options) {
     for (const std::string& dir : {folders.persistentDataPath, folders.persistentDataPath + "/download"}) {
         FileSystem::RemoveStaleTemporaryFiles(dir);
     }
-    settings = LoadGameSettings(folders, options.settings);
+    settings = readSettings ? std::move(*readSettings) : LoadGameSettings(folders, options.settings);
     seed = options.seed ? *options.seed : std::random_device{}();
 
     world = std::make_unique<World>();

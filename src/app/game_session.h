@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/run_options.h"
@@ -16,8 +17,9 @@ class JsonLinesAnalyticsSink;
 
 class GameSession {
 public:
-    // Resolves folders and settings, opens the store, builds the scene. Never throws.
-    explicit GameSession(const RunOptions& options);
+    // Resolves folders and settings, opens the store, builds the scene. Never throws. Settings
+    // the caller has already read (the window reads them to show the splash first) are used as they are.
+    explicit GameSession(const RunOptions& options, std::optional<GameSettings> readSettings = std::nullopt);
     ~GameSession();
 
     World& GetWorld() { return *world; }

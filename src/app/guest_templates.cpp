@@ -77,10 +77,10 @@ std::vector<std::string> GuestRigNames(const std::string& rigFolder) {
     return names;
 }
 
-void PreloadGuestRigs(const std::string& rigFolder) {
+void PreloadGuestRigs(const std::string& rigFolder, int threads) {
     std::vector<std::string> paths;
     for (const std::string& name : GuestRigNames(rigFolder)) paths.push_back(FileSystem::Join(rigFolder, name + ".json"));
-    SkeletonData::Preload(paths);
+    SkeletonData::Preload(paths, threads);
 }
 
 void BuildGuestTemplates(World& world, const std::string& rigFolder) {

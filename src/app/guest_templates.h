@@ -17,7 +17,8 @@ GameObject* BuildGuestTemplate(World& world, const std::string& name, std::share
 void BuildGuestTemplates(World& world, const std::string& rigFolder);
 // The rig names (file names without ".json") in rigFolder, sorted.
 std::vector<std::string> GuestRigNames(const std::string& rigFolder);
-// Starts parsing the rigs on worker threads; BuildGuestTemplates then takes them.
-void PreloadGuestRigs(const std::string& rigFolder);
+// Starts parsing the rigs on worker threads (`threads` of them, 0: one per rig); BuildGuestTemplates
+// then takes them.
+void PreloadGuestRigs(const std::string& rigFolder, int threads = 0);
 
 }  // namespace snackboard

@@ -4,27 +4,34 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <iostream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
-#include <iostream>
-#include <memory>
 
 #include "app/game_session.h"
 #include "app/guest_templates.h"
 #include "app/headless_run.h"
 #include "app/headless_screenshot.h"
 #include "app/launch_clock.h"
+#include "app/layout_loader.h"
 #include "app/sim/board_view.h"
 #include "app/sim/bot.h"
 #include "app/sim/game_driver.h"
+#include "config/game_settings.h"
 #include "core/game_root.h"
 #include "engine/app_control.h"
 #include "engine/camera.h"
 #include "engine/file_system.h"
 #include "engine/folders.h"
+#include "engine/json_fields.h"
 #include "engine/log.h"
 #include "engine/random_source.h"
+#include "engine/resource_registry.h"
+#include "engine/service_setup.h"
+#include "engine/world.h"
 #include "platform/sdl/desktop_window.h"
 #include "platform/sdl/scene_renderer.h"
 #include "platform/sdl/sdl_libraries.h"
@@ -61,6 +68,46 @@ std::vector<std::string> LargestPictures(const std::string& folder, size_t count
     return paths;
 }
 
+// The sprites a layout node and its children name.
+void SpritesOf(const Json& node, std::vector<std::string>& names) {
+    if (!node.is_object()) return;
+    if (auto it = node.find("sprite"); it != node.end() && it->is_string()) names.push_back(it->get<std::string>());
+    if (auto it = node.find("children"); it != node.end() && it->is_array()) {
+        for (const Json& child : *it) SpritesOf(child, names);
+    }
+}
+
+// The layout's splash on its own, drawn and shown before the session is built: the player sees
+// it while the store opens and the scene loads, and the session's first frame draws the same
+// splash over it. False when the layout has none (the session's first frame is then the first).
+bool ShowSplashFirst(DesktopWindow& window, const std::string& assetsDir) {
+    const std::string where = FileSystem::Join(assetsDir, "scene/layout.json");
+    ReadResult file = FileSystem::ReadFile(where);
+    std::optional<Json> layout = file.ok ? ParseJson(file.bytes, where) : std::nullopt;
+    if (!layout || !layout->is_object() || !layout->contains("scene") || !(*layout)["scene"].is_array()) return false;
+    const Json* node = nullptr;
+    for (const Json& entry : (*layout)["scene"]) {
+        if (entry.is_object() && entry.value("name", std::string()) == "Splash") node = &entry;
+    }
+    if (!node) return false;
+    World splash;
+    InstallHeadlessServices(splash);
+    std::vector<std::string> sprites;
+    SpritesOf(*node, sprites);
+    std::sort(sprites.begin(), sprites.end());
+    sprites.erase(std::unique(sprites.begin(), sprites.end()), sprites.end());
+    for (const std::string& name : sprites) {
+        splash.services.resources->LoadSpriteFile(FileSystem::Join(assetsDir, "sprites/" + name + ".png"), name);
+    }
+    splash.CreateObject("Main Camera")->AddComponent<Camera>();
+    if (!LayoutLoader(splash).BuildNode(*node, nullptr, where + ": Splash")) return false;
+    window.Render(splash);
+    window.Present();
+    Log::Debug("window: first frame presented {:.1f} ms after launch (the splash, before the session)",
+               MillisecondsSinceLaunch());
+    return true;
+}
+
 struct WindowClosed {};
 
 // The simulator's bot plays in the window through the same input queue as a finger, one window
@@ -85,11 +132,10 @@ int RunHeadlessInstead(const RunOptions& options) {
     return RunHeadless(options, std::cout);
 }
 
-int RunWindowLoop(const RunOptions& options, DesktopWindow& window) {
-    GameSession session(options);
+// The window already draws with the session's assets; `presented` when the splash is already up.
+int RunWindowLoop(const RunOptions& options, GameSettings settings, DesktopWindow& window, bool presented) {
+    GameSession session(options, std::move(settings));
     World& world = session.GetWorld();
-    window.UseAssets({FileSystem::Join(session.GetFolders().streamingAssetsPath, "sprites"),
-                       session.Settings().fontPath});
     // The sound device opens after the first frame is shown; nothing plays during the splash's
     // first frame, and opening (or failing to) takes a few milliseconds.
     std::shared_ptr<SdlMixerAudioBackend> audio;
@@ -102,7 +148,7 @@ int RunWindowLoop(const RunOptions& options, DesktopWindow& window) {
     bool stop = false;
     int exitCode = 0;
     bool hidden = false;
-    bool presented = false;
+    bool sessionPresented = false;
 
     world.onDraw = [&] {
         if (hidden) return;
@@ -120,6 +166,7 @@ int RunWindowLoop(const RunOptions& options, DesktopWindow& window) {
             if (options.quitAfter) stop = true;
         }
         window.Present();
+        sessionPresented = true;
         if (!presented) {
             presented = true;
             Log::Debug("window: first frame presented {:.1f} ms after launch", MillisecondsSinceLaunch());
@@ -144,7 +191,7 @@ int RunWindowLoop(const RunOptions& options, DesktopWindow& window) {
             return true;
         }
         world.Step(shotPending ? 1.0 / std::max(1, world.time.targetFrameRate) : realDelta);
-        if (!audio && presented) {
+        if (!audio && sessionPresented) {
             audio = std::make_shared<SdlMixerAudioBackend>(soundsDir);
             world.services.audio = audio;
         }
@@ -179,8 +226,10 @@ int RunWindowed(const RunOptions& options) {
     // The window comes first so that a failure leaves no session behind holding the store.
     auto window = std::make_unique<DesktopWindow>();
     Folders folders = ResolveFolders(options.folders);
-    // Parsed and decoded on workers while the window and its renderer come up.
-    PreloadGuestRigs(FileSystem::Join(folders.streamingAssetsPath, "rigs"));
+    // Parsed and decoded on workers while the window and its renderer come up: one for the rigs,
+    // one for the pictures. More threads crowd the main thread while SDL opens its video, and the
+    // scene needs no rig for some 40 ms yet (the eight parse in 14 ms on one).
+    PreloadGuestRigs(FileSystem::Join(folders.streamingAssetsPath, "rigs"), 1);
     WindowOptions windowOptions;
     windowOptions.iconPath = FileSystem::Join(folders.streamingAssetsPath, "sprites/icon.png");
     // At the size the window opens with; a window that turns out larger (or HiDPI) decodes again.
@@ -196,7 +245,10 @@ int RunWindowed(const RunOptions& options) {
         SdlLibraries::QuitAll();
         return RunHeadlessInstead(options);
     }
-    int exitCode = RunWindowLoop(options, *window);
+    GameSettings settings = LoadGameSettings(folders, options.settings);
+    window->UseAssets({FileSystem::Join(folders.streamingAssetsPath, "sprites"), settings.fontPath});
+    bool splashShown = ShowSplashFirst(*window, folders.streamingAssetsPath);
+    int exitCode = RunWindowLoop(options, std::move(settings), *window, splashShown);
     window.reset();
     SdlLibraries::QuitAll();
     return exitCode;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 
@@ -55,7 +56,9 @@ std::string FolderOf(const std::string& path) {
 
 }  // namespace
 
-ReadResult FileSystem::ReadFile(const std::string& path) {
+ReadResult FileSystem::ReadFile(const std::string& path) { return ReadFileStart(path, SIZE_MAX); }
+
+ReadResult FileSystem::ReadFileStart(const std::string& path, size_t maxBytes) {
     ReadResult result;
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -68,10 +71,10 @@ ReadResult FileSystem::ReadFile(const std::string& path) {
         result.error = Failure("read", path, Reason(EISDIR));
         return result;
     }
-    if (info.st_size > 0) result.bytes.reserve(static_cast<size_t>(info.st_size));
+    if (info.st_size > 0) result.bytes.reserve(std::min(maxBytes, static_cast<size_t>(info.st_size)));
     char buffer[16384];
-    for (;;) {
-        ssize_t got = ::read(fd, buffer, sizeof buffer);
+    while (result.bytes.size() < maxBytes) {
+        ssize_t got = ::read(fd, buffer, std::min(sizeof buffer, maxBytes - result.bytes.size()));
         if (got < 0) {
             if (errno == EINTR) continue;
             result.error = Failure("read", path, Reason(errno));

@@ -1,6 +1,7 @@
 // Whole-file reads and crash-safe writes, folders and moves; every failure comes back as a value.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,8 @@ struct MoveResult {
 class FileSystem {
 public:
     static ReadResult ReadFile(const std::string& path);
+    // The first maxBytes of the file, or all of a shorter one.
+    static ReadResult ReadFileStart(const std::string& path, size_t maxBytes);
     // Writes a temporary file beside the target, syncs it and renames it over the target, so a
     // crash leaves either the old or the new content. Does not create the folder.
     static FileResult WriteFileAtomic(const std::string& path, std::string_view bytes);

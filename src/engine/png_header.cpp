@@ -10,7 +10,7 @@ namespace {
 constexpr std::array<unsigned char, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 constexpr size_t kIhdrLength = 13;
 // Signature, chunk length and type, then width and height.
-constexpr size_t kSizeEnd = 8 + 8 + 8;
+constexpr size_t kSizeEnd = PngHeader::kBytesRead;
 // PNG limits each dimension to 2^31 - 1 so it fits a signed 32-bit int.
 constexpr uint32_t kMaxDimension = 0x7fffffffu;
 

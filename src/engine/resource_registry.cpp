@@ -70,7 +70,8 @@ std::vector<Sprite*> ResourceRegistry::Sprites() const {
 }
 
 Sprite* ResourceRegistry::LoadSpriteFile(const std::string& path, std::string name) {
-    ReadResult read = FileSystem::ReadFile(path);
+    // Only the size is wanted here; the pixels are read when the picture is first drawn.
+    ReadResult read = FileSystem::ReadFileStart(path, PngHeader::kBytesRead);
     if (!read.ok) {
         Log::Warning("sprite not loaded: {}", read.error);
         return nullptr;

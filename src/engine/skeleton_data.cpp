@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <system_error>
+#include <vector>
 
 #include "engine/file_system.h"
 #include "engine/json_fields.h"
@@ -266,6 +267,7 @@ using RigFuture = std::shared_future<std::shared_ptr<const SkeletonData>>;
 struct Preloads {
     std::mutex mutex;
     std::map<std::string, RigFuture> pending;
+    std::vector<std::future<void>> readers;  // waited for at exit
 };
 
 Preloads& PreloadedRigs() {
@@ -284,17 +286,35 @@ std::shared_ptr<const SkeletonData> ReadAndParse(const std::string& path) {
 
 }  // namespace
 
-void SkeletonData::Preload(const std::vector<std::string>& paths) {
+void SkeletonData::Preload(const std::vector<std::string>& paths, int threads) {
     Preloads& preloads = PreloadedRigs();
     std::lock_guard lock(preloads.mutex);
+    using Promise = std::promise<std::shared_ptr<const SkeletonData>>;
+    auto promises = std::make_shared<std::vector<std::pair<std::string, Promise>>>();
     for (const std::string& path : paths) {
-        if (preloads.pending.count(path)) continue;
+        bool listed = std::any_of(promises->begin(), promises->end(), [&](const auto& p) { return p.first == path; });
+        if (!listed && !preloads.pending.count(path)) promises->emplace_back(path, Promise());
+    }
+    if (promises->empty()) return;
+    std::vector<RigFuture> futures;
+    for (auto& entry : *promises) futures.push_back(entry.second.get_future().share());
+    const size_t count = promises->size();
+    const size_t readers = std::clamp<size_t>(threads > 0 ? static_cast<size_t>(threads) : count, 1, count);
+    std::vector<bool> started(readers, false);
+    for (size_t reader = 0; reader < readers; ++reader) {
         try {
-            preloads.pending[path] = std::async(std::launch::async, [path] { return ReadAndParse(path); }).share();
+            preloads.readers.push_back(std::async(std::launch::async, [promises, reader, readers] {
+                for (size_t i = reader; i < promises->size(); i += readers) {
+                    (*promises)[i].second.set_value(ReadAndParse((*promises)[i].first));
+                }
+            }));
+            started[reader] = true;
         } catch (const std::system_error& e) {
-            // No thread to spare: Load parses it then.
-            Log::Debug("rig {}: not read ahead ({})", path, e.what());
+            Log::Debug("rigs: not all read ahead ({})", e.what());  // Load parses the rest then
         }
+    }
+    for (size_t i = 0; i < count; ++i) {
+        if (started[i % readers]) preloads.pending[(*promises)[i].first] = futures[i];
     }
 }
 

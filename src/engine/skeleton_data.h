@@ -72,8 +72,9 @@ public:
     // earlier is taken from there (waiting if its parse is still running).
     static std::shared_ptr<const SkeletonData> Load(const std::string& path);
     // Starts reading and parsing these files on worker threads, so the start-up can do other work
-    // meanwhile. Each result is kept for one Load of the same path.
-    static void Preload(const std::vector<std::string>& paths);
+    // meanwhile. Each result is kept for one Load of the same path. `threads` workers share the
+    // files (0: one per file).
+    static void Preload(const std::vector<std::string>& paths, int threads = 0);
 
     bool IsValid() const { return valid; }
     const std::string& Name() const { return name; }

@@ -10,7 +10,7 @@ done
 WORK=$(mktemp -d)
 start_display
 export SDL_AUDIODRIVER=dummy
-"$GAME" --data-dir "$WORK/data" --cache-dir "$WORK/cache" >"$WORK/game.log" 2>&1 &
+"$GAME" --verbose --data-dir "$WORK/data" --cache-dir "$WORK/cache" >"$WORK/game.log" 2>&1 &
 GAME_PID=$!
 wait_window
 
@@ -29,6 +29,12 @@ read -r x2 _ <<<"$(world_to_screen 3.3 -5.6)"
 detail=$(region_detail "$WORK/splash.png" "$((x2 - x))" 12 "$x" "$((y - 6))")
 [ "$detail" -gt 30 ] || fail "no progress bar on the splash (detail $detail)"
 pass "splash drawn with its progress bar (centre $r $g $b, bar detail $detail)"
+# The splash is up before the session loads: its frame is logged ahead of the session's sprites.
+shown=$(grep -n "first frame presented .* (the splash, before the session)" "$WORK/game.log" | head -1 | cut -d: -f1)
+loaded=$(grep -n "sprites: .* loaded from" "$WORK/game.log" | head -1 | cut -d: -f1)
+[ -n "$shown" ] && [ -n "$loaded" ] && [ "$shown" -lt "$loaded" ] ||
+  fail "the splash was not shown before the session loaded (lines ${shown:-none} and ${loaded:-none})"
+pass "splash shown before the session loaded"
 
 # After the splash: board cells and the top bar.
 for _ in $(seq 1 100); do

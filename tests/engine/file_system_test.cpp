@@ -41,6 +41,21 @@ TEST_F(FileSystemTest, AtomicWriteReplacesContentAndLeavesNoTemporaryFiles) {
     }
 }
 
+TEST_F(FileSystemTest, ReadingTheStartStopsAtTheLimitAcrossReads) {
+    // Longer than one read's buffer, so the limit has to hold between reads too.
+    std::string bytes(40000, 'a');
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>('a' + i % 26);
+    ASSERT_TRUE(FileSystem::WriteFileAtomic(Path("big"), bytes).ok);
+    for (size_t limit : {size_t{0}, size_t{24}, size_t{16384}, size_t{20000}, size_t{40000}, size_t{1} << 30}) {
+        ReadResult read = FileSystem::ReadFileStart(Path("big"), limit);
+        ASSERT_TRUE(read.ok) << limit << ": " << read.error;
+        EXPECT_EQ(read.bytes, bytes.substr(0, limit)) << limit;
+    }
+    ReadResult missing = FileSystem::ReadFileStart(Path("nope"), 24);
+    EXPECT_FALSE(missing.ok);
+    EXPECT_NE(missing.error.find(Path("nope")), std::string::npos) << missing.error;
+}
+
 TEST_F(FileSystemTest, FailuresComeBackAsErrorsNamingThePath) {
     ASSERT_TRUE(FileSystem::WriteFileAtomic(Path("file"), "x").ok);
     ASSERT_TRUE(FileSystem::CreateDirectories(Path("folder/sub")).ok);

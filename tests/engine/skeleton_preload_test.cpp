@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/file_system.h"
 #include "engine/log.h"
@@ -32,6 +33,22 @@ TEST(SkeletonPreload, GivesTheRigALoadWouldAndOnlyOnce) {
     LogCapture log;
     EXPECT_FALSE(SkeletonData::Load(path)->IsValid());
     EXPECT_TRUE(log.Contains(LogLevel::Error, "tiny.json"));
+}
+
+TEST(SkeletonPreload, EachPathGetsItsOwnRigWhenWorkersShareTheFiles) {
+    testing::TempDir dir;
+    std::vector<std::string> paths;
+    for (const std::string name : {"bear", "cat", "fox"}) {
+        std::string rig = kRig;
+        rig.replace(rig.find("tiny"), 4, name);
+        paths.push_back(dir / (name + ".json"));
+        ASSERT_TRUE(FileSystem::WriteFileAtomic(paths.back(), rig).ok);
+    }
+    SkeletonData::Preload(paths, 2);  // two workers share three files
+    // Taken out of order: a rig must not come from its neighbour's slot.
+    EXPECT_EQ(SkeletonData::Load(paths[2])->Name(), "fox");
+    EXPECT_EQ(SkeletonData::Load(paths[0])->Name(), "bear");
+    EXPECT_EQ(SkeletonData::Load(paths[1])->Name(), "cat");
 }
 
 TEST(SkeletonPreload, AMissingOrBrokenFileIsReportedWhenLoaded) {

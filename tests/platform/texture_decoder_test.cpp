@@ -2,7 +2,6 @@
 #include "platform/sdl/texture_decoder.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,6 +14,7 @@
 #include "engine/log.h"
 #include "engine/rect_transform.h"
 #include "engine/resource_registry.h"
+#include "platform/sdl/image_library.h"
 #include "platform/sdl/offscreen_renderer.h"
 #include "platform/sdl/scene_renderer.h"
 #include "platform/sdl/sdl_libraries.h"
@@ -39,6 +39,8 @@ std::vector<uint8_t> Rows(SDL_Surface* surface) {
 
 TEST(TextureDecoder, EveryPackagedPictureComesOutAsSdlImageAndTheSameConversionWouldGiveIt) {
     SdlLibraries libraries;
+    const ImageLibrary* sdlImage = ImageLibrary::Get();
+    ASSERT_NE(sdlImage, nullptr);
     // The software renderer's first formats: a picture is converted to one of them either way.
     const std::vector<std::vector<uint32_t>> formatLists = {
         {}, {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}};
@@ -48,7 +50,7 @@ TEST(TextureDecoder, EveryPackagedPictureComesOutAsSdlImageAndTheSameConversionW
             SCOPED_TRACE(entry.path().filename().string());
             TextureDecoder::Result got = TextureDecoder::Decode(entry.path().string(), formats);
             ASSERT_NE(got.surface, nullptr) << got.error;
-            SDL_Surface* want = IMG_Load(entry.path().string().c_str());
+            SDL_Surface* want = sdlImage->load(entry.path().string().c_str());
             ASSERT_NE(want, nullptr);
             if (!formats.empty()) {
                 const uint32_t target = SDL_ISPIXELFORMAT_ALPHA(want->format->format) ? formats[0] : formats[1];

@@ -3,17 +3,18 @@
 #include "platform/sdl/desktop_window.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/app_control.h"
 #include "engine/camera.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "platform/sdl/frame_pacer.h"
+#include "platform/sdl/image_library.h"
 #include "platform/sdl/pointer_router.h"
 #include "platform/sdl/scene_renderer.h"
 #include "platform/sdl/sdl_libraries.h"
@@ -67,6 +68,17 @@ struct DesktopWindow::Impl {
     bool minimised = false;
     bool background = false;
     Vec2 drawable{1, 1};
+    std::string pendingIcon;
+
+    void SetIcon(const std::string& path) {
+        const ImageLibrary* image = ImageLibrary::Get();
+        if (SDL_Surface* icon = image ? image->load(path.c_str()) : nullptr) {
+            SDL_SetWindowIcon(window, icon);
+            SDL_FreeSurface(icon);
+        } else {
+            Log::Info("window: no icon at {} ({})", path, image ? SDL_GetError() : "no SDL_image");
+        }
+    }
 
     ~Impl() {
         scene.reset();  // its textures belong to the renderer
@@ -186,15 +198,8 @@ bool DesktopWindow::Open(const WindowOptions& options) {
         return false;
     }
     SDL_SetWindowMinimumSize(impl->window, kMinimumWidth, kMinimumHeight);
-    if (!options.iconPath.empty()) {
-        if (SDL_Surface* icon = IMG_Load(options.iconPath.c_str())) {
-            SDL_SetWindowIcon(impl->window, icon);
-            SDL_FreeSurface(icon);
-        } else {
-            Log::Info("window: no icon at {} ({})", options.iconPath, IMG_GetError());
-        }
-    }
-
+    // Set once the first frame is up: decoding the picture would only hold the splash back.
+    impl->pendingIcon = options.iconPath;
     if (!GpuLikely()) {
         // Mesa's GL without a GPU is a software rasterizer that takes a tenth of a second to start
         // and draws our plain copies no faster than SDL's own software renderer, which starts at
@@ -275,6 +280,7 @@ RgbaImage DesktopWindow::ReadPixels() const { return impl->scene ? impl->scene->
 
 void DesktopWindow::Present() {
     if (impl->renderer) SDL_RenderPresent(impl->renderer);
+    if (!impl->pendingIcon.empty()) impl->SetIcon(std::exchange(impl->pendingIcon, {}));
 }
 
 double DesktopWindow::EndFrame(int targetFrameRate) {

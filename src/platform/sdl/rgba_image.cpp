@@ -2,7 +2,6 @@
 #include "platform/sdl/rgba_image.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -10,6 +9,7 @@
 
 #include "engine/file_system.h"
 #include "engine/log.h"
+#include "platform/sdl/image_library.h"
 #include "platform/sdl/png_encoder.h"
 
 namespace snackboard {
@@ -21,9 +21,10 @@ RgbaPixel RgbaImage::At(int x, int y) const {
 }
 
 RgbaImage RgbaImage::ReadPng(const std::string& path) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+    const ImageLibrary* library = ImageLibrary::Get();
+    SDL_Surface* loaded = library ? library->load(path.c_str()) : nullptr;
     if (!loaded) {
-        Log::Warning("png: cannot read {} ({})", path, IMG_GetError());
+        Log::Warning("png: cannot read {} ({})", path, library ? SDL_GetError() : "no SDL_image");
         return {};
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);

@@ -1,4 +1,4 @@
-// SdlLibraries: holds SDL_image and SDL_ttf open while any renderer needs them (counted).
+// SdlLibraries: holds SDL_ttf open while any renderer needs it (counted by SDL_ttf itself).
 #pragma once
 
 namespace snackboard {

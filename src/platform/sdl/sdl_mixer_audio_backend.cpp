@@ -2,10 +2,10 @@
 #include "platform/sdl/sdl_mixer_audio_backend.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include "engine/file_system.h"
 #include "engine/log.h"
+#include "platform/sdl/mixer_library.h"
 
 namespace snackboard {
 
@@ -21,29 +21,31 @@ double SecondsSinceStart() { return static_cast<double>(SDL_GetTicks64()) / 1000
 SdlMixerAudioBackend::SdlMixerAudioBackend(std::string dir) : soundsDir(std::move(dir)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning("audio: SDL audio unavailable ({}); playing silently", SDL_GetError());
-    } else if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkBytes) != 0) {
+    } else if (!(mix = MixerLibrary::Get())) {
+        // Logged where the library was looked for; the subsystem stays up as below.
+    } else if (mix->openAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkBytes) != 0) {
         // The subsystem stays up: shutting it down waits for SDL's device-watch thread, up to a
         // tenth of a second, in the middle of the start-up. SDL_Quit at exit takes it down.
-        Log::Warning("audio: no audio device ({}); playing silently", Mix_GetError());
+        Log::Warning("audio: no audio device ({}); playing silently", SDL_GetError());
     } else {
         deviceOpen = true;
-        Mix_Init(MIX_INIT_OGG);
+        mix->init(MIX_INIT_OGG);
         // Channels are handed out on demand; start with none reserved for the game.
-        Mix_AllocateChannels(0);
+        mix->allocateChannels(0);
     }
     if (!deviceOpen) silent = std::make_unique<NullAudioBackend>(SecondsSinceStart);
 }
 
 SdlMixerAudioBackend::~SdlMixerAudioBackend() {
     if (!deviceOpen) return;
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
+    mix->haltChannel(-1);
+    mix->haltMusic();
     for (auto& [name, chunk] : chunks) {
-        if (chunk) Mix_FreeChunk(chunk);
+        if (chunk) mix->freeChunk(chunk);
     }
-    if (music) Mix_FreeMusic(music);
-    Mix_CloseAudio();
-    Mix_Quit();
+    if (music) mix->freeMusic(music);
+    mix->closeAudio();
+    mix->quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -65,10 +67,10 @@ Mix_Chunk* SdlMixerAudioBackend::Chunk(const std::string& clip) {
     if (!path.empty()) {
         // The file is closed here rather than by the mixer, which forgets to on some decode errors.
         if (SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb")) {
-            chunk = Mix_LoadWAV_RW(file, 0);
+            chunk = mix->loadWavRw(file, 0);
             SDL_RWclose(file);
         }
-        if (!chunk) Log::Warning("audio: cannot load {} ({}); the clip stays silent", path, Mix_GetError());
+        if (!chunk) Log::Warning("audio: cannot load {} ({}); the clip stays silent", path, SDL_GetError());
     }
     chunks[clip] = chunk;
     return chunk;
@@ -77,7 +79,7 @@ Mix_Chunk* SdlMixerAudioBackend::Chunk(const std::string& clip) {
 int SdlMixerAudioBackend::MixerChannel(AudioChannel channel) {
     if (auto it = mixerChannels.find(channel); it != mixerChannels.end()) return it->second;
     int index = static_cast<int>(mixerChannels.size());
-    Mix_AllocateChannels(index + 1);
+    mix->allocateChannels(index + 1);
     mixerChannels[channel] = index;
     return index;
 }
@@ -107,33 +109,33 @@ void SdlMixerAudioBackend::Play(AudioChannel channel, const std::string& clip, b
     Mix_Chunk* chunk = Chunk(clip);
     if (!chunk) return;  // a broken file was reported when it was first loaded
     int mixer = MixerChannel(channel);
-    Mix_HaltChannel(mixer);
+    mix->haltChannel(mixer);
     pending.erase(channel);
     if (paused) {
         pending[channel] = {chunk, loop};  // a sound started in the background waits with the others
         return;
     }
-    if (Mix_PlayChannel(mixer, chunk, loop ? -1 : 0) < 0) {
-        Log::Warning("audio: cannot play \"{}\" on channel {} ({})", clip, channel, Mix_GetError());
+    if (mix->playChannel(mixer, chunk, loop ? -1 : 0) < 0) {
+        Log::Warning("audio: cannot play \"{}\" on channel {} ({})", clip, channel, SDL_GetError());
     }
 }
 
 void SdlMixerAudioBackend::PlayMusic(const std::string& clip, bool loop) {
-    Mix_HaltMusic();
+    mix->haltMusic();
     if (clip != musicClip || !music) {
-        if (music) Mix_FreeMusic(music);
-        music = Mix_LoadMUS(ClipPath(clip).c_str());
+        if (music) mix->freeMusic(music);
+        music = mix->loadMus(ClipPath(clip).c_str());
         musicClip = clip;
         if (!music) {
-            Log::Warning("audio: cannot load music \"{}\" ({})", clip, Mix_GetError());
+            Log::Warning("audio: cannot load music \"{}\" ({})", clip, SDL_GetError());
             return;
         }
     }
-    if (Mix_PlayMusic(music, loop ? -1 : 0) != 0) {
-        Log::Warning("audio: cannot play music \"{}\" ({})", clip, Mix_GetError());
+    if (mix->playMusic(music, loop ? -1 : 0) != 0) {
+        Log::Warning("audio: cannot play music \"{}\" ({})", clip, SDL_GetError());
         return;
     }
-    if (paused) Mix_PauseMusic();
+    if (paused) mix->pauseMusic();
 }
 
 void SdlMixerAudioBackend::Stop(AudioChannel channel) {
@@ -142,19 +144,19 @@ void SdlMixerAudioBackend::Stop(AudioChannel channel) {
         return;
     }
     if (channel == kMusicChannel) {
-        Mix_HaltMusic();
+        mix->haltMusic();
         return;
     }
     pending.erase(channel);
-    if (auto it = mixerChannels.find(channel); it != mixerChannels.end()) Mix_HaltChannel(it->second);
+    if (auto it = mixerChannels.find(channel); it != mixerChannels.end()) mix->haltChannel(it->second);
 }
 
 bool SdlMixerAudioBackend::IsPlaying(AudioChannel channel) const {
     if (!deviceOpen) return silent->IsPlaying(channel);
-    if (channel == kMusicChannel) return Mix_PlayingMusic() != 0;
+    if (channel == kMusicChannel) return mix->playingMusic() != 0;
     if (pending.count(channel)) return true;
     auto it = mixerChannels.find(channel);
-    return it != mixerChannels.end() && Mix_Playing(it->second) != 0;
+    return it != mixerChannels.end() && mix->playing(it->second) != 0;
 }
 
 void SdlMixerAudioBackend::SetPaused(bool value) {
@@ -165,14 +167,14 @@ void SdlMixerAudioBackend::SetPaused(bool value) {
         return;
     }
     if (value) {
-        if (!mixerChannels.empty()) Mix_Pause(-1);
-        Mix_PauseMusic();
+        if (!mixerChannels.empty()) mix->pause(-1);
+        mix->pauseMusic();
     } else {
-        if (!mixerChannels.empty()) Mix_Resume(-1);
-        Mix_ResumeMusic();
+        if (!mixerChannels.empty()) mix->resume(-1);
+        mix->resumeMusic();
         for (const auto& [channel, sound] : pending) {
-            if (Mix_PlayChannel(MixerChannel(channel), sound.chunk, sound.loop ? -1 : 0) < 0) {
-                Log::Warning("audio: cannot play a waiting sound on channel {} ({})", channel, Mix_GetError());
+            if (mix->playChannel(MixerChannel(channel), sound.chunk, sound.loop ? -1 : 0) < 0) {
+                Log::Warning("audio: cannot play a waiting sound on channel {} ({})", channel, SDL_GetError());
             }
         }
         pending.clear();

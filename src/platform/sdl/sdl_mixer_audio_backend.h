@@ -18,6 +18,8 @@ struct _Mix_Music;
 
 namespace snackboard {
 
+struct MixerLibrary;
+
 class SdlMixerAudioBackend : public AudioBackend {
 public:
     // Background music: plays on SDL_mixer's music stream, not a mixer channel.
@@ -48,6 +50,7 @@ private:
     int MixerChannel(AudioChannel channel);
 
     std::string soundsDir;
+    const MixerLibrary* mix = nullptr;  // opened with the device
     bool deviceOpen = false;
     bool paused = false;
     std::map<std::string, Mix_Chunk*> chunks;  // null: the file would not load (warned once)

@@ -1,8 +1,7 @@
-// Worker threads pulling PNG paths off one queue; SDL_image decodes, SDL converts to the upload format.
+// Worker threads pulling PNG paths off one queue; our decoder (SDL_image for other layouts) reads, SDL converts.
 #include "platform/sdl/texture_decoder.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <chrono>
@@ -11,6 +10,7 @@
 
 #include "engine/file_system.h"
 #include "engine/png_decoder.h"
+#include "platform/sdl/image_library.h"
 
 namespace snackboard {
 
@@ -19,6 +19,7 @@ namespace {
 struct Preloads {
     std::mutex mutex;
     std::map<std::string, std::shared_future<TextureDecoder::Result>> pending;
+    std::vector<std::future<void>> readers;  // waited for at exit
 };
 
 Preloads& EarlyPictures() {
@@ -31,18 +32,24 @@ Preloads& EarlyPictures() {
 void TextureDecoder::Preload(const std::vector<std::string>& paths, int shrink) {
     Preloads& preloads = EarlyPictures();
     std::lock_guard lock(preloads.mutex);
+    auto promises = std::make_shared<std::vector<std::pair<std::string, std::promise<Result>>>>();
     for (const std::string& path : paths) {
-        if (preloads.pending.count(path)) continue;
-        try {
-            preloads.pending[path] = std::async(std::launch::async, [path, shrink] {
-                                         Result result = Decode(path, {}, shrink);
-                                         SDL_TLSCleanup();
-                                         return result;
-                                     }).share();
-        } catch (const std::system_error&) {
-            // No thread to spare: it is decoded when first drawn.
-        }
+        if (!preloads.pending.count(path)) promises->emplace_back(path, std::promise<Result>());
     }
+    if (promises->empty()) return;
+    std::vector<std::shared_future<Result>> futures;
+    for (auto& entry : *promises) futures.push_back(entry.second.get_future().share());
+    // One thread, in the order given: the window's first frame is some 40 ms away, and more
+    // threads would crowd the main thread while it opens the window.
+    try {
+        preloads.readers.push_back(std::async(std::launch::async, [promises, shrink] {
+            for (auto& [path, promise] : *promises) promise.set_value(Decode(path, {}, shrink));
+            SDL_TLSCleanup();
+        }));
+    } catch (const std::system_error&) {
+        return;  // no thread to spare: each is decoded when first drawn
+    }
+    for (size_t i = 0; i < futures.size(); ++i) preloads.pending[(*promises)[i].first] = futures[i];
 }
 
 void TextureDecoder::DropPreloaded() {
@@ -101,8 +108,10 @@ SDL_Surface* Load(const std::string& path, PngDecoder& png, std::string& error) 
         if (view) return view;
     }
     SDL_RWops* memory = SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size()));
-    SDL_Surface* loaded = memory ? IMG_Load_RW(memory, 1) : nullptr;
-    if (!loaded) error = IMG_GetError();
+    const ImageLibrary* image = ImageLibrary::Get();
+    SDL_Surface* loaded = memory && image ? image->loadRw(memory, 1) : nullptr;
+    if (!loaded) error = image ? SDL_GetError() : "no SDL_image to read this layout";
+    if (memory && !image) SDL_RWclose(memory);
     return loaded;
 }
 

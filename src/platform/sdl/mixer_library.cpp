@@ -1,0 +1,40 @@
+// Opens SDL_mixer on first use and looks up the functions the audio backend calls.
+#include "platform/sdl/mixer_library.h"
+
+#include "engine/dynamic_library.h"
+
+namespace snackboard {
+
+namespace {
+
+const MixerLibrary* Open() {
+    DynamicLibrary library(MixerLibrary::kFileName, "Sound unavailable");
+    if (!library.IsOpen()) return nullptr;
+    static MixerLibrary mix;
+    bool ok = library.Look("Mix_OpenAudio", mix.openAudio) &&
+              library.Look("Mix_CloseAudio", mix.closeAudio) &&
+              library.Look("Mix_Init", mix.init) && library.Look("Mix_Quit", mix.quit) &&
+              library.Look("Mix_AllocateChannels", mix.allocateChannels) &&
+              library.Look("Mix_LoadWAV_RW", mix.loadWavRw) &&
+              library.Look("Mix_FreeChunk", mix.freeChunk) &&
+              library.Look("Mix_PlayChannel", mix.playChannel) &&
+              library.Look("Mix_HaltChannel", mix.haltChannel) &&
+              library.Look("Mix_Playing", mix.playing) && library.Look("Mix_Pause", mix.pause) &&
+              library.Look("Mix_Resume", mix.resume) && library.Look("Mix_LoadMUS", mix.loadMus) &&
+              library.Look("Mix_FreeMusic", mix.freeMusic) &&
+              library.Look("Mix_PlayMusic", mix.playMusic) &&
+              library.Look("Mix_HaltMusic", mix.haltMusic) &&
+              library.Look("Mix_PlayingMusic", mix.playingMusic) &&
+              library.Look("Mix_PauseMusic", mix.pauseMusic) &&
+              library.Look("Mix_ResumeMusic", mix.resumeMusic);
+    return ok ? &mix : nullptr;
+}
+
+}  // namespace
+
+const MixerLibrary* MixerLibrary::Get() {
+    static const MixerLibrary* mix = Open();
+    return mix;
+}
+
+}  // namespace snackboard
