@@ -30,7 +30,7 @@ void NullAudioBackend::Play(AudioChannel channel, const std::string& clip, bool 
         return;
     }
     channels[channel] = ChannelState{clip, loop, PlaybackTime(), ClipLength(clip)};
-    plays.push_back({channel, clip, loop, Now()});
+    if (recordPlays) plays.push_back({channel, clip, loop, Now()});
 }
 
 void NullAudioBackend::PlayOnce(AudioChannel channel, const std::string& clip) { Play(channel, clip, false); }

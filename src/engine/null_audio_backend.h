@@ -35,6 +35,8 @@ public:
     void SetAcceptAnyClip(bool accept) { acceptAnyClip = accept; }
     void SetDefaultLength(double seconds) { defaultLength = seconds; }
 
+    // Off: plays are not recorded (a stand-in nobody reads back, which would otherwise grow all session).
+    void SetRecordingPlays(bool record) { recordPlays = record; }
     const std::vector<AudioPlayRecord>& Plays() const { return plays; }
     void ClearPlays() { plays.clear(); }
     // Clip on the channel now, or empty when idle.
@@ -57,6 +59,7 @@ private:
     std::map<std::string, double> clips;
     std::map<AudioChannel, ChannelState> channels;
     std::vector<AudioPlayRecord> plays;
+    bool recordPlays = true;
     bool acceptAnyClip = false;
     double defaultLength = 1.0;
     bool paused = false;

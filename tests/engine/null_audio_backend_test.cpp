@@ -47,6 +47,17 @@ TEST_F(NullAudioBackendTest, OneShotPlaysForItsLength) {
     EXPECT_EQ(audio.Plays()[1].time, 3.0);
 }
 
+TEST_F(NullAudioBackendTest, WithoutRecordingChannelsStillPlayButNothingIsKept) {
+    audio.SetRecordingPlays(false);
+    for (int i = 0; i < 1000; ++i) audio.PlayOnce(kGeneral, "food_down");
+    audio.PlayLoop(kUi, "music");
+    EXPECT_TRUE(audio.Plays().empty());
+    EXPECT_EQ(audio.PlayingClip(kGeneral), "food_down");
+    now = 0.6;
+    EXPECT_FALSE(audio.IsPlaying(kGeneral));
+    EXPECT_TRUE(audio.IsPlaying(kUi));
+}
+
 TEST_F(NullAudioBackendTest, NewSoundCutsOnlyItsOwnChannel) {
     audio.PlayOnce(kGeneral, "ui_click");
     audio.PlayOnce(kUi, "ui_click");

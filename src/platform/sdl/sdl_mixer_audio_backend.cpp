@@ -33,7 +33,10 @@ SdlMixerAudioBackend::SdlMixerAudioBackend(std::string dir) : soundsDir(std::mov
         // Channels are handed out on demand; start with none reserved for the game.
         mix->allocateChannels(0);
     }
-    if (!deviceOpen) silent = std::make_unique<NullAudioBackend>(SecondsSinceStart);
+    if (!deviceOpen) {
+        silent = std::make_unique<NullAudioBackend>(SecondsSinceStart);
+        silent->SetRecordingPlays(false);  // a window without a device may play for hours
+    }
 }
 
 SdlMixerAudioBackend::~SdlMixerAudioBackend() {
