@@ -64,13 +64,19 @@ Physics2D::Contact Physics2D::MakeContact(const BoxArea* a, const BoxArea* b) {
 }
 
 void Physics2D::Register(BoxArea* area) {
-    lastLiveValid = false;
-    if (std::find(areas.begin(), areas.end(), area) == areas.end()) areas.push_back(area);
+    recordsValid = false;
+    if (std::find(areas.begin(), areas.end(), area) != areas.end()) return;
+    areas.push_back(area);
+    records.emplace_back();
 }
 
 void Physics2D::Unregister(BoxArea* area) {
-    lastLiveValid = false;
-    areas.erase(std::remove(areas.begin(), areas.end(), area), areas.end());
+    recordsValid = false;
+    for (size_t i = areas.size(); i-- > 0;) {
+        if (areas[i] != area) continue;
+        areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(i));
+        records.erase(records.begin() + static_cast<std::ptrdiff_t>(i));
+    }
     // A later area may reuse this address: its contacts must not carry over.
     contacts.erase(std::remove_if(contacts.begin(), contacts.end(),
                                   [area](const Contact& c) { return c.first == area || c.second == area; }),
@@ -92,32 +98,30 @@ void Physics2D::Step(float) {
     // Most steps little moves: a box whose object's pose, size and offset are as they were keeps
     // its rectangle, and only pairs with a changed box (moved, resized, or joining or leaving
     // play) are looked at again. The contacts are the same set a full sweep would find.
-    const bool incremental = lastLiveValid;
+    // Each area's record is updated where it stands, so a quiet step writes next to nothing.
+    const bool incremental = recordsValid;
     changed.clear();
-    live.clear();
-    size_t k = 0;
-    for (const BoxArea* area : areas) {
-        // Both lists follow registration order, and no area joined or left since the last step.
-        const LiveArea* before = incremental && k < lastLive.size() && lastLive[k].area == area ? &lastLive[k++] : nullptr;
+    const size_t n = areas.size();
+    for (size_t i = 0; i < n; ++i) {
+        const BoxArea* area = areas[i];
+        StepRecord& record = records[i];
+        const bool wasInPlay = incremental && record.inPlay;
         if (!area->IsInPlay()) {
-            if (before) changed.push_back(area);  // left play: its contacts go
+            if (wasInPlay) changed.push_back(area);  // left play: its contacts go
+            record.inPlay = false;
             continue;
         }
         const uint64_t stamp = area->Owner()->WorldPoseStamp();
-        bool same = false;
-        Rect rect;
-        if (before && before->poseStamp == stamp && before->size == area->size && before->offset == area->offset) {
-            rect = before->rect;
-            same = true;
-        } else {
-            rect = area->WorldRect();
-            same = before && SameRect(rect, before->rect);
+        if (wasInPlay && record.poseStamp == stamp && record.size == area->size && record.offset == area->offset) {
+            record.changed = false;
+            continue;
         }
+        const Rect rect = area->WorldRect();
+        const bool same = wasInPlay && SameRect(rect, record.rect);
+        record = {stamp, area->size, area->offset, rect, true, !same};
         if (!same) changed.push_back(area);
-        live.push_back({area, stamp, area->size, area->offset, rect, !same});
     }
-    lastLive.swap(live);
-    lastLiveValid = true;
+    recordsValid = true;
     if (!incremental) {
         SweepAll();
         return;
@@ -127,13 +131,13 @@ void Physics2D::Step(float) {
     auto isChanged = [&](const BoxArea* area) { return std::find(changed.begin(), changed.end(), area) != changed.end(); };
     std::erase_if(contacts, [&](const Contact& c) { return isChanged(c.first) || isChanged(c.second); });
     const size_t kept = contacts.size();
-    for (size_t i = 0; i < lastLive.size(); ++i) {
-        const LiveArea& a = lastLive[i];
-        if (!a.changed || std::isnan(a.rect.x)) continue;  // a NaN edge touches nothing
-        for (size_t j = 0; j < lastLive.size(); ++j) {
-            const LiveArea& b = lastLive[j];
-            if (j == i || (b.changed && j < i) || std::isnan(b.rect.x)) continue;  // a changed pair once
-            if (Overlaps(a.rect, b.rect)) contacts.push_back(MakeContact(a.area, b.area));
+    for (size_t i = 0; i < n; ++i) {
+        const StepRecord& a = records[i];
+        if (!a.inPlay || !a.changed || std::isnan(a.rect.x)) continue;  // a NaN edge touches nothing
+        for (size_t j = 0; j < n; ++j) {
+            const StepRecord& b = records[j];
+            if (j == i || !b.inPlay || (b.changed && j < i) || std::isnan(b.rect.x)) continue;  // a changed pair once
+            if (Overlaps(a.rect, b.rect)) contacts.push_back(MakeContact(areas[i], areas[j]));
         }
     }
     // The kept contacts are still in order: sort the new ones and merge.
@@ -144,8 +148,9 @@ void Physics2D::Step(float) {
 
 void Physics2D::SweepAll() {
     sweep.clear();
-    for (const LiveArea& a : lastLive) {
-        if (!std::isnan(a.rect.x)) sweep.emplace_back(a.area, a.rect);  // a NaN edge touches nothing
+    for (size_t i = 0; i < areas.size(); ++i) {
+        const StepRecord& r = records[i];
+        if (r.inPlay && !std::isnan(r.rect.x)) sweep.emplace_back(areas[i], r.rect);  // a NaN edge touches nothing
     }
     contacts.clear();
     // Sweep along x: once a box starts right of this one's right edge, so do all after it.

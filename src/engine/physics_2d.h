@@ -54,22 +54,20 @@ private:
     // Every contact of the areas in play, from scratch.
     void SweepAll();
 
-    // An area in play at a step, with what its box was computed from.
-    struct LiveArea {
-        const BoxArea* area;
-        uint64_t poseStamp;
+    // What an area's box was computed from at the last step, kept beside it in `areas`.
+    struct StepRecord {
+        uint64_t poseStamp = 0;
         Vec2 size;
         Vec2 offset;
         Rect rect;
-        bool changed;  // since the step before
+        bool inPlay = false;
+        bool changed = false;  // since the step before
     };
 
-    std::vector<BoxArea*> areas;  // registration order
-    // The last step's areas in play, in registration order; not to be trusted once an area joins
-    // or leaves.
-    std::vector<LiveArea> lastLive;
-    bool lastLiveValid = false;
-    std::vector<LiveArea> live;                            // scratch of a step
+    std::vector<BoxArea*> areas;        // registration order
+    std::vector<StepRecord> records;    // records[i] belongs to areas[i]
+    // False once an area joins or leaves: the next step sweeps every pair again.
+    bool recordsValid = false;
     std::vector<const BoxArea*> changed;                   // scratch of a step
     std::vector<std::pair<const BoxArea*, Rect>> sweep;  // scratch of a step
     std::vector<KinematicBody*> bodies;

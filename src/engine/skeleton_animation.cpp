@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "engine/game_object.h"
@@ -269,6 +270,7 @@ void SkeletonAnimation::SampleLookChain(int head) {
         std::vector<char> inChain(bones.size(), 0);
         for (int i : lookChain.bones) inChain[static_cast<size_t>(i)] = 1;
         lookChain.tracks.clear();
+        lookChain.composedValid = false;
         if (animation) {
             for (const BoneTimelines& timelines : animation->bones) {
                 if (inChain[timelines.bone]) lookChain.tracks.push_back(&timelines);
@@ -293,10 +295,7 @@ int SkeletonAnimation::HeadIndex() {
     return headIndex;
 }
 
-void SkeletonAnimation::ComposeBone(size_t i, int head, float headOffset) const {
-    const BoneData& bone = rig->Bones()[i];
-    Local l = locals[i];
-    if (static_cast<int>(i) == head) l.rotation += headOffset;
+SkeletonAnimation::Affine SkeletonAnimation::Compose(Local l, const Affine* parent) {
     float cs = 1, sn = 0;  // the exact cosine and sine of +0, the most common angle
     if (l.rotation != 0 || std::signbit(l.rotation)) {
         float r = l.rotation / kDegrees;
@@ -304,14 +303,43 @@ void SkeletonAnimation::ComposeBone(size_t i, int head, float headOffset) const 
         sn = std::sin(r);
     }
     Affine local{cs * l.scaleX, sn * l.scaleX, -sn * l.scaleY, cs * l.scaleY, l.x, l.y};
-    if (bone.parent < 0) {
-        model[i] = local;
-        return;
+    if (!parent) return local;
+    const Affine& p = *parent;
+    return {p.a * local.a + p.c * local.b, p.b * local.a + p.d * local.b,
+            p.a * local.c + p.c * local.d, p.b * local.c + p.d * local.d,
+            p.a * local.tx + p.c * local.ty + p.tx, p.b * local.tx + p.d * local.ty + p.ty};
+}
+
+void SkeletonAnimation::ComposeBone(size_t i, int head, float headOffset) const {
+    const BoneData& bone = rig->Bones()[i];
+    Local l = locals[i];
+    if (static_cast<int>(i) == head) l.rotation += headOffset;
+    model[i] = Compose(l, bone.parent < 0 ? nullptr : &model[bone.parent]);
+}
+
+const SkeletonAnimation::Affine& SkeletonAnimation::ComposeLookChain() {
+    LookChain& chain = lookChain;
+    const size_t n = chain.bones.size();
+    if (!chain.composedValid) {
+        chain.sampled.resize(n);
+        chain.composed.resize(n);
     }
-    const Affine& p = model[bone.parent];
-    model[i] = {p.a * local.a + p.c * local.b, p.b * local.a + p.d * local.b,
-                p.a * local.c + p.c * local.d, p.b * local.c + p.d * local.d,
-                p.a * local.tx + p.c * local.ty + p.tx, p.b * local.tx + p.d * local.ty + p.ty};
+    // From the root down; bones[0] is the head, each next one the parent of the one before.
+    bool parentChanged = false;
+    for (size_t c = n; c-- > 0;) {
+        const Local& l = locals[static_cast<size_t>(chain.bones[c])];
+        const bool same = chain.composedValid && !parentChanged && std::memcmp(&l, &chain.sampled[c], sizeof(Local)) == 0;
+        if (!same) {
+            chain.sampled[c] = l;
+            Local turned = l;
+            if (c == 0) turned.rotation += 0.0f;  // the head, with no turn on top (as ComposeBone adds it)
+            chain.composed[c] = Compose(turned, c + 1 < n ? &chain.composed[c + 1] : nullptr);
+        }
+        parentChanged = !same;
+    }
+    chain.headChanged = parentChanged;
+    chain.composedValid = true;
+    return chain.composed[0];
 }
 
 void SkeletonAnimation::ComputeModel(float headOffset) {
@@ -343,27 +371,42 @@ void SkeletonAnimation::Pose(float frameSeconds) {
             }
         } else if (Owner()) {
             // Where the animation alone points the head: only its chain of bones is needed.
-            const auto& bones = rig->Bones();
-            model.resize(bones.size());
             SampleLookChain(head);
-            for (auto it = lookChain.bones.rbegin(); it != lookChain.bones.rend(); ++it) {
-                ComposeBone(static_cast<size_t>(*it), head, 0);
+            const Affine& m = ComposeLookChain();
+            if (lookChain.headChanged) lookChain.facing = std::atan2(m.b, m.a);
+            // The target in the owner's space: the same while neither moved.
+            const uint64_t stamp = Owner()->WorldPoseStamp();
+            if (!lookChain.localValid || lookChain.ownerStamp != stamp ||
+                std::memcmp(&lookChain.target, &target, sizeof(Vec3)) != 0) {
+                lookChain.local = Owner()->InverseTransformPoint(target);
+                lookChain.ownerStamp = stamp;
+                lookChain.target = target;
+                lookChain.localValid = true;
             }
-            Vec3 local = Owner()->InverseTransformPoint(target);
-            const Affine& m = model[head];
+            const Vec3 local = lookChain.local;
             float dx = local.x - m.tx, dy = local.y - m.ty;
             if (dx * dx + dy * dy < 1e-10f) {
                 desired = lookOffset;  // on the bone itself: no direction, keep the turn
             } else {
                 float aim = std::atan2(dy, dx) * kDegrees;
-                float facing = std::atan2(m.b, m.a) * kDegrees + lookAxisDegrees;
+                float facing = lookChain.facing * kDegrees + lookAxisDegrees;
                 float limit = std::fabs(lookLimitDegrees);
                 float turn = WrapDegrees(aim - facing);
                 desired = std::clamp(lookLean ? -turn : turn, -limit, limit);
             }
         }
     }
-    float blend = lookSharpness > 0 ? 1 - std::exp(-lookSharpness * frameSeconds) : 1;
+    float blend = 1;
+    if (lookSharpness > 0) {
+        if (!blendValid || std::memcmp(&blendSharpness, &lookSharpness, sizeof(float)) != 0 ||
+            std::memcmp(&blendFrame, &frameSeconds, sizeof(float)) != 0) {
+            lastBlend = 1 - std::exp(-lookSharpness * frameSeconds);
+            blendSharpness = lookSharpness;
+            blendFrame = frameSeconds;
+            blendValid = true;
+        }
+        blend = lastBlend;
+    }
     lookOffset += (desired - lookOffset) * blend;
     ComputeModel(lookOffset);
 }

@@ -94,6 +94,9 @@ private:
     struct Affine {
         float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
     };
+    struct Local {
+        float x, y, rotation, scaleX, scaleY;
+    };
     enum class LookMode { None, Object, Point };
 
     void FireWindow(double from, bool fromClosed, double to, uint64_t generation);
@@ -106,6 +109,9 @@ private:
     void ApplyTimelines(const BoneTimelines& timelines, float at) const;
     // The bone's model transform from locals (its parent's must be done), the head turned by headOffset.
     void ComposeBone(size_t index, int head, float headOffset) const;
+    // The head's model transform as the animation alone poses it, from the sampled chain.
+    const Affine& ComposeLookChain();
+    static Affine Compose(Local l, const Affine* parent);
     // Records the pose to show: the bones are composed only when something reads them.
     void ComputeModel(float headOffset);
     void EnsureModel() const;
@@ -131,9 +137,6 @@ private:
     };
     PendingPose pending;
     mutable bool modelStale = false;
-    struct Local {
-        float x, y, rotation, scaleX, scaleY;
-    };
     mutable std::vector<Local> locals;  // scratch of the pose, kept to spare an allocation per frame
     // The head and its ancestors, and the animation's timelines on them: the look-at samples only
     // these every frame. Kept until the rig, the animation or the head changes.
@@ -143,6 +146,18 @@ private:
         const AnimationData* animation = nullptr;
         std::vector<int> bones;
         std::vector<const BoneTimelines*> tracks;
+        // Each chain bone's values and model as last composed (same order as bones): a bone whose
+        // values and parent are as they were keeps its model. Most frames move few of them.
+        std::vector<Local> sampled;
+        std::vector<Affine> composed;
+        bool composedValid = false;
+        bool headChanged = true;  // at the last compose
+        float facing = 0;         // the head's x axis, degrees, from its last model
+        // The target in the owner's space, kept while the owner's pose and the target stay.
+        uint64_t ownerStamp = 0;
+        Vec3 target;
+        Vec3 local;
+        bool localValid = false;
     };
     LookChain lookChain;
     const SkeletonData* headRig = nullptr;
@@ -155,6 +170,11 @@ private:
     Vec3 lookPoint;
     float lookOffset = 0;
     bool warnedNoLookBone = false;
+    // The ease toward the look target for the last frame time and sharpness (frames repeat both).
+    float blendSharpness = 0;
+    float blendFrame = 0;
+    float lastBlend = 0;
+    bool blendValid = false;
 };
 
 }  // namespace snackboard

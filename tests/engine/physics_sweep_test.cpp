@@ -101,5 +101,49 @@ TEST(PhysicsContacts, FollowEveryKindOfChangeBetweenSteps) {
     }
 }
 
+// Boxes moved between parents, clones joining and areas leaving from the middle of the list: each
+// area's record of its last box must stay with that area.
+TEST(PhysicsContacts, FollowReparentingClonesAndLeavers) {
+    World world;
+    std::mt19937 random(23);
+    std::uniform_int_distribution<int> cell(0, 8);
+    std::vector<GameObject*> parents;
+    for (int p = 0; p < 4; ++p) {
+        parents.push_back(world.CreateObject("p" + std::to_string(p)));
+        parents.back()->SetLocalPosition({p * 0.75f, p * -0.5f, 0});
+    }
+    GameObject* original = world.CreateTemplate("boxes/box");
+    original->AddComponent<BoxArea>()->size = {1, 1};
+    std::vector<BoxArea*> areas;
+    auto check = [&](int round) {
+        for (BoxArea* a : areas) {
+            for (BoxArea* b : areas) {
+                bool expected = a != b && a->IsInPlay() && b->IsInPlay() && Overlap(a->WorldRect(), b->WorldRect());
+                ASSERT_EQ(a->IsTouching(*b), expected) << "round " << round;
+            }
+        }
+    };
+    for (int round = 0; round < 300; ++round) {
+        const int kind = static_cast<int>(random() % 4);
+        if (kind == 0 || areas.size() < 6) {
+            GameObject* clone = world.Instantiate(*original, parents[random() % parents.size()]);
+            clone->SetLocalPosition({cell(random) * 0.5f, cell(random) * 0.5f, 0});
+            areas.push_back(clone->GetComponent<BoxArea>());
+        } else if (kind == 1) {
+            BoxArea* area = areas[random() % areas.size()];
+            area->Owner()->SetParent(parents[random() % parents.size()], random() % 2 == 0);
+        } else if (kind == 2) {
+            BoxArea* area = areas[random() % areas.size()];
+            world.Destroy(area->Owner());
+            std::erase(areas, area);
+        } else {
+            parents[random() % parents.size()]->SetLocalPosition({cell(random) * 0.25f, 0, 0});
+        }
+        world.StepFrames(2);
+        check(round);
+        if (HasFatalFailure()) return;
+    }
+}
+
 }  // namespace
 }  // namespace snackboard

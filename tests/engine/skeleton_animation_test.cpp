@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -319,6 +320,59 @@ TEST(SkeletonAnimationPose, BonesReadNowAndThenEqualBonesReadEveryFrame) {
         }
         often.anim->PosedBones();
         if (step % 9 == 0 || step == 59) same(step);
+    }
+}
+
+// The look-at keeps the head's chain, the target in the owner's space and the ease between frames;
+// a fresh copy, which keeps nothing, must turn the head to the very same angle after every kind of
+// change: animations with and without keys on the chain, moves of the owner and the target, another
+// look bone, another sharpness, another frame time.
+TEST(SkeletonAnimationLook, KeptChainGivesTheTurnAFreshPlayerComputes) {
+    // "sway" moves the body under a still head, "nod" turns the head alone, "rest" keys nothing.
+    constexpr const char* kSwayRig = R"({"name": "bear", "bones": [
+        {"name": "root", "parent": ""},
+        {"name": "body", "parent": "root", "y": 1},
+        {"name": "head", "parent": "body", "y": 2, "rotation": 90},
+        {"name": "mouth", "parent": "head", "x": 0.5},
+        {"name": "arm", "parent": "body", "x": 1}],
+      "animations": {
+        "sway": {"duration": 1, "bones": {"body": {"translate": [{"time": 0, "x": 0, "y": 0}, {"time": 1, "x": 1, "y": 0.5}],
+                                                   "rotate": [{"time": 0, "value": 0}, {"time": 1, "value": 20}]}}},
+        "nod": {"duration": 0.5, "bones": {"head": {"rotate": [{"time": 0, "value": 0}, {"time": 0.5, "value": 30}]}}},
+        "rest": {"duration": 1}}})";
+    Rigged r;
+    r.anim->SetSkeleton(SkeletonData::Parse(kSwayRig, "sway.json"));
+    const char* const kAnimations[] = {"sway", "nod", "rest"};
+    GameObject* watch = r.world.CreateObject("watch");
+    std::mt19937 random(3);
+    auto coin = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    float frame = 1.0f / 60;
+    r.anim->SetAnimation(0, "sway", true);
+    r.anim->SetLookTarget(Vec3{2, 3, 0});
+    for (int step = 0; step < 400; ++step) {
+        switch (coin(12)) {
+            case 0: r.anim->SetAnimation(0, kAnimations[coin(3)], coin(2) == 0); break;
+            case 1: r.bear->SetLocalPosition({coin(5) * 0.5f, coin(5) * 0.5f, 0}); break;
+            case 2: r.bear->SetLocalRotation(static_cast<float>(coin(4) * 15)); break;
+            case 3: r.anim->SetLookTarget(Vec3{coin(9) - 4.0f, coin(9) - 4.0f, 0}); break;
+            case 4: r.anim->SetLookTarget(Ref<GameObject>(watch)); break;
+            case 5: watch->SetLocalPosition({coin(9) - 4.0f, coin(9) - 4.0f, 0}); break;
+            case 6: r.anim->lookBone = coin(3) == 0 ? "arm" : "head"; break;
+            case 7: r.anim->lookSharpness = static_cast<float>(4 + coin(3) * 4); break;
+            case 8: frame = coin(2) ? 1.0f / 60 : 1.0f / 30; break;
+            case 9: r.anim->ClearLookTarget(); break;
+            default: break;  // frames without changes keep what they kept
+        }
+        GameObject* twin = r.world.CreateObject("twin");
+        twin->SetLocalPosition(r.bear->LocalPosition());
+        twin->SetLocalRotation(r.bear->LocalRotation());
+        auto* fresh = twin->AddComponent<SkeletonAnimation>(*r.anim);
+        r.anim->Advance(frame);
+        fresh->Advance(frame);
+        ASSERT_EQ(r.anim->LookOffsetDegrees(), fresh->LookOffsetDegrees()) << "step " << step;
+        ASSERT_EQ(r.anim->BonePosition("mouth").x, fresh->BonePosition("mouth").x) << "step " << step;
+        ASSERT_EQ(r.anim->BonePosition("mouth").y, fresh->BonePosition("mouth").y) << "step " << step;
+        r.world.Destroy(twin);
     }
 }
 
