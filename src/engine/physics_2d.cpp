@@ -2,6 +2,7 @@
 #include "engine/physics_2d.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 
@@ -15,21 +16,35 @@ namespace snackboard {
 namespace {
 
 // Where an area stands in drawing order: its object's sorting order, then its place in the scene
-// tree (sibling indices from the root down), then its place among the object's components.
+// tree (sibling indices from the root down), then its place among the object's components. A point
+// query makes one per hit, so the usual depths are held without an allocation.
 struct DrawKey {
+    static constexpr size_t kInline = 14;
     int sortingOrder = 0;
-    std::vector<int> treePath;
+    size_t length = 0;
+    std::array<int, kInline> near{};
+    std::vector<int> far;  // the whole path, when it is longer than kInline
+    const int* begin() const { return length > kInline ? far.data() : near.data(); }
+    const int* end() const { return begin() + length; }
 };
 
 DrawKey KeyOf(const BoxArea& area) {
     const GameObject* owner = area.Owner();
     DrawKey key;
     key.sortingOrder = owner->EffectiveSortingOrder();
-    for (const GameObject* o = owner; o; o = o->Parent()) key.treePath.push_back(o->SiblingIndex());
-    std::reverse(key.treePath.begin(), key.treePath.end());
+    size_t depth = 0;
+    for (const GameObject* o = owner; o; o = o->Parent()) ++depth;
     const auto& components = owner->Components();
+    size_t own = 0;
+    for (const auto& c : components) own += c.get() == &area ? 1 : 0;
+    key.length = depth + own;
+    if (key.length > DrawKey::kInline) key.far.resize(key.length);
+    int* path = key.length > DrawKey::kInline ? key.far.data() : key.near.data();
+    size_t at = depth;
+    for (const GameObject* o = owner; o; o = o->Parent()) path[--at] = o->SiblingIndex();
+    at = depth;
     for (size_t i = 0; i < components.size(); ++i) {
-        if (components[i].get() == &area) key.treePath.push_back(static_cast<int>(i));
+        if (components[i].get() == &area) path[at++] = static_cast<int>(i);
     }
     return key;
 }
@@ -37,8 +52,7 @@ DrawKey KeyOf(const BoxArea& area) {
 // True when a draws above b.
 bool DrawsAbove(const DrawKey& a, const DrawKey& b) {
     if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
-    return std::lexicographical_compare(b.treePath.begin(), b.treePath.end(), a.treePath.begin(),
-                                        a.treePath.end());
+    return std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end());
 }
 
 bool ContactLess(const Physics2D::Contact& a, const Physics2D::Contact& b) {

@@ -152,6 +152,31 @@ TEST(Physics2DQueries, TopmostByDrawingOrderThenTreeOrder) {
     }
 }
 
+// Deep trees: areas twenty levels down that part only near the bottom, beside a shallow one,
+// still come in tree order (later siblings on top, a shallow later root above them all).
+TEST(Physics2DQueries, TreeOrderHoldsInDeepTrees) {
+    World world;
+    GameObject* stem = world.CreateObject("stem");
+    for (int i = 0; i < 16; ++i) stem = world.CreateObject("level" + std::to_string(i), stem);
+    GameObject* fork = stem;
+    GameObject* left = world.CreateObject("left", fork);
+    GameObject* right = world.CreateObject("right", stem);
+    for (int i = 0; i < 3; ++i) {
+        left = world.CreateObject("l", left);
+        right = world.CreateObject("r", right);
+    }
+    MakeArea(world, "deep_right", {0, 0}, "FoodItem", right);
+    MakeArea(world, "deep_left", {0, 0}, "FoodItem", left);
+    MakeArea(world, "shallow", {0, 0}, "FoodItem");
+    EXPECT_EQ(Names(world.physics.OverlapPointAll({0, 0}, "FoodItem")),
+              (std::vector<std::string>{"shallow", "deep_right", "deep_left"}));
+    world.Find("shallow")->SetSortingOrder(-1);
+    EXPECT_EQ(world.physics.OverlapPoint({0, 0}, "FoodItem")->Owner()->Name(), "deep_right");
+    fork->Child(0)->SetAsLastSibling();  // the left branch now draws after the right one
+    EXPECT_EQ(Names(world.physics.OverlapPointAll({0, 0}, "FoodItem")),
+              (std::vector<std::string>{"deep_left", "deep_right", "shallow"}));
+}
+
 TEST(Physics2DQueries, AreasOutOfPlayAreNeverFound) {
     struct Case {
         const char* how;
