@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <cstddef>
 
 #include "engine/box_area.h"
@@ -66,6 +67,10 @@ bool SameRect(const Rect& a, const Rect& b) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
 
+// Bit-for-bit equal sizes or offsets give the same box. (A NaN one, never equal as a number,
+// touches nothing whether or not its box is looked at again.)
+bool SameBits(Vec2 a, Vec2 b) { return std::memcmp(&a, &b, sizeof(Vec2)) == 0; }
+
 bool Overlaps(const Rect& a, const Rect& b) {
     return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height &&
            b.y <= a.y + a.height;
@@ -126,7 +131,7 @@ void Physics2D::Step(float) {
             continue;
         }
         const uint64_t stamp = area->Owner()->WorldPoseStamp();
-        if (wasInPlay && record.poseStamp == stamp && record.size == area->size && record.offset == area->offset) {
+        if (wasInPlay && record.poseStamp == stamp && SameBits(record.size, area->size) && SameBits(record.offset, area->offset)) {
             record.changed = false;
             continue;
         }
