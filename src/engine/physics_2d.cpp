@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <cstddef>
 
 #include "engine/box_area.h"
@@ -159,10 +160,14 @@ void Physics2D::Step(float) {
             if (Overlaps(a.rect, b.rect)) contacts.push_back(MakeContact(areas[i], areas[j]));
         }
     }
-    // The kept contacts are still in order: sort the new ones and merge.
+    // The kept contacts are still in order: sort the new ones and merge (into a kept buffer,
+    // where an in-place merge would allocate one every step).
+    if (contacts.size() == kept) return;
     const auto firstNew = contacts.begin() + static_cast<std::ptrdiff_t>(kept);
     std::sort(firstNew, contacts.end(), ContactLess);
-    std::inplace_merge(contacts.begin(), firstNew, contacts.end(), ContactLess);
+    merged.clear();
+    std::merge(contacts.begin(), firstNew, firstNew, contacts.end(), std::back_inserter(merged), ContactLess);
+    contacts.swap(merged);
 }
 
 void Physics2D::SweepAll() {

@@ -72,6 +72,7 @@ private:
     std::vector<std::pair<const BoxArea*, Rect>> sweep;  // scratch of a step
     std::vector<KinematicBody*> bodies;
     std::vector<Contact> contacts;  // sorted, from the last step
+    std::vector<Contact> merged;    // scratch of a step
     int64_t stepCount = 0;
 };
 
