@@ -204,13 +204,31 @@ std::vector<BoxArea*> Physics2D::OverlapPointAll(Vec2 point, LayerMask layers) c
     return out;
 }
 
-BoxArea* Physics2D::OverlapPoint(Vec2 point, LayerMask layers) const {
+BoxArea* Physics2D::OverlapPoint(Vec2 point, LayerMask layers) const { return OverlapPoint(point, layers, nullptr); }
+
+BoxArea* Physics2D::OverlapPoint(Vec2 point, LayerMask layers, const AreaFilter& accept) const {
+    // The sorting order settles most comparisons; the tree paths are built only between equals.
     BoxArea* best = nullptr;
+    int bestOrder = 0;
     DrawKey bestKey;
+    bool bestKeyBuilt = false;
     for (BoxArea* area : areas) {
         if (!layers.Contains(area->Layer()) || !area->IsInPlay() || !area->ContainsPoint(point)) continue;
+        if (accept && !accept(*area)) continue;
+        const int order = area->Owner()->EffectiveSortingOrder();
+        if (best && order < bestOrder) continue;
+        if (!best || order > bestOrder) {
+            best = area;
+            bestOrder = order;
+            bestKeyBuilt = false;
+            continue;
+        }
+        if (!bestKeyBuilt) {
+            bestKey = KeyOf(*best);
+            bestKeyBuilt = true;
+        }
         DrawKey key = KeyOf(*area);
-        if (!best || DrawsAbove(key, bestKey)) {
+        if (DrawsAbove(key, bestKey)) {
             best = area;
             bestKey = std::move(key);
         }
@@ -219,12 +237,16 @@ BoxArea* Physics2D::OverlapPoint(Vec2 point, LayerMask layers) const {
 }
 
 BoxArea* Physics2D::OverlapPoint(Vec2 point, std::string_view layerName) const {
+    return OverlapPoint(point, layerName, nullptr);
+}
+
+BoxArea* Physics2D::OverlapPoint(Vec2 point, std::string_view layerName, const AreaFilter& accept) const {
     int layer = LayerMask::NameToLayer(layerName);
     if (layer < 0) {
         Log::Warning("OverlapPoint: physics layer \"{}\" is not defined", layerName);
         return nullptr;
     }
-    return OverlapPoint(point, LayerMask::Layer(layer));
+    return OverlapPoint(point, LayerMask::Layer(layer), accept);
 }
 
 std::vector<BoxArea*> Physics2D::OverlapPointAll(Vec2 point, std::string_view layerName) const {
