@@ -165,11 +165,10 @@ bool GameRoot::ReleaseDraggedPiece(float now) {
 
 FoodItem* GameRoot::OtherPieceAt(Vec2 pointer) const {
     const std::string& held = draggingFood ? draggingFood->Owner()->Name() : std::string();
-    for (BoxArea* area : GetWorld().physics.OverlapPointAll(pointer, kFoodLayer)) {
-        if (area->Owner()->Name() == held) continue;
-        if (auto* other = area->Owner()->GetComponent<FoodItem>()) return other;
-    }
-    return nullptr;
+    BoxArea* area = GetWorld().physics.OverlapPoint(pointer, kFoodLayer, [&](const BoxArea& a) {
+        return a.Owner()->Name() != held && a.Owner()->GetComponent<FoodItem>() != nullptr;
+    });
+    return area ? area->Owner()->GetComponent<FoodItem>() : nullptr;
 }
 
 void GameRoot::EndDrag() {

@@ -1,6 +1,7 @@
 // GameRoot's economy: stored counters, their animations, the screen refresh, feeding and rewards.
 #include <fmt/format.h>
 
+#include <string>
 #include <tuple>
 
 #include "core/economy_rules.h"
@@ -51,7 +52,7 @@ void GameRoot::SetCoin(int value) {
     GetWorld()
         .tweens.IntTo([shownFrom] { return shownFrom; },
                       [this](int v) {
-                          if (coinTxt) coinTxt->SetText(fmt::format("{}", v));
+                          if (coinTxt) coinTxt->SetText(std::to_string(v));
                       },
                       value, 1.0f)
         .SetLink(this);
@@ -105,9 +106,9 @@ int GameRoot::DisplayLevel() const {
 }
 
 void GameRoot::UpdateUI() {
-    if (coinTxt) coinTxt->SetText(fmt::format("{}", Coin()));
+    if (coinTxt) coinTxt->SetText(std::to_string(Coin()));
     const int level = DisplayLevel();
-    if (playerLevelTxt) playerLevelTxt->SetText(fmt::format("{}", level + 1));
+    if (playerLevelTxt) playerLevelTxt->SetText(std::to_string(level + 1));
     if (expUpdateTxt) {
         const int width = level < static_cast<int>(levelInfoList.size()) ? levelInfoList[level].levelupExp : 0;
         expUpdateTxt->SetText(fmt::format("{}/{}", ExpWithinLevel(levelInfoList, level, Exp()), width));

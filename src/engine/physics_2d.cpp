@@ -2,7 +2,10 @@
 #include "engine/physics_2d.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <cstddef>
 
 #include "engine/box_area.h"
@@ -15,21 +18,35 @@ namespace snackboard {
 namespace {
 
 // Where an area stands in drawing order: its object's sorting order, then its place in the scene
-// tree (sibling indices from the root down), then its place among the object's components.
+// tree (sibling indices from the root down), then its place among the object's components. A point
+// query makes one per hit, so the usual depths are held without an allocation.
 struct DrawKey {
+    static constexpr size_t kInline = 14;
     int sortingOrder = 0;
-    std::vector<int> treePath;
+    size_t length = 0;
+    std::array<int, kInline> near{};
+    std::vector<int> far;  // the whole path, when it is longer than kInline
+    const int* begin() const { return length > kInline ? far.data() : near.data(); }
+    const int* end() const { return begin() + length; }
 };
 
 DrawKey KeyOf(const BoxArea& area) {
     const GameObject* owner = area.Owner();
     DrawKey key;
     key.sortingOrder = owner->EffectiveSortingOrder();
-    for (const GameObject* o = owner; o; o = o->Parent()) key.treePath.push_back(o->SiblingIndex());
-    std::reverse(key.treePath.begin(), key.treePath.end());
+    size_t depth = 0;
+    for (const GameObject* o = owner; o; o = o->Parent()) ++depth;
     const auto& components = owner->Components();
+    size_t own = 0;
+    for (const auto& c : components) own += c.get() == &area ? 1 : 0;
+    key.length = depth + own;
+    if (key.length > DrawKey::kInline) key.far.resize(key.length);
+    int* path = key.length > DrawKey::kInline ? key.far.data() : key.near.data();
+    size_t at = depth;
+    for (const GameObject* o = owner; o; o = o->Parent()) path[--at] = o->SiblingIndex();
+    at = depth;
     for (size_t i = 0; i < components.size(); ++i) {
-        if (components[i].get() == &area) key.treePath.push_back(static_cast<int>(i));
+        if (components[i].get() == &area) path[at++] = static_cast<int>(i);
     }
     return key;
 }
@@ -37,8 +54,7 @@ DrawKey KeyOf(const BoxArea& area) {
 // True when a draws above b.
 bool DrawsAbove(const DrawKey& a, const DrawKey& b) {
     if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
-    return std::lexicographical_compare(b.treePath.begin(), b.treePath.end(), a.treePath.begin(),
-                                        a.treePath.end());
+    return std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end());
 }
 
 bool ContactLess(const Physics2D::Contact& a, const Physics2D::Contact& b) {
@@ -51,6 +67,10 @@ bool ContactLess(const Physics2D::Contact& a, const Physics2D::Contact& b) {
 bool SameRect(const Rect& a, const Rect& b) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
+
+// Bit-for-bit equal sizes or offsets give the same box. (A NaN one, never equal as a number,
+// touches nothing whether or not its box is looked at again.)
+bool SameBits(Vec2 a, Vec2 b) { return std::memcmp(&a, &b, sizeof(Vec2)) == 0; }
 
 bool Overlaps(const Rect& a, const Rect& b) {
     return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height &&
@@ -112,7 +132,7 @@ void Physics2D::Step(float) {
             continue;
         }
         const uint64_t stamp = area->Owner()->WorldPoseStamp();
-        if (wasInPlay && record.poseStamp == stamp && record.size == area->size && record.offset == area->offset) {
+        if (wasInPlay && record.poseStamp == stamp && SameBits(record.size, area->size) && SameBits(record.offset, area->offset)) {
             record.changed = false;
             continue;
         }
@@ -140,10 +160,14 @@ void Physics2D::Step(float) {
             if (Overlaps(a.rect, b.rect)) contacts.push_back(MakeContact(areas[i], areas[j]));
         }
     }
-    // The kept contacts are still in order: sort the new ones and merge.
+    // The kept contacts are still in order: sort the new ones and merge (into a kept buffer,
+    // where an in-place merge would allocate one every step).
+    if (contacts.size() == kept) return;
     const auto firstNew = contacts.begin() + static_cast<std::ptrdiff_t>(kept);
     std::sort(firstNew, contacts.end(), ContactLess);
-    std::inplace_merge(contacts.begin(), firstNew, contacts.end(), ContactLess);
+    merged.clear();
+    std::merge(contacts.begin(), firstNew, firstNew, contacts.end(), std::back_inserter(merged), ContactLess);
+    contacts.swap(merged);
 }
 
 void Physics2D::SweepAll() {
@@ -180,13 +204,31 @@ std::vector<BoxArea*> Physics2D::OverlapPointAll(Vec2 point, LayerMask layers) c
     return out;
 }
 
-BoxArea* Physics2D::OverlapPoint(Vec2 point, LayerMask layers) const {
+BoxArea* Physics2D::OverlapPoint(Vec2 point, LayerMask layers) const { return OverlapPoint(point, layers, nullptr); }
+
+BoxArea* Physics2D::OverlapPoint(Vec2 point, LayerMask layers, const AreaFilter& accept) const {
+    // The sorting order settles most comparisons; the tree paths are built only between equals.
     BoxArea* best = nullptr;
+    int bestOrder = 0;
     DrawKey bestKey;
+    bool bestKeyBuilt = false;
     for (BoxArea* area : areas) {
         if (!layers.Contains(area->Layer()) || !area->IsInPlay() || !area->ContainsPoint(point)) continue;
+        if (accept && !accept(*area)) continue;
+        const int order = area->Owner()->EffectiveSortingOrder();
+        if (best && order < bestOrder) continue;
+        if (!best || order > bestOrder) {
+            best = area;
+            bestOrder = order;
+            bestKeyBuilt = false;
+            continue;
+        }
+        if (!bestKeyBuilt) {
+            bestKey = KeyOf(*best);
+            bestKeyBuilt = true;
+        }
         DrawKey key = KeyOf(*area);
-        if (!best || DrawsAbove(key, bestKey)) {
+        if (DrawsAbove(key, bestKey)) {
             best = area;
             bestKey = std::move(key);
         }
@@ -195,12 +237,16 @@ BoxArea* Physics2D::OverlapPoint(Vec2 point, LayerMask layers) const {
 }
 
 BoxArea* Physics2D::OverlapPoint(Vec2 point, std::string_view layerName) const {
+    return OverlapPoint(point, layerName, nullptr);
+}
+
+BoxArea* Physics2D::OverlapPoint(Vec2 point, std::string_view layerName, const AreaFilter& accept) const {
     int layer = LayerMask::NameToLayer(layerName);
     if (layer < 0) {
         Log::Warning("OverlapPoint: physics layer \"{}\" is not defined", layerName);
         return nullptr;
     }
-    return OverlapPoint(point, LayerMask::Layer(layer));
+    return OverlapPoint(point, LayerMask::Layer(layer), accept);
 }
 
 std::vector<BoxArea*> Physics2D::OverlapPointAll(Vec2 point, std::string_view layerName) const {

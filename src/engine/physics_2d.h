@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -30,6 +31,10 @@ public:
     // then the one drawn later (later in the scene tree). Edges count as inside.
     BoxArea* OverlapPoint(Vec2 point, LayerMask layers = LayerMask::Everything()) const;
     BoxArea* OverlapPoint(Vec2 point, std::string_view layerName) const;
+    // The topmost such area that `accept` takes: the first of OverlapPointAll that it takes.
+    using AreaFilter = std::function<bool(const BoxArea&)>;
+    BoxArea* OverlapPoint(Vec2 point, LayerMask layers, const AreaFilter& accept) const;
+    BoxArea* OverlapPoint(Vec2 point, std::string_view layerName, const AreaFilter& accept) const;
     // Every such area, topmost first (so the first is what OverlapPoint returns).
     std::vector<BoxArea*> OverlapPointAll(Vec2 point, LayerMask layers = LayerMask::Everything()) const;
     std::vector<BoxArea*> OverlapPointAll(Vec2 point, std::string_view layerName) const;
@@ -72,6 +77,7 @@ private:
     std::vector<std::pair<const BoxArea*, Rect>> sweep;  // scratch of a step
     std::vector<KinematicBody*> bodies;
     std::vector<Contact> contacts;  // sorted, from the last step
+    std::vector<Contact> merged;    // scratch of a step
     int64_t stepCount = 0;
 };
 

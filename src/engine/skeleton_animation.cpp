@@ -2,8 +2,9 @@
 #include "engine/skeleton_animation.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 #include <numbers>
 
 #include "engine/game_object.h"
@@ -20,6 +21,10 @@ namespace {
 constexpr int kMaxLoopsPerAdvance = 100;
 
 constexpr float kDegrees = 180.0f / std::numbers::pi_v<float>;
+
+// Bit-for-bit equal floats: the same inputs give the same results (-0 and NaN included).
+bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool SameBits(Vec3 a, Vec3 b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z); }
 
 float WrapDegrees(float degrees) {
     degrees = std::fmod(degrees, 360.0f);
@@ -328,7 +333,10 @@ const SkeletonAnimation::Affine& SkeletonAnimation::ComposeLookChain() {
     bool parentChanged = false;
     for (size_t c = n; c-- > 0;) {
         const Local& l = locals[static_cast<size_t>(chain.bones[c])];
-        const bool same = chain.composedValid && !parentChanged && std::memcmp(&l, &chain.sampled[c], sizeof(Local)) == 0;
+        const Local& was = chain.sampled[c];
+        const bool same = chain.composedValid && !parentChanged && SameBits(l.x, was.x) && SameBits(l.y, was.y) &&
+                          SameBits(l.rotation, was.rotation) && SameBits(l.scaleX, was.scaleX) &&
+                          SameBits(l.scaleY, was.scaleY);
         if (!same) {
             chain.sampled[c] = l;
             Local turned = l;
@@ -377,7 +385,7 @@ void SkeletonAnimation::Pose(float frameSeconds) {
             // The target in the owner's space: the same while neither moved.
             const uint64_t stamp = Owner()->WorldPoseStamp();
             if (!lookChain.localValid || lookChain.ownerStamp != stamp ||
-                std::memcmp(&lookChain.target, &target, sizeof(Vec3)) != 0) {
+                !SameBits(lookChain.target, target)) {
                 lookChain.local = Owner()->InverseTransformPoint(target);
                 lookChain.ownerStamp = stamp;
                 lookChain.target = target;
@@ -398,8 +406,7 @@ void SkeletonAnimation::Pose(float frameSeconds) {
     }
     float blend = 1;
     if (lookSharpness > 0) {
-        if (!blendValid || std::memcmp(&blendSharpness, &lookSharpness, sizeof(float)) != 0 ||
-            std::memcmp(&blendFrame, &frameSeconds, sizeof(float)) != 0) {
+        if (!blendValid || !SameBits(blendSharpness, lookSharpness) || !SameBits(blendFrame, frameSeconds)) {
             lastBlend = 1 - std::exp(-lookSharpness * frameSeconds);
             blendSharpness = lookSharpness;
             blendFrame = frameSeconds;

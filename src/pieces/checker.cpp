@@ -33,8 +33,17 @@ void Checker::Init(GameRoot* _game, std::shared_ptr<CheckerInfo> _info) {
 void Checker::Refresh() {
     if (!info) return;
     if (lockImg) lockImg->Owner()->SetActive(info->isLocked);
-    if (unlockCoinTxt) unlockCoinTxt->SetText(fmt::format("{}金币", info->unlockCoin));
-    if (unlockLevelTxt) unlockLevelTxt->SetText(fmt::format("Lv{}解锁", info->unlockLevel + 1));
+    auto stillShown = [](const ShownNumber& shown, const Text& label, int number) {
+        return shown.valid && shown.number == number && label.GetText() == shown.text;
+    };
+    if (unlockCoinTxt && !stillShown(shownCoin, *unlockCoinTxt, info->unlockCoin)) {
+        unlockCoinTxt->SetText(fmt::format("{}金币", info->unlockCoin));
+        shownCoin = {info->unlockCoin, unlockCoinTxt->GetText(), true};
+    }
+    if (unlockLevelTxt && !stillShown(shownLevel, *unlockLevelTxt, info->unlockLevel)) {
+        unlockLevelTxt->SetText(fmt::format("Lv{}解锁", info->unlockLevel + 1));
+        shownLevel = {info->unlockLevel, unlockLevelTxt->GetText(), true};
+    }
     if (collider) collider->enabled = !info->isLocked;
     bool levelReached = game && game->PlayerLevel() >= info->unlockLevel;
     if (unlockLevel) unlockLevel->SetActive(info->isLocked && !levelReached);

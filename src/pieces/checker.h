@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "config/checker_info.h"
 #include "engine/component.h"
@@ -45,6 +46,17 @@ public:
     void OnClickCheckBtn();
     void ShowDropPreview(bool on);
     bool IsDropPreviewShown() const;
+
+private:
+    // A prompt's text as last formatted. Every board refresh asks each cell, and the numbers seldom
+    // change: the text is formatted again only when its number changed or the label holds another.
+    struct ShownNumber {
+        int number = 0;
+        std::string text;
+        bool valid = false;
+    };
+    ShownNumber shownCoin;
+    ShownNumber shownLevel;
 };
 
 }  // namespace snackboard

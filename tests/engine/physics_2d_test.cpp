@@ -2,6 +2,7 @@
 // of play, templates and clones, and kinematic moves that land at the next step.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,69 @@ TEST(Physics2DQueries, TopmostByDrawingOrderThenTreeOrder) {
               (std::vector<std::string>{"first_child", "first", "second", "lifted_child"}));
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(world.physics.OverlapPoint({0, 0}, "FoodItem")->Owner()->Name(), "first_child");
+    }
+}
+
+// Deep trees: areas twenty levels down that part only near the bottom, beside a shallow one,
+// still come in tree order (later siblings on top, a shallow later root above them all).
+TEST(Physics2DQueries, TreeOrderHoldsInDeepTrees) {
+    World world;
+    GameObject* stem = world.CreateObject("stem");
+    for (int i = 0; i < 16; ++i) stem = world.CreateObject("level" + std::to_string(i), stem);
+    GameObject* fork = stem;
+    GameObject* left = world.CreateObject("left", fork);
+    GameObject* right = world.CreateObject("right", stem);
+    for (int i = 0; i < 3; ++i) {
+        left = world.CreateObject("l", left);
+        right = world.CreateObject("r", right);
+    }
+    MakeArea(world, "deep_right", {0, 0}, "FoodItem", right);
+    MakeArea(world, "deep_left", {0, 0}, "FoodItem", left);
+    MakeArea(world, "shallow", {0, 0}, "FoodItem");
+    EXPECT_EQ(Names(world.physics.OverlapPointAll({0, 0}, "FoodItem")),
+              (std::vector<std::string>{"shallow", "deep_right", "deep_left"}));
+    world.Find("shallow")->SetSortingOrder(-1);
+    EXPECT_EQ(world.physics.OverlapPoint({0, 0}, "FoodItem")->Owner()->Name(), "deep_right");
+    fork->Child(0)->SetAsLastSibling();  // the left branch now draws after the right one
+    EXPECT_EQ(Names(world.physics.OverlapPointAll({0, 0}, "FoodItem")),
+              (std::vector<std::string>{"deep_left", "deep_right", "shallow"}));
+}
+
+// The topmost query builds tree paths only between equal sorting orders and may skip areas a
+// filter refuses: through random layouts, orders and filters it must pick the first area of the
+// full, sorted list that the filter takes.
+TEST(Physics2DQueries, TopmostIsTheFirstOfAllHitsTheFilterTakes) {
+    World world;
+    std::mt19937 random(17);
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 30; ++i) {
+        GameObject* parent = objects.empty() || random() % 3 == 0 ? nullptr : objects[random() % objects.size()];
+        BoxArea* area = MakeArea(world, "o" + std::to_string(i), {(random() % 3) * 0.5f, 0}, i % 4 ? "FoodItem" : "Checker", parent);
+        objects.push_back(area->Owner());
+    }
+    for (int round = 0; round < 300; ++round) {
+        GameObject* o = objects[random() % objects.size()];
+        switch (random() % 4) {
+            case 0: o->SetSortingOrder(static_cast<int>(random() % 3) - 1); break;
+            case 1: o->SetAsLastSibling(); break;
+            case 2: o->SetPosition({(random() % 3) * 0.5f, 0, 0}); break;
+            default: o->overrideSorting = false; break;
+        }
+        const unsigned refused = static_cast<unsigned>(random() % 30);
+        auto accept = [&](const BoxArea& a) { return a.Owner()->Name() != "o" + std::to_string(refused); };
+        const Vec2 point{(random() % 3) * 0.5f, 0};
+        for (const char* layer : {"FoodItem", "Checker"}) {
+            BoxArea* expected = nullptr;
+            for (BoxArea* a : world.physics.OverlapPointAll(point, layer)) {
+                if (accept(*a)) {
+                    expected = a;
+                    break;
+                }
+            }
+            ASSERT_EQ(world.physics.OverlapPoint(point, layer, accept), expected) << "round " << round;
+            const std::vector<BoxArea*> all = world.physics.OverlapPointAll(point, layer);
+            ASSERT_EQ(world.physics.OverlapPoint(point, layer), all.empty() ? nullptr : all.front()) << "round " << round;
+        }
     }
 }
 

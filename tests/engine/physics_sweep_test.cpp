@@ -1,6 +1,7 @@
 // Contacts found by the sweep are exactly the pairs of boxes that overlap, edges included.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -124,8 +125,12 @@ TEST(PhysicsContacts, FollowReparentingClonesAndLeavers) {
         }
     };
     for (int round = 0; round < 300; ++round) {
-        const int kind = static_cast<int>(random() % 4);
-        if (kind == 0 || areas.size() < 6) {
+        const int kind = static_cast<int>(random() % 5);
+        if (kind == 4 && areas.size() >= 6) {
+            // Sizes equal as numbers but not as bits, and a size that is no number at all.
+            const Vec2 sizes[] = {{-0.0f, 1}, {0.0f, 1}, {std::nanf(""), 1}, {1, 1}};
+            areas[random() % areas.size()]->size = sizes[random() % 4];
+        } else if (kind == 0 || areas.size() < 6) {
             GameObject* clone = world.Instantiate(*original, parents[random() % parents.size()]);
             clone->SetLocalPosition({cell(random) * 0.5f, cell(random) * 0.5f, 0});
             areas.push_back(clone->GetComponent<BoxArea>());

@@ -1,6 +1,10 @@
 // A board cell: its prompts by level, and buying it through its button on the real scene.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
+#include <random>
+
 #include "core/game_root.h"
 #include "engine/box_area.h"
 #include "engine/button.h"
@@ -82,6 +86,25 @@ TEST_F(CheckerTest, OneCoinShortDoesNothingAtAll) {
     EXPECT_FALSE(game.root->foodItems[1][1]);
     EXPECT_EQ(game.tw.Audio().Plays().size(), plays);
     EXPECT_EQ(game.events.size(), events);
+}
+
+// The prompts keep their last text while their numbers stay: through price and level changes and
+// labels written by something else, every refresh must leave the texts a fresh format gives.
+TEST_F(CheckerTest, PromptTextsFollowEveryChangeOfPriceLevelAndLabel) {
+    Start(5000, 0);
+    std::mt19937 random(9);
+    for (int round = 0; round < 200; ++round) {
+        switch (random() % 5) {
+            case 0: cell->info->unlockCoin = static_cast<int>(random() % 4) * 50; break;
+            case 1: cell->info->unlockLevel = static_cast<int>(random() % 3); break;
+            case 2: cell->unlockCoinTxt->SetText("?"); break;
+            case 3: cell->unlockLevelTxt->SetText(random() % 2 ? "" : "Lv1解锁"); break;
+            default: break;
+        }
+        cell->Refresh();
+        ASSERT_EQ(cell->unlockCoinTxt->GetText(), fmt::format("{}金币", cell->info->unlockCoin)) << round;
+        ASSERT_EQ(cell->unlockLevelTxt->GetText(), fmt::format("Lv{}解锁", cell->info->unlockLevel + 1)) << round;
+    }
 }
 
 }  // namespace
