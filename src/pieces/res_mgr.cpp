@@ -3,7 +3,7 @@
 
 #include <fmt/format.h>
 
-#include <regex>
+#include <string_view>
 
 #include "engine/resource_registry.h"
 #include "engine/sprite.h"
@@ -21,6 +21,19 @@ const Sprite* FindByName(const std::vector<const Sprite*>& list, const std::stri
 
 }  // namespace
 
+int ResMgr::FoodNameNumbers(std::string_view name) {
+    if (name.substr(0, 4) != "food") return 0;
+    int numbers = 0;
+    for (size_t i = 4;;) {
+        const size_t start = i;
+        while (i < name.size() && name[i] >= '0' && name[i] <= '9') ++i;
+        if (i == start) return 0;  // an empty number
+        ++numbers;
+        if (i == name.size()) return numbers;
+        if (name[i++] != '_') return 0;
+    }
+}
+
 const Sprite* ResMgr::LoadSprite(int type, int level) const {
     return FindByName(spriteList, fmt::format("food{}_{}", type, level));
 }
@@ -30,13 +43,12 @@ const Sprite* ResMgr::LoadEatSprite(int type, int level, int state) const {
 }
 
 void ResMgr::FillFrom(const ResourceRegistry& resources) {
-    static const std::regex board("food[0-9]+_[0-9]+");
-    static const std::regex eaten("food[0-9]+_[0-9]+_[0-9]+");
     spriteList.clear();
     eatSpriteList.clear();
     for (const Sprite* sprite : resources.Sprites()) {
-        if (std::regex_match(sprite->name, board)) spriteList.push_back(sprite);
-        if (std::regex_match(sprite->name, eaten)) eatSpriteList.push_back(sprite);
+        const int numbers = FoodNameNumbers(sprite->name);
+        if (numbers == 2) spriteList.push_back(sprite);
+        if (numbers == 3) eatSpriteList.push_back(sprite);
     }
 }
 

@@ -22,6 +22,10 @@ public:
 
     // Fills both lists from the registry's pictures named like food pictures, in name order.
     void FillFrom(const ResourceRegistry& resources);
+
+    // How many numbers a name "food<digits>_<digits>[_<digits>...]" holds (2 on the board, 3 eaten);
+    // 0 for any other name. Read by hand: a regular expression took a millisecond of every start.
+    static int FoodNameNumbers(std::string_view name);
 };
 
 }  // namespace snackboard

@@ -1,6 +1,8 @@
 // A food piece's level-up and marks, and the picture look-up by name.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "core/game_root.h"
 #include "engine/game_object.h"
 #include "engine/image.h"
@@ -63,6 +65,18 @@ TEST(ResMgr, FindsPicturesByTheirWholeNameInListOrder) {
     EXPECT_EQ(res.LoadEatSprite(1, 2, 4), &c);
     EXPECT_EQ(res.LoadEatSprite(1, 2, 5), nullptr);
     EXPECT_EQ(res.LoadSprite(1, 2), nullptr);
+}
+
+TEST(ResMgr, FoodNamesAreReadAsTheirPatternSays) {
+    const std::regex board("food[0-9]+_[0-9]+");
+    const std::regex eaten("food[0-9]+_[0-9]+_[0-9]+");
+    for (const char* name : {"food0_3", "food12_30", "food1_2_4", "food0_0_0_0", "food", "food_", "food0", "food0_",
+                             "food_3", "food0__3", "food0_3_", "Food0_3", "xfood0_3", "food0_3x", "food0-3", "food+1_2",
+                             "food٣_1", "", "f"}) {
+        const int numbers = ResMgr::FoodNameNumbers(name);
+        EXPECT_EQ(numbers == 2, std::regex_match(name, board)) << name;
+        EXPECT_EQ(numbers == 3, std::regex_match(name, eaten)) << name;
+    }
 }
 
 TEST(ResMgr, TheScenesListsHoldEveryFoodPictureOfThePackage) {
