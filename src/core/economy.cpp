@@ -28,7 +28,13 @@ namespace snackboard {
 
 namespace {
 
-int Get(const World& world, IntKey key) { return world.services.store->GetInt(key.name, key.defaultValue); }
+// The store takes its keys as strings; the level's name is too long to sit inside one, so reads
+// (several a frame) reuse one buffer per thread instead of allocating.
+int Get(const World& world, IntKey key) {
+    thread_local std::string name;
+    name.assign(key.name);
+    return world.services.store->GetInt(name, key.defaultValue);
+}
 
 void Put(World& world, IntKey key, int value) {
     world.services.store->SetInt(key.name, value);

@@ -1,6 +1,7 @@
 // Messages from Java to the game: text for a named scene object's method, handed over on the main thread.
 #pragma once
 
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@ public:
 private:
     std::mutex mutex;
     std::vector<JavaMessage> pending;
+    // Set with each post, cleared by the drain that takes it: a frame with nothing posted (nearly
+    // all of them) drains without taking the lock.
+    std::atomic<bool> hasPending{false};
 };
 
 }  // namespace snackboard

@@ -352,7 +352,12 @@ const SkeletonAnimation::Affine& SkeletonAnimation::ComposeLookChain() {
 
 void SkeletonAnimation::ComputeModel(float headOffset) {
     if (!rig) return;
-    pending = {animation, time, headOffset, HeadIndex()};
+    ComputeModel(headOffset, HeadIndex());
+}
+
+void SkeletonAnimation::ComputeModel(float headOffset, int head) {
+    if (!rig) return;
+    pending = {animation, time, headOffset, head};
     modelStale = true;
 }
 
@@ -369,8 +374,8 @@ void SkeletonAnimation::EnsureModel() const {
 void SkeletonAnimation::Pose(float frameSeconds) {
     float desired = 0;
     Vec3 target;
+    const int head = HeadIndex();  // the pose below records it too
     if (LookTargetPoint(target)) {
-        int head = HeadIndex();
         if (head < 0) {
             if (!warnedNoLookBone) {
                 warnedNoLookBone = true;
@@ -415,7 +420,7 @@ void SkeletonAnimation::Pose(float frameSeconds) {
         blend = lastBlend;
     }
     lookOffset += (desired - lookOffset) * blend;
-    ComputeModel(lookOffset);
+    ComputeModel(lookOffset, head);
 }
 
 SkeletonAnimation::Affine SkeletonAnimation::OwnerTransform() const {

@@ -114,6 +114,7 @@ private:
     static Affine Compose(Local l, const Affine* parent);
     // Records the pose to show: the bones are composed only when something reads them.
     void ComputeModel(float headOffset);
+    void ComputeModel(float headOffset, int head);
     void EnsureModel() const;
     int HeadIndex();  // lookBone's index in the rig, looked up again only when either changes
     Affine OwnerTransform() const;

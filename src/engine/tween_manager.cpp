@@ -78,6 +78,10 @@ Tween::Driver Vec3Driver(GameObject* target, Vec3Get get, Vec3Set set, Vec3 to, 
             return;
         }
         Vec3 value = Mix(from, to, eased);
+        if (axes == kXYZ) {
+            set(*obj, value);
+            return;
+        }
         // Axes left out keep whatever they hold now, so other tweens on them are not undone.
         Vec3 now = get(*obj);
         if (axes & kX) now.x = value.x;

@@ -117,6 +117,7 @@ GameObject* World::Instantiate(const GameObject& original, GameObject* parent) {
         return nullptr;
     }
     std::unordered_map<const Object*, Object*> map;
+    map.reserve(64);  // a piece's template and its components: no rehash on the way
     std::unique_ptr<GameObject> clone = CloneTree(original, map);
     RefRemapper remapper(map);
     std::vector<GameObject*> order;

@@ -1,8 +1,10 @@
 // ResMgr: sprite look-up by the food picture names, in list order.
 #include "pieces/res_mgr.h"
 
-#include <fmt/format.h>
-
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <initializer_list>
 #include <string_view>
 
 #include "engine/resource_registry.h"
@@ -12,11 +14,24 @@ namespace snackboard {
 
 namespace {
 
-const Sprite* FindByName(const std::vector<const Sprite*>& list, const std::string& name) {
+const Sprite* FindByName(const std::vector<const Sprite*>& list, std::string_view name) {
     for (const Sprite* sprite : list) {
         if (sprite && sprite->name == name) return sprite;
     }
     return nullptr;
+}
+
+// "food" and the numbers joined by '_', in `buffer`: every piece asks on every board refresh, so
+// the name is written without a format string or an allocation.
+std::string_view FoodName(std::array<char, 64>& buffer, std::initializer_list<int> numbers) {
+    char* at = std::copy_n("food", 4, buffer.data());
+    bool first = true;
+    for (int n : numbers) {
+        if (!first) *at++ = '_';
+        first = false;
+        at = std::to_chars(at, buffer.data() + buffer.size(), n).ptr;
+    }
+    return {buffer.data(), static_cast<size_t>(at - buffer.data())};
 }
 
 }  // namespace
@@ -35,11 +50,13 @@ int ResMgr::FoodNameNumbers(std::string_view name) {
 }
 
 const Sprite* ResMgr::LoadSprite(int type, int level) const {
-    return FindByName(spriteList, fmt::format("food{}_{}", type, level));
+    std::array<char, 64> buffer;
+    return FindByName(spriteList, FoodName(buffer, {type, level}));
 }
 
 const Sprite* ResMgr::LoadEatSprite(int type, int level, int state) const {
-    return FindByName(eatSpriteList, fmt::format("food{}_{}_{}", type, level, state));
+    std::array<char, 64> buffer;
+    return FindByName(eatSpriteList, FoodName(buffer, {type, level, state}));
 }
 
 void ResMgr::FillFrom(const ResourceRegistry& resources) {
