@@ -3,16 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <future>
 #include <limits>
-#include <map>
-#include <mutex>
-#include <system_error>
 #include <vector>
 
 #include "engine/file_system.h"
 #include "engine/json_fields.h"
 #include "engine/log.h"
+#include "engine/read_ahead.h"
 
 namespace snackboard {
 
@@ -262,17 +259,9 @@ std::shared_ptr<const SkeletonData> SkeletonData::Parse(std::string_view jsonTex
 
 namespace {
 
-using RigFuture = std::shared_future<std::shared_ptr<const SkeletonData>>;
-
-struct Preloads {
-    std::mutex mutex;
-    std::map<std::string, RigFuture> pending;
-    std::vector<std::future<void>> readers;  // waited for at exit
-};
-
-Preloads& PreloadedRigs() {
-    static Preloads preloads;
-    return preloads;
+ReadAhead<std::shared_ptr<const SkeletonData>>& PreloadedRigs() {
+    static ReadAhead<std::shared_ptr<const SkeletonData>> rigs;
+    return rigs;
 }
 
 std::shared_ptr<const SkeletonData> ReadAndParse(const std::string& path) {
@@ -287,47 +276,13 @@ std::shared_ptr<const SkeletonData> ReadAndParse(const std::string& path) {
 }  // namespace
 
 void SkeletonData::Preload(const std::vector<std::string>& paths, int threads) {
-    Preloads& preloads = PreloadedRigs();
-    std::lock_guard lock(preloads.mutex);
-    using Promise = std::promise<std::shared_ptr<const SkeletonData>>;
-    auto promises = std::make_shared<std::vector<std::pair<std::string, Promise>>>();
-    for (const std::string& path : paths) {
-        bool listed = std::any_of(promises->begin(), promises->end(), [&](const auto& p) { return p.first == path; });
-        if (!listed && !preloads.pending.count(path)) promises->emplace_back(path, Promise());
-    }
-    if (promises->empty()) return;
-    std::vector<RigFuture> futures;
-    for (auto& entry : *promises) futures.push_back(entry.second.get_future().share());
-    const size_t count = promises->size();
-    const size_t readers = std::clamp<size_t>(threads > 0 ? static_cast<size_t>(threads) : count, 1, count);
-    std::vector<bool> started(readers, false);
-    for (size_t reader = 0; reader < readers; ++reader) {
-        try {
-            preloads.readers.push_back(std::async(std::launch::async, [promises, reader, readers] {
-                for (size_t i = reader; i < promises->size(); i += readers) {
-                    (*promises)[i].second.set_value(ReadAndParse((*promises)[i].first));
-                }
-            }));
-            started[reader] = true;
-        } catch (const std::system_error& e) {
-            Log::Debug("rigs: not all read ahead ({})", e.what());  // Load parses the rest then
-        }
-    }
-    for (size_t i = 0; i < count; ++i) {
-        if (started[i % readers]) preloads.pending[(*promises)[i].first] = futures[i];
+    if (!PreloadedRigs().Start(paths, threads, ReadAndParse)) {
+        Log::Debug("rigs: not all read ahead (no thread to spare)");  // Load parses the rest then
     }
 }
 
 std::shared_ptr<const SkeletonData> SkeletonData::Load(const std::string& path) {
-    RigFuture preloaded;
-    {
-        Preloads& preloads = PreloadedRigs();
-        std::lock_guard lock(preloads.mutex);
-        if (auto it = preloads.pending.find(path); it != preloads.pending.end()) {
-            preloaded = std::move(it->second);
-            preloads.pending.erase(it);
-        }
-    }
+    auto preloaded = PreloadedRigs().Take(path);
     return preloaded.valid() ? preloaded.get() : ReadAndParse(path);
 }
 

@@ -6,71 +6,43 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <system_error>
 
 #include "engine/file_system.h"
 #include "engine/png_decoder.h"
+#include "engine/read_ahead.h"
 #include "platform/sdl/image_library.h"
 
 namespace snackboard {
 
 namespace {
 
-struct Preloads {
-    std::mutex mutex;
-    std::map<std::string, std::shared_future<TextureDecoder::Result>> pending;
-    std::vector<std::future<void>> readers;  // waited for at exit
-};
-
-Preloads& EarlyPictures() {
-    static Preloads preloads;
-    return preloads;
+ReadAhead<TextureDecoder::Result>& EarlyPictures() {
+    static ReadAhead<TextureDecoder::Result> pictures;
+    return pictures;
 }
 
 }  // namespace
 
 void TextureDecoder::Preload(const std::vector<std::string>& paths, int shrink) {
-    Preloads& preloads = EarlyPictures();
-    std::lock_guard lock(preloads.mutex);
-    auto promises = std::make_shared<std::vector<std::pair<std::string, std::promise<Result>>>>();
-    for (const std::string& path : paths) {
-        if (!preloads.pending.count(path)) promises->emplace_back(path, std::promise<Result>());
-    }
-    if (promises->empty()) return;
-    std::vector<std::shared_future<Result>> futures;
-    for (auto& entry : *promises) futures.push_back(entry.second.get_future().share());
     // One thread, in the order given: the window's first frame is some 40 ms away, and more
-    // threads would crowd the main thread while it opens the window.
-    try {
-        preloads.readers.push_back(std::async(std::launch::async, [promises, shrink] {
-            for (auto& [path, promise] : *promises) promise.set_value(Decode(path, {}, shrink));
-            SDL_TLSCleanup();
-        }));
-    } catch (const std::system_error&) {
-        return;  // no thread to spare: each is decoded when first drawn
-    }
-    for (size_t i = 0; i < futures.size(); ++i) preloads.pending[(*promises)[i].first] = futures[i];
+    // threads would crowd the main thread while it opens the window. Without a thread, each is
+    // decoded when first drawn.
+    EarlyPictures().Start(paths, 1, [shrink](const std::string& path) {
+        Result result = Decode(path, {}, shrink);
+        SDL_TLSCleanup();
+        return result;
+    });
 }
 
 void TextureDecoder::DropPreloaded() {
-    std::map<std::string, std::shared_future<Result>> pending;
-    {
-        Preloads& preloads = EarlyPictures();
-        std::lock_guard lock(preloads.mutex);
-        pending.swap(preloads.pending);
-    }
-    for (auto& [path, future] : pending) {
+    for (auto& [path, future] : EarlyPictures().TakeAll()) {
         if (SDL_Surface* surface = future.get().surface) SDL_FreeSurface(surface);
     }
 }
 
 TextureDecoder::TextureDecoder(std::vector<uint32_t> formats, int threads, int shrinkBy)
     : uploadFormats(std::move(formats)), shrink(shrinkBy) {
-    {
-        Preloads& preloads = EarlyPictures();
-        std::lock_guard lock(preloads.mutex);
-        preloaded.swap(preloads.pending);
-    }
+    preloaded = EarlyPictures().TakeAll();
     for (int i = 0; i < threads; ++i) workers.emplace_back([this] { Work(); });
 }
 
