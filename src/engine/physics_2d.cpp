@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
-#include <iterator>
 #include <cstddef>
+#include <iterator>
+#include <typeinfo>
 
 #include "engine/box_area.h"
 #include "engine/game_object.h"
@@ -68,10 +68,6 @@ bool SameRect(const Rect& a, const Rect& b) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
 
-// Bit-for-bit equal sizes or offsets give the same box. (A NaN one, never equal as a number,
-// touches nothing whether or not its box is looked at again.)
-bool SameBits(Vec2 a, Vec2 b) { return std::memcmp(&a, &b, sizeof(Vec2)) == 0; }
-
 bool Overlaps(const Rect& a, const Rect& b) {
     return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height &&
            b.y <= a.y + a.height;
@@ -84,19 +80,20 @@ Physics2D::Contact Physics2D::MakeContact(const BoxArea* a, const BoxArea* b) {
 }
 
 void Physics2D::Register(BoxArea* area) {
-    recordsValid = false;
     if (std::find(areas.begin(), areas.end(), area) != areas.end()) return;
     areas.push_back(area);
-    records.emplace_back();
+    ++area->Owner()->physicsAreas;
+    area->record = {};
+    MarkChanged(area);  // joins play at the next step
 }
 
 void Physics2D::Unregister(BoxArea* area) {
-    recordsValid = false;
-    for (size_t i = areas.size(); i-- > 0;) {
-        if (areas[i] != area) continue;
-        areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(i));
-        records.erase(records.begin() + static_cast<std::ptrdiff_t>(i));
-    }
+    const auto at = std::find(areas.begin(), areas.end(), area);
+    if (at == areas.end()) return;
+    areas.erase(at);
+    --area->Owner()->physicsAreas;
+    if (area->record.queued) std::erase(queue, area);
+    area->record = {};
     // A later area may reuse this address: its contacts must not carry over.
     contacts.erase(std::remove_if(contacts.begin(), contacts.end(),
                                   [area](const Contact& c) { return c.first == area || c.second == area; }),
@@ -111,53 +108,68 @@ void Physics2D::Unregister(KinematicBody* body) {
     bodies.erase(std::remove(bodies.begin(), bodies.end(), body), bodies.end());
 }
 
+void Physics2D::MarkChanged(BoxArea* area) {
+    if (area->record.queued) return;
+    area->record.queued = true;
+    queue.push_back(area);
+}
+
+void Physics2D::OwnerChanged(const GameObject& owner) {
+    for (const auto& c : owner.Components()) {
+        if (typeid(*c) != typeid(BoxArea)) continue;
+        auto* area = static_cast<BoxArea*>(c.get());
+        if (area->physics == this) MarkChanged(area);
+    }
+}
+
 void Physics2D::Step(float) {
     ++stepCount;
-    for (KinematicBody* body : bodies) body->ApplyPendingMove();
+    if (movesQueued) {
+        movesQueued = false;
+        for (KinematicBody* body : bodies) body->ApplyPendingMove();
+    }
+    if (queue.empty()) return;
 
-    // Most steps little moves: a box whose object's pose, size and offset are as they were keeps
-    // its rectangle, and only pairs with a changed box (moved, resized, or joining or leaving
-    // play) are looked at again. The contacts are the same set a full sweep would find.
-    // Each area's record is updated where it stands, so a quiet step writes next to nothing.
-    const bool incremental = recordsValid;
+    // Only the queued areas can have a new box or play state; every other record still holds.
+    // Each queued area in play has its owner's pose made valid here, so the next move of the
+    // owner or an ancestor walks down to it and queues it again. Only pairs with a changed box
+    // (moved, resized, or joining or leaving play) are looked at again: the contacts stay the
+    // same set a full sweep would find.
+    looking.swap(queue);
     changed.clear();
-    const size_t n = areas.size();
-    for (size_t i = 0; i < n; ++i) {
-        const BoxArea* area = areas[i];
-        StepRecord& record = records[i];
-        const bool wasInPlay = incremental && record.inPlay;
+    for (BoxArea* area : looking) {
+        StepRecord& record = area->record;
+        record.queued = false;
         if (!area->IsInPlay()) {
-            if (wasInPlay) changed.push_back(area);  // left play: its contacts go
+            if (record.inPlay) changed.push_back(area);  // left play: its contacts go
             record.inPlay = false;
             continue;
         }
-        const uint64_t stamp = area->Owner()->WorldPoseStamp();
-        if (wasInPlay && record.poseStamp == stamp && SameBits(record.size, area->size) && SameBits(record.offset, area->offset)) {
-            record.changed = false;
-            continue;
-        }
+        area->Owner()->WorldPoseStamp();
         const Rect rect = area->WorldRect();
-        const bool same = wasInPlay && SameRect(rect, record.rect);
-        record = {stamp, area->size, area->offset, rect, true, !same};
+        const bool same = record.inPlay && SameRect(rect, record.rect);
+        record.rect = rect;
+        record.inPlay = true;
         if (!same) changed.push_back(area);
     }
-    recordsValid = true;
-    if (!incremental) {
+    looking.clear();
+    if (changed.empty()) return;
+    if (changed.size() * 2 > areas.size()) {  // most boxes changed (the first step): sweep them all
         SweepAll();
         return;
     }
-    if (changed.empty()) return;
 
-    auto isChanged = [&](const BoxArea* area) { return std::find(changed.begin(), changed.end(), area) != changed.end(); };
-    std::erase_if(contacts, [&](const Contact& c) { return isChanged(c.first) || isChanged(c.second); });
+    for (BoxArea* area : changed) area->record.changed = true;
+    std::erase_if(contacts, [](const Contact& c) { return c.first->record.changed || c.second->record.changed; });
     const size_t kept = contacts.size();
-    for (size_t i = 0; i < n; ++i) {
-        const StepRecord& a = records[i];
-        if (!a.inPlay || !a.changed || std::isnan(a.rect.x)) continue;  // a NaN edge touches nothing
-        for (size_t j = 0; j < n; ++j) {
-            const StepRecord& b = records[j];
-            if (j == i || !b.inPlay || (b.changed && j < i) || std::isnan(b.rect.x)) continue;  // a changed pair once
-            if (Overlaps(a.rect, b.rect)) contacts.push_back(MakeContact(areas[i], areas[j]));
+    for (BoxArea* area : changed) {
+        StepRecord& a = area->record;
+        a.changed = false;  // a pair of two changed areas is added by the later one
+        if (!a.inPlay || std::isnan(a.rect.x)) continue;  // a NaN edge touches nothing
+        for (BoxArea* other : areas) {
+            const StepRecord& b = other->record;
+            if (other == area || !b.inPlay || b.changed || std::isnan(b.rect.x)) continue;
+            if (Overlaps(a.rect, b.rect)) contacts.push_back(MakeContact(area, other));
         }
     }
     // The kept contacts are still in order: sort the new ones and merge (into a kept buffer,
@@ -172,9 +184,9 @@ void Physics2D::Step(float) {
 
 void Physics2D::SweepAll() {
     sweep.clear();
-    for (size_t i = 0; i < areas.size(); ++i) {
-        const StepRecord& r = records[i];
-        if (r.inPlay && !std::isnan(r.rect.x)) sweep.emplace_back(areas[i], r.rect);  // a NaN edge touches nothing
+    for (const BoxArea* area : areas) {
+        const StepRecord& r = area->record;
+        if (r.inPlay && !std::isnan(r.rect.x)) sweep.emplace_back(area, r.rect);  // a NaN edge touches nothing
     }
     contacts.clear();
     // Sweep along x: once a box starts right of this one's right edge, so do all after it.
