@@ -1,7 +1,6 @@
 // GameObject: a named node of the scene tree with a 2D transform, an active flag and components.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +12,7 @@
 
 namespace snackboard {
 
+class BoxArea;
 class World;
 
 class GameObject : public Object {
@@ -124,7 +124,7 @@ private:
     // Tells the physics that this object's areas may have moved, left or joined play. Only
     // objects with an area pay for it: a quiet physics step looks at no area at all.
     void NotifyAreas() {
-        if (physicsAreas != 0) NotifyAreasSlow();
+        if (!physicsAreas.empty()) NotifyAreasSlow();
     }
     void NotifyAreasSlow();
     void MarkDestroyed();
@@ -177,7 +177,7 @@ private:
     bool activeSelf = true;
     bool activeInHierarchy = true;  // activeSelf of this object and every ancestor
     bool isTemplate = false;
-    uint32_t physicsAreas = 0;  // areas of this object registered with the physics
+    std::vector<BoxArea*> physicsAreas;  // areas of this object registered with the physics
     GameObject* parent = nullptr;
     std::vector<std::unique_ptr<GameObject>> children;
     std::vector<std::unique_ptr<Component>> components;

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstddef>
 #include <iterator>
-#include <typeinfo>
 
 #include "engine/box_area.h"
 #include "engine/game_object.h"
@@ -63,14 +62,22 @@ bool ContactLess(const Physics2D::Contact& a, const Physics2D::Contact& b) {
     return less(a.second, b.second);
 }
 
-// Bit-for-bit equal boxes (a NaN edge is never equal, so such a box is always looked at again).
-bool SameRect(const Rect& a, const Rect& b) {
-    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}  // namespace
+
+// The far edges summed once here, with the same float additions a test of the rectangle makes.
+Physics2D::Edges Physics2D::EdgesOf(const Rect& r) { return {r.x, r.y, r.x + r.width, r.y + r.height}; }
+
+namespace {
+
+// Equal edges answer every overlap and point test alike (a NaN edge is never equal, so such a
+// box is always looked at again).
+bool SameEdges(const Physics2D::Edges& a, const Physics2D::Edges& b) {
+    return a.left == b.left && a.bottom == b.bottom && a.right == b.right && a.top == b.top;
 }
 
-bool Overlaps(const Rect& a, const Rect& b) {
-    return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height &&
-           b.y <= a.y + a.height;
+// Edges count as touching, as in Rect::Contains.
+bool Overlaps(const Physics2D::Edges& a, const Physics2D::Edges& b) {
+    return a.left <= b.right && b.left <= a.right && a.bottom <= b.top && b.bottom <= a.top;
 }
 
 }  // namespace
@@ -81,17 +88,21 @@ Physics2D::Contact Physics2D::MakeContact(const BoxArea* a, const BoxArea* b) {
 
 void Physics2D::Register(BoxArea* area) {
     if (std::find(areas.begin(), areas.end(), area) != areas.end()) return;
+    area->record = {areas.size()};
     areas.push_back(area);
-    ++area->Owner()->physicsAreas;
-    area->record = {};
+    boxes.emplace_back();
+    area->Owner()->physicsAreas.push_back(area);
     MarkChanged(area);  // joins play at the next step
 }
 
 void Physics2D::Unregister(BoxArea* area) {
     const auto at = std::find(areas.begin(), areas.end(), area);
     if (at == areas.end()) return;
+    const size_t index = static_cast<size_t>(at - areas.begin());
     areas.erase(at);
-    --area->Owner()->physicsAreas;
+    boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(index));
+    for (size_t i = index; i < areas.size(); ++i) areas[i]->record.index = i;
+    std::erase(area->Owner()->physicsAreas, area);
     if (area->record.queued) std::erase(queue, area);
     area->record = {};
     // A later area may reuse this address: its contacts must not carry over.
@@ -115,11 +126,7 @@ void Physics2D::MarkChanged(BoxArea* area) {
 }
 
 void Physics2D::OwnerChanged(const GameObject& owner) {
-    for (const auto& c : owner.Components()) {
-        if (typeid(*c) != typeid(BoxArea)) continue;
-        auto* area = static_cast<BoxArea*>(c.get());
-        if (area->physics == this) MarkChanged(area);
-    }
+    for (BoxArea* area : owner.physicsAreas) MarkChanged(area);
 }
 
 void Physics2D::Step(float) {
@@ -138,18 +145,18 @@ void Physics2D::Step(float) {
     looking.swap(queue);
     changed.clear();
     for (BoxArea* area : looking) {
-        StepRecord& record = area->record;
-        record.queued = false;
+        area->record.queued = false;
+        Box& box = boxes[area->record.index];
         if (!area->IsInPlay()) {
-            if (record.inPlay) changed.push_back(area);  // left play: its contacts go
-            record.inPlay = false;
+            if (box.inPlay) changed.push_back(area);  // left play: its contacts go
+            box.inPlay = false;
+            box.open = false;
             continue;
         }
         area->Owner()->WorldPoseStamp();
-        const Rect rect = area->WorldRect();
-        const bool same = record.inPlay && SameRect(rect, record.rect);
-        record.rect = rect;
-        record.inPlay = true;
+        const Edges edges = EdgesOf(area->WorldRect());
+        const bool same = box.inPlay && SameEdges(edges, box.edges);
+        box = {edges, true, !std::isnan(edges.left)};  // a NaN edge touches nothing
         if (!same) changed.push_back(area);
     }
     looking.clear();
@@ -159,18 +166,22 @@ void Physics2D::Step(float) {
         return;
     }
 
-    for (BoxArea* area : changed) area->record.changed = true;
+    for (BoxArea* area : changed) {
+        area->record.changed = true;
+        boxes[area->record.index].open = false;
+    }
     std::erase_if(contacts, [](const Contact& c) { return c.first->record.changed || c.second->record.changed; });
     const size_t kept = contacts.size();
+    const size_t n = areas.size();
     for (BoxArea* area : changed) {
-        StepRecord& a = area->record;
-        a.changed = false;  // a pair of two changed areas is added by the later one
-        if (!a.inPlay || std::isnan(a.rect.x)) continue;  // a NaN edge touches nothing
-        for (BoxArea* other : areas) {
-            const StepRecord& b = other->record;
-            if (other == area || !b.inPlay || b.changed || std::isnan(b.rect.x)) continue;
-            if (Overlaps(a.rect, b.rect)) contacts.push_back(MakeContact(area, other));
+        area->record.changed = false;
+        Box& a = boxes[area->record.index];
+        if (!a.inPlay || std::isnan(a.edges.left)) continue;
+        for (size_t j = 0; j < n; ++j) {
+            const Box& b = boxes[j];
+            if (b.open && Overlaps(a.edges, b.edges)) contacts.push_back(MakeContact(area, areas[j]));
         }
+        a.open = true;  // a pair of two changed areas is added by the later one
     }
     // The kept contacts are still in order: sort the new ones and merge (into a kept buffer,
     // where an in-place merge would allocate one every step).
@@ -184,16 +195,15 @@ void Physics2D::Step(float) {
 
 void Physics2D::SweepAll() {
     sweep.clear();
-    for (const BoxArea* area : areas) {
-        const StepRecord& r = area->record;
-        if (r.inPlay && !std::isnan(r.rect.x)) sweep.emplace_back(area, r.rect);  // a NaN edge touches nothing
+    for (size_t i = 0; i < areas.size(); ++i) {
+        if (boxes[i].open) sweep.emplace_back(areas[i], boxes[i].edges);
     }
     contacts.clear();
     // Sweep along x: once a box starts right of this one's right edge, so do all after it.
-    std::sort(sweep.begin(), sweep.end(), [](const auto& a, const auto& b) { return a.second.x < b.second.x; });
+    std::sort(sweep.begin(), sweep.end(), [](const auto& a, const auto& b) { return a.second.left < b.second.left; });
     for (size_t i = 0; i < sweep.size(); ++i) {
-        const float right = sweep[i].second.x + sweep[i].second.width;
-        for (size_t j = i + 1; j < sweep.size() && sweep[j].second.x <= right; ++j) {
+        const float right = sweep[i].second.right;
+        for (size_t j = i + 1; j < sweep.size() && sweep[j].second.left <= right; ++j) {
             if (Overlaps(sweep[i].second, sweep[j].second)) {
                 contacts.push_back(MakeContact(sweep[i].first, sweep[j].first));
             }
@@ -202,10 +212,21 @@ void Physics2D::SweepAll() {
     std::sort(contacts.begin(), contacts.end(), ContactLess);
 }
 
+// An area not queued since the last step has the box and play state of its record; a queued one
+// may not, and is asked.
+bool Physics2D::HitNow(size_t index, Vec2 point) const {
+    const BoxArea* area = areas[index];
+    if (area->record.queued) return area->IsInPlay() && area->ContainsPoint(point);
+    const Box& box = boxes[index];
+    const Edges& e = box.edges;
+    return box.inPlay && point.x >= e.left && point.x <= e.right && point.y >= e.bottom && point.y <= e.top;
+}
+
 std::vector<BoxArea*> Physics2D::OverlapPointAll(Vec2 point, LayerMask layers) const {
     std::vector<std::pair<BoxArea*, DrawKey>> hits;
-    for (BoxArea* area : areas) {
-        if (!layers.Contains(area->Layer()) || !area->IsInPlay() || !area->ContainsPoint(point)) continue;
+    for (size_t i = 0; i < areas.size(); ++i) {
+        BoxArea* area = areas[i];
+        if (!layers.Contains(area->Layer()) || !HitNow(i, point)) continue;
         hits.emplace_back(area, KeyOf(*area));
     }
     std::stable_sort(hits.begin(), hits.end(),
@@ -224,8 +245,9 @@ BoxArea* Physics2D::OverlapPoint(Vec2 point, LayerMask layers, const AreaFilter&
     int bestOrder = 0;
     DrawKey bestKey;
     bool bestKeyBuilt = false;
-    for (BoxArea* area : areas) {
-        if (!layers.Contains(area->Layer()) || !area->IsInPlay() || !area->ContainsPoint(point)) continue;
+    for (size_t i = 0; i < areas.size(); ++i) {
+        BoxArea* area = areas[i];
+        if (!layers.Contains(area->Layer()) || !HitNow(i, point)) continue;
         if (accept && !accept(*area)) continue;
         const int order = area->Owner()->EffectiveSortingOrder();
         if (best && order < bestOrder) continue;

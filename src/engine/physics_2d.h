@@ -47,6 +47,13 @@ public:
     size_t AreaCount() const { return areas.size(); }
 
     using Contact = std::pair<const BoxArea*, const BoxArea*>;  // lower address first
+    // A box by its edges, as the overlap and point tests read it.
+    struct Edges {
+        float left = 0;
+        float bottom = 0;
+        float right = 0;
+        float top = 0;
+    };
 
 private:
     friend class BoxArea;
@@ -63,22 +70,34 @@ private:
     void OwnerChanged(const GameObject& owner);
 
     static Contact MakeContact(const BoxArea* a, const BoxArea* b);
+    static Edges EdgesOf(const Rect& rect);
+    // Whether areas[index] is in play and contains the point right now.
+    bool HitNow(size_t index, Vec2 point) const;
     // Every contact of the areas in play, from their records.
     void SweepAll();
 
-    // An area's box and play state as of the last step it was looked at, kept in the area.
+    // An area's place in `areas` and its step flags, kept in the area.
     struct StepRecord {
-        Rect rect;
-        bool inPlay = false;
+        size_t index = 0;
         bool queued = false;   // in `queue`
-        bool changed = false;  // scratch of a step: box or play state differs from the record
+        bool changed = false;  // scratch of a step: box or play state differs from the last step
+    };
+    // An area's box and play state as of the last step it was looked at, kept side by side so
+    // the pair tests of a changed box run down one array.
+    struct Box {
+        Edges edges;
+        bool inPlay = false;
+        // In play with a box that can touch (no NaN edge), and not a changed area still to add
+        // its pairs in this step.
+        bool open = false;
     };
 
     std::vector<BoxArea*> areas;     // registration order
+    std::vector<Box> boxes;          // boxes[i] belongs to areas[i]
     std::vector<BoxArea*> queue;     // to look at in the next step
     std::vector<BoxArea*> looking;   // scratch of a step: the queue taken
     std::vector<BoxArea*> changed;   // scratch of a step
-    std::vector<std::pair<const BoxArea*, Rect>> sweep;  // scratch of a step
+    std::vector<std::pair<const BoxArea*, Edges>> sweep;  // scratch of a step
     std::vector<KinematicBody*> bodies;
     bool movesQueued = false;  // some body may have a pending move
     std::vector<Contact> contacts;  // sorted, from the last step

@@ -218,13 +218,8 @@ TEST(PhysicsContacts, PushedChangesMatchAFullSweepInDeepTrees) {
         }
         return false;
     };
-    auto check = [&](int round) {
-        for (BoxArea* a : areas) {
-            for (BoxArea* b : areas) {
-                bool expected = a != b && a->IsInPlay() && b->IsInPlay() && Overlap(a->WorldRect(), b->WorldRect());
-                ASSERT_EQ(a->IsTouching(*b), expected) << "round " << round;
-            }
-        }
+    // Point queries answer for now, steps or not.
+    auto checkPoints = [&](int round) {
         for (int k = 0; k < 3; ++k) {
             const Vec2 point{cellAt(), cellAt()};
             std::vector<BoxArea*> expected;
@@ -232,10 +227,20 @@ TEST(PhysicsContacts, PushedChangesMatchAFullSweepInDeepTrees) {
                 if (a->IsInPlay() && a->ContainsPoint(point)) expected.push_back(a);
             }
             std::vector<BoxArea*> found = world.physics.OverlapPointAll(point);
+            ASSERT_EQ(world.physics.OverlapPoint(point), found.empty() ? nullptr : found.front()) << "round " << round;
             std::sort(expected.begin(), expected.end());
             std::sort(found.begin(), found.end());
             ASSERT_EQ(found, expected) << "round " << round;
         }
+    };
+    auto check = [&](int round) {
+        for (BoxArea* a : areas) {
+            for (BoxArea* b : areas) {
+                bool expected = a != b && a->IsInPlay() && b->IsInPlay() && Overlap(a->WorldRect(), b->WorldRect());
+                ASSERT_EQ(a->IsTouching(*b), expected) << "round " << round;
+            }
+        }
+        checkPoints(round);
     };
 
     world.StepFrames(1);
@@ -287,6 +292,10 @@ TEST(PhysicsContacts, PushedChangesMatchAFullSweepInDeepTrees) {
                     }
                     break;
             }
+        }
+        if (pick(3) == 0) {
+            checkPoints(round);
+            if (HasFatalFailure()) return;
         }
         // A step straight away (removed things still wait for the end of the frame), or a frame.
         if (pick(2) == 0) {
