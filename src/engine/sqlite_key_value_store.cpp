@@ -61,7 +61,8 @@ void SqliteKeyValueStore::StatementDeleter::operator()(sqlite3_stmt* statement) 
     sqlite3_finalize(statement);
 }
 
-SqliteKeyValueStore::SqliteKeyValueStore(std::string path) : path(std::move(path)) {}
+SqliteKeyValueStore::SqliteKeyValueStore(std::string path, Durability durability)
+    : path(std::move(path)), durability(durability) {}
 
 SqliteKeyValueStore::~SqliteKeyValueStore() {
     Disconnect();
@@ -74,8 +75,8 @@ void SqliteKeyValueStore::Disconnect() {
     db = nullptr;
 }
 
-std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::string& path) {
-    std::unique_ptr<SqliteKeyValueStore> store(new SqliteKeyValueStore(path));
+std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::string& path, Durability durability) {
+    std::unique_ptr<SqliteKeyValueStore> store(new SqliteKeyValueStore(path, durability));
     std::string reason;
     Verdict verdict = store->Connect(reason);
     if (verdict == Verdict::Unusable) {
@@ -205,8 +206,12 @@ SqliteKeyValueStore::Verdict SqliteKeyValueStore::CheckAndLoad(std::string& reas
     }
 
     if (!readOnly) {
-        // FULL makes each committed Save survive a power cut, not just a crash of the game.
-        code = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+        // FULL makes each committed Save survive a power cut, not just a crash of the game. A
+        // throwaway store's folder is gone after the run, so it syncs nothing and locks once.
+        const char* pragmas = durability == Durability::PowerCut
+                                  ? "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+                                  : "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=WAL; PRAGMA synchronous=OFF;";
+        code = sqlite3_exec(db, pragmas, nullptr, nullptr, nullptr);
         if (code != SQLITE_OK) return fail(code);
         code = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
         if (code != SQLITE_OK) return fail(code);
