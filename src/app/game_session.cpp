@@ -51,7 +51,9 @@ GameSession::GameSession(const RunOptions& options, std::optional<GameSettings> 
     // Start from the headless set and put the real ones in where the desktop has them.
     InstallHeadlessServices(*world, seed);
     Services& s = world->services;
-    s.store = SqliteKeyValueStore::Open(FileSystem::Join(folders.persistentDataPath, "prefs.sqlite"));
+    s.store = SqliteKeyValueStore::Open(FileSystem::Join(folders.persistentDataPath, "prefs.sqlite"),
+                                       options.throwawayData ? SqliteKeyValueStore::Durability::Throwaway
+                                                             : SqliteKeyValueStore::Durability::PowerCut);
     static_cast<NullAudioBackend&>(*s.audio).SetAcceptAnyClip(true);  // until a real backend replaces it
     s.clock = std::make_shared<SystemWallClock>();
     Fun::Initialise(DateTime::FromLocal(s.clock->Now()));

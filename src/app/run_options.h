@@ -29,6 +29,9 @@ struct RunOptions {
     std::string scriptPath;
     // Window: one of the simulator's bots plays ("greedy", "random"); empty for a person.
     std::string bot;
+    // The data folder is removed when the run ends (the simulator's temporary players): the store
+    // skips the syncs that make a save survive a power cut.
+    bool throwawayData = false;
 };
 
 }  // namespace snackboard

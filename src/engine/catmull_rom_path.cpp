@@ -7,6 +7,12 @@ namespace snackboard {
 
 CatmullRomPath::CatmullRomPath(std::vector<Vec3> points, int res)
     : waypoints(std::move(points)), resolution(std::max(1, res)) {
+    cubics.reserve(SegmentCount());
+    for (size_t segment = 0; segment < SegmentCount(); ++segment) {
+        long i = static_cast<long>(segment);
+        Vec3 a = Control(i - 1), b = Control(i), c = Control(i + 1), d = Control(i + 2);
+        cubics.push_back({a * -1 + b * 3 - c * 3 + d, a * 2 - b * 5 + c * 4 - d, c - a, b * 2});
+    }
     size_t samples = SegmentCount() * static_cast<size_t>(resolution);
     lengths.reserve(samples + 1);
     lengths.push_back(0);
@@ -36,12 +42,9 @@ Vec3 CatmullRomPath::Control(long index) const {
 Vec3 CatmullRomPath::SegmentPoint(size_t segment, float t) const {
     if (waypoints.empty()) return {};
     if (segment >= SegmentCount()) return waypoints.back();
-    long i = static_cast<long>(segment);
-    Vec3 a = Control(i - 1), b = Control(i), c = Control(i + 1), d = Control(i + 2);
+    const Cubic& k = cubics[segment];
     float t2 = t * t, t3 = t2 * t;
-    return ((a * -1 + b * 3 - c * 3 + d) * t3 + (a * 2 - b * 5 + c * 4 - d) * t2 + (c - a) * t +
-            b * 2) *
-           0.5f;
+    return (k.cubic * t3 + k.square * t2 + k.linear * t + k.constant) * 0.5f;
 }
 
 Vec3 CatmullRomPath::PointAt(float fraction) const {
@@ -51,9 +54,15 @@ Vec3 CatmullRomPath::PointAt(float fraction) const {
     float total = Length();
     if (total <= 0) return waypoints.front();
     float target = fraction * total;
-    auto upper = std::upper_bound(lengths.begin(), lengths.end(), target);
-    size_t k = static_cast<size_t>(std::max<std::ptrdiff_t>(1, upper - lengths.begin())) - 1;
-    k = std::min(k, lengths.size() - 2);
+    size_t k = lastSpan;
+    // The span whose start is at most target and whose end is beyond it is the one the search
+    // below finds; anything else (NaN included) takes the search.
+    if (!(k + 1 < lengths.size() && lengths[k] <= target && target < lengths[k + 1])) {
+        auto upper = std::upper_bound(lengths.begin(), lengths.end(), target);
+        k = static_cast<size_t>(std::max<std::ptrdiff_t>(1, upper - lengths.begin())) - 1;
+        k = std::min(k, lengths.size() - 2);
+        lastSpan = k;
+    }
     float span = lengths[k + 1] - lengths[k];
     float within = span > 0 ? (target - lengths[k]) / span : 0;
     float u = (static_cast<float>(k) + within) / static_cast<float>(resolution);

@@ -27,7 +27,8 @@ bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_
 bool SameBits(Vec3 a, Vec3 b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z); }
 
 float WrapDegrees(float degrees) {
-    degrees = std::fmod(degrees, 360.0f);
+    // fmod gives an angle under a full turn back as it is, bit for bit; most are.
+    if (!(std::fabs(degrees) < 360.0f)) degrees = std::fmod(degrees, 360.0f);
     if (degrees > 180) degrees -= 360;
     if (degrees <= -180) degrees += 360;
     return degrees;
@@ -155,11 +156,13 @@ bool SkeletonAnimation::StillCurrent(uint64_t expected) const {
     return generation == expected && IsAlive();
 }
 
-void SkeletonAnimation::FireWindow(double from, bool fromClosed, double to, uint64_t expected) {
+void SkeletonAnimation::FireWindow(double from, bool fromClosed, double to, uint64_t expected,
+                                   std::shared_ptr<const SkeletonData>& keep) {
     for (const AnimationEvent& event : animation->events) {
         if (event.time > to) break;
         if (event.time < from || (!fromClosed && event.time == from)) continue;
         if (!onEvent) continue;
+        if (!keep) keep = rig;
         auto listener = onEvent;  // the listener may replace itself
         listener(event.name);
         if (!StillCurrent(expected)) return;
@@ -168,8 +171,9 @@ void SkeletonAnimation::FireWindow(double from, bool fromClosed, double to, uint
 
 void SkeletonAnimation::Advance(float deltaSeconds) {
     if (!rig) return;
-    // Listeners may swap the rig or the animation; keep what this advance walks alive.
-    std::shared_ptr<const SkeletonData> keep = rig;
+    // Listeners may swap the rig or the animation; what this advance walks is kept alive from the
+    // first listener on (most frames call none, and spare the count's atomic updates).
+    std::shared_ptr<const SkeletonData> keep;
     float frame = std::max(0.0f, deltaSeconds);
     float step = frame * std::max(0.0f, timeScale);
     if (animation && !(loop == false && complete)) {
@@ -180,6 +184,7 @@ void SkeletonAnimation::Advance(float deltaSeconds) {
         startPending = false;
         auto notifyComplete = [&] {
             if (!onComplete) return;
+            if (!keep) keep = rig;
             auto listener = onComplete;
             listener(anim.name);
         };
@@ -194,14 +199,14 @@ void SkeletonAnimation::Advance(float deltaSeconds) {
             }
             time = 0;
             if (!loop) complete = true;
-            FireWindow(0, true, 0, expected);
+            FireWindow(0, true, 0, expected, keep);
             if (!StillCurrent(expected)) return;
             notifyComplete();
             if (!StillCurrent(expected)) return;
         } else if (!loop) {
             time = std::min(t, duration);
             if (t >= duration) complete = true;
-            FireWindow(from, closed, time, expected);
+            FireWindow(from, closed, time, expected, keep);
             if (!StillCurrent(expected)) return;
             if (complete) {
                 notifyComplete();
@@ -211,7 +216,7 @@ void SkeletonAnimation::Advance(float deltaSeconds) {
             for (int loops = 0;; ++loops) {
                 if (t < duration) {
                     time = t;
-                    FireWindow(from, closed, t, expected);
+                    FireWindow(from, closed, t, expected, keep);
                     if (!StillCurrent(expected)) return;
                     break;
                 }
@@ -220,7 +225,7 @@ void SkeletonAnimation::Advance(float deltaSeconds) {
                     break;
                 }
                 time = duration;
-                FireWindow(from, closed, duration, expected);
+                FireWindow(from, closed, duration, expected, keep);
                 if (!StillCurrent(expected)) return;
                 time = 0;
                 notifyComplete();
@@ -266,38 +271,78 @@ void SkeletonAnimation::SampleLocals(const AnimationData* anim, double atTime) c
 
 void SkeletonAnimation::SampleLookChain(int head) {
     const auto& bones = rig->Bones();
-    if (lookChain.generation != generation || lookChain.head != head || lookChain.animation != animation) {
-        lookChain.generation = generation;
-        lookChain.head = head;
-        lookChain.animation = animation;
-        lookChain.bones.clear();
-        for (int i = head; i >= 0 && i < static_cast<int>(bones.size()); i = bones[i].parent) lookChain.bones.push_back(i);
-        std::vector<char> inChain(bones.size(), 0);
-        for (int i : lookChain.bones) inChain[static_cast<size_t>(i)] = 1;
-        lookChain.tracks.clear();
-        lookChain.composedValid = false;
+    LookChain& chain = lookChain;
+    if (chain.generation != generation || chain.head != head || chain.animation != animation) {
+        chain.generation = generation;
+        chain.head = head;
+        chain.animation = animation;
+        chain.bones.clear();
+        for (int i = head; i >= 0 && i < static_cast<int>(bones.size()); i = bones[i].parent) chain.bones.push_back(i);
+        std::vector<int> slotOf(bones.size(), -1);
+        for (size_t c = 0; c < chain.bones.size(); ++c) slotOf[static_cast<size_t>(chain.bones[c])] = static_cast<int>(c);
+        chain.channels.clear();
         if (animation) {
+            using Kind = LookChain::Channel::Kind;
             for (const BoneTimelines& timelines : animation->bones) {
-                if (inChain[timelines.bone]) lookChain.tracks.push_back(&timelines);
+                const int slot = slotOf[static_cast<size_t>(timelines.bone)];
+                if (slot < 0) continue;
+                auto add = [&](const KeyTrack& track, Kind kind) {
+                    if (!track.Empty()) chain.channels.push_back({SkeletonKeySampler(&track), static_cast<size_t>(slot), kind});
+                };
+                add(timelines.rotate, Kind::Rotate);
+                add(timelines.translate, Kind::Translate);
+                add(timelines.scale, Kind::Scale);
             }
         }
+        // Grouped by bone; a bone's own tracks keep the order the full pose applies them in.
+        std::stable_sort(chain.channels.begin(), chain.channels.end(),
+                         [](const LookChain::Channel& x, const LookChain::Channel& y) { return x.slot < y.slot; });
+        chain.rest.clear();
+        for (int i : chain.bones) {
+            const BoneData& b = bones[static_cast<size_t>(i)];
+            chain.rest.push_back({b.x, b.y, b.rotation, b.scaleX, b.scaleY});
+        }
+        chain.sampled = chain.rest;
+        chain.composed.resize(chain.bones.size());
+        chain.composedValid = false;
     }
-    locals.resize(bones.size());
-    for (int i : lookChain.bones) {
-        const BoneData& b = bones[static_cast<size_t>(i)];
-        locals[static_cast<size_t>(i)] = {b.x, b.y, b.rotation, b.scaleX, b.scaleY};
-    }
+    chain.changedFrom = -1;
     const float at = static_cast<float>(time);
-    for (const BoneTimelines* timelines : lookChain.tracks) ApplyTimelines(*timelines, at);
+    // The same keys at the same time give the same values.
+    if (chain.composedValid && (chain.channels.empty() || SameBits(at, chain.sampledAt))) return;
+    chain.sampledAt = at;
+    LookChain::Channel* const end = chain.channels.data() + chain.channels.size();
+    for (LookChain::Channel* channel = chain.channels.data(); channel != end;) {
+        const size_t slot = channel->slot;
+        Local l = chain.rest[slot];
+        for (; channel != end && channel->slot == slot; ++channel) {
+            float x = 1, y = 1;  // every track here has keys, so the sampler sets both
+            channel->sampler.Sample(at, x, y);
+            switch (channel->kind) {
+                case LookChain::Channel::Kind::Rotate: l.rotation += x; break;
+                case LookChain::Channel::Kind::Translate:
+                    l.x += x;
+                    l.y += y;
+                    break;
+                case LookChain::Channel::Kind::Scale:
+                    l.scaleX *= x;
+                    l.scaleY *= y;
+                    break;
+            }
+        }
+        Local& was = chain.sampled[slot];
+        if (!SameBits(l.x, was.x) || !SameBits(l.y, was.y) || !SameBits(l.rotation, was.rotation) ||
+            !SameBits(l.scaleX, was.scaleX) || !SameBits(l.scaleY, was.scaleY)) {
+            was = l;
+            chain.changedFrom = std::max(chain.changedFrom, static_cast<int>(slot));
+        }
+    }
 }
 
-int SkeletonAnimation::HeadIndex() {
-    if (headRig != rig.get() || headName != lookBone) {
-        headRig = rig.get();
-        headName = lookBone;
-        headIndex = rig ? rig->FindBone(lookBone) : -1;
-    }
-    return headIndex;
+void SkeletonAnimation::FindHead() {
+    headRig = rig.get();
+    headName = lookBone;
+    headIndex = rig ? rig->FindBone(lookBone) : -1;
 }
 
 SkeletonAnimation::Affine SkeletonAnimation::Compose(Local l, const Affine* parent) {
@@ -324,28 +369,16 @@ void SkeletonAnimation::ComposeBone(size_t i, int head, float headOffset) const 
 
 const SkeletonAnimation::Affine& SkeletonAnimation::ComposeLookChain() {
     LookChain& chain = lookChain;
-    const size_t n = chain.bones.size();
-    if (!chain.composedValid) {
-        chain.sampled.resize(n);
-        chain.composed.resize(n);
+    const int n = static_cast<int>(chain.bones.size());
+    // From the highest bone whose values moved down to the head; bones[0] is the head, each next
+    // one the parent of the one before. Bones above it keep their models.
+    const int from = chain.composedValid ? chain.changedFrom : n - 1;
+    for (int c = from; c >= 0; --c) {
+        Local turned = chain.sampled[static_cast<size_t>(c)];
+        if (c == 0) turned.rotation += 0.0f;  // the head, with no turn on top (as ComposeBone adds it)
+        chain.composed[static_cast<size_t>(c)] = Compose(turned, c + 1 < n ? &chain.composed[static_cast<size_t>(c) + 1] : nullptr);
     }
-    // From the root down; bones[0] is the head, each next one the parent of the one before.
-    bool parentChanged = false;
-    for (size_t c = n; c-- > 0;) {
-        const Local& l = locals[static_cast<size_t>(chain.bones[c])];
-        const Local& was = chain.sampled[c];
-        const bool same = chain.composedValid && !parentChanged && SameBits(l.x, was.x) && SameBits(l.y, was.y) &&
-                          SameBits(l.rotation, was.rotation) && SameBits(l.scaleX, was.scaleX) &&
-                          SameBits(l.scaleY, was.scaleY);
-        if (!same) {
-            chain.sampled[c] = l;
-            Local turned = l;
-            if (c == 0) turned.rotation += 0.0f;  // the head, with no turn on top (as ComposeBone adds it)
-            chain.composed[c] = Compose(turned, c + 1 < n ? &chain.composed[c + 1] : nullptr);
-        }
-        parentChanged = !same;
-    }
-    chain.headChanged = parentChanged;
+    chain.headChanged = from >= 0;
     chain.composedValid = true;
     return chain.composed[0];
 }
@@ -401,7 +434,13 @@ void SkeletonAnimation::Pose(float frameSeconds) {
             if (dx * dx + dy * dy < 1e-10f) {
                 desired = lookOffset;  // on the bone itself: no direction, keep the turn
             } else {
-                float aim = std::atan2(dy, dx) * kDegrees;
+                if (!lookChain.aimValid || !SameBits(lookChain.aimX, dx) || !SameBits(lookChain.aimY, dy)) {
+                    lookChain.aim = std::atan2(dy, dx) * kDegrees;
+                    lookChain.aimX = dx;
+                    lookChain.aimY = dy;
+                    lookChain.aimValid = true;
+                }
+                float aim = lookChain.aim;
                 float facing = lookChain.facing * kDegrees + lookAxisDegrees;
                 float limit = std::fabs(lookLimitDegrees);
                 float turn = WrapDegrees(aim - facing);

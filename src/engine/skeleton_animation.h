@@ -17,6 +17,7 @@
 #include "engine/math_types.h"
 #include "engine/ref.h"
 #include "engine/skeleton_data.h"
+#include "engine/skeleton_key_sampler.h"
 
 namespace snackboard {
 
@@ -99,7 +100,8 @@ private:
     };
     enum class LookMode { None, Object, Point };
 
-    void FireWindow(double from, bool fromClosed, double to, uint64_t generation);
+    void FireWindow(double from, bool fromClosed, double to, uint64_t generation,
+                    std::shared_ptr<const SkeletonData>& keep);
     bool StillCurrent(uint64_t generation) const;
     void Pose(float lookDelta);
     // Rest pose plus the animation at the given time, per bone, into locals.
@@ -116,7 +118,12 @@ private:
     void ComputeModel(float headOffset);
     void ComputeModel(float headOffset, int head);
     void EnsureModel() const;
-    int HeadIndex();  // lookBone's index in the rig, looked up again only when either changes
+    // lookBone's index in the rig, looked up again only when either changes.
+    int HeadIndex() {
+        if (headRig != rig.get() || headName != lookBone) FindHead();
+        return headIndex;
+    }
+    void FindHead();
     Affine OwnerTransform() const;
     BonePose MakePose(int index, const Affine& owner) const;
     bool LookTargetPoint(Vec3& out) const;
@@ -145,20 +152,35 @@ private:
         uint64_t generation = ~uint64_t{0};
         int head = -1;
         const AnimationData* animation = nullptr;
-        std::vector<int> bones;
-        std::vector<const BoneTimelines*> tracks;
+        std::vector<int> bones;  // the head first, then each one's parent
+        // One keyed track on a chain bone, with the segment it was last sampled in.
+        struct Channel {
+            enum class Kind : uint8_t { Rotate, Translate, Scale };
+            SkeletonKeySampler sampler;
+            size_t slot = 0;  // index into bones
+            Kind kind = Kind::Rotate;
+        };
+        // By chain bone; a bone's tracks in the order the full pose applies them.
+        std::vector<Channel> channels;
+        std::vector<Local> rest;  // each chain bone's rest values
         // Each chain bone's values and model as last composed (same order as bones): a bone whose
         // values and parent are as they were keeps its model. Most frames move few of them.
         std::vector<Local> sampled;
         std::vector<Affine> composed;
         bool composedValid = false;
+        float sampledAt = 0;      // the time the values were sampled at
+        int changedFrom = -1;     // the highest bone whose values moved at the last sample
         bool headChanged = true;  // at the last compose
-        float facing = 0;         // the head's x axis, degrees, from its last model
+        float facing = 0;         // the head's x axis, radians, from its last model
         // The target in the owner's space, kept while the owner's pose and the target stay.
         uint64_t ownerStamp = 0;
         Vec3 target;
         Vec3 local;
         bool localValid = false;
+        // The aim toward the target, kept while the target sits at the same place from the head.
+        float aimX = 0, aimY = 0;
+        float aim = 0;
+        bool aimValid = false;
     };
     LookChain lookChain;
     const SkeletonData* headRig = nullptr;

@@ -13,10 +13,15 @@
 
 namespace snackboard {
 
-void KeyTrack::Sample(float time, float& x, float& y) const {
-    if (keys.empty()) return;
+size_t KeyTrack::Next(float time) const {
     auto next = std::upper_bound(keys.begin(), keys.end(), time,
                                  [](float t, const AnimationKey& k) { return t < k.time; });
+    return static_cast<size_t>(next - keys.begin());
+}
+
+void KeyTrack::Sample(float time, float& x, float& y) const {
+    if (keys.empty()) return;
+    auto next = keys.begin() + static_cast<std::ptrdiff_t>(Next(time));
     if (next == keys.begin()) {
         x = keys.front().x;
         y = keys.front().y;

@@ -7,6 +7,7 @@
 // ("linear", the default, or "stepped") shapes the way to the next key.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -42,6 +43,8 @@ struct KeyTrack {
     bool Empty() const { return keys.empty(); }
     // x and y at that time.
     void Sample(float time, float& x, float& y) const;
+    // The first key later than time (keys.size() when none is).
+    size_t Next(float time) const;
 };
 
 struct BoneTimelines {

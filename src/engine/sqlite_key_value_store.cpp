@@ -61,7 +61,8 @@ void SqliteKeyValueStore::StatementDeleter::operator()(sqlite3_stmt* statement) 
     sqlite3_finalize(statement);
 }
 
-SqliteKeyValueStore::SqliteKeyValueStore(std::string path) : path(std::move(path)) {}
+SqliteKeyValueStore::SqliteKeyValueStore(std::string path, Durability durability)
+    : path(std::move(path)), durability(durability) {}
 
 SqliteKeyValueStore::~SqliteKeyValueStore() {
     Disconnect();
@@ -70,12 +71,14 @@ SqliteKeyValueStore::~SqliteKeyValueStore() {
 void SqliteKeyValueStore::Disconnect() {
     upsert.reset();
     remove.reset();
+    begin.reset();
+    commit.reset();
     if (db) sqlite3_close_v2(db);
     db = nullptr;
 }
 
-std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::string& path) {
-    std::unique_ptr<SqliteKeyValueStore> store(new SqliteKeyValueStore(path));
+std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::string& path, Durability durability) {
+    std::unique_ptr<SqliteKeyValueStore> store(new SqliteKeyValueStore(path, durability));
     std::string reason;
     Verdict verdict = store->Connect(reason);
     if (verdict == Verdict::Unusable) {
@@ -205,8 +208,12 @@ SqliteKeyValueStore::Verdict SqliteKeyValueStore::CheckAndLoad(std::string& reas
     }
 
     if (!readOnly) {
-        // FULL makes each committed Save survive a power cut, not just a crash of the game.
-        code = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+        // FULL makes each committed Save survive a power cut, not just a crash of the game. A
+        // throwaway store's folder is gone after the run, so it syncs nothing and locks once.
+        const char* pragmas = durability == Durability::PowerCut
+                                  ? "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+                                  : "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=WAL; PRAGMA synchronous=OFF;";
+        code = sqlite3_exec(db, pragmas, nullptr, nullptr, nullptr);
         if (code != SQLITE_OK) return fail(code);
         code = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
         if (code != SQLITE_OK) return fail(code);
@@ -242,6 +249,10 @@ SqliteKeyValueStore::Verdict SqliteKeyValueStore::CheckAndLoad(std::string& reas
         upsert);
     if (code != SQLITE_OK) return fail(code);
     code = prepare("DELETE FROM kv WHERE key = ?1", remove);
+    if (code != SQLITE_OK) return fail(code);
+    code = prepare("BEGIN IMMEDIATE", begin);
+    if (code != SQLITE_OK) return fail(code);
+    code = prepare("COMMIT", commit);
     if (code != SQLITE_OK) return fail(code);
     return Verdict::Ready;
 }
@@ -300,8 +311,19 @@ bool SqliteKeyValueStore::Save() {
     return true;
 }
 
+namespace {
+
+// Runs a statement without results once and leaves it ready for the next run.
+bool RunOnce(sqlite3_stmt* statement) {
+    int code = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    return code == SQLITE_DONE;
+}
+
+}  // namespace
+
 bool SqliteKeyValueStore::WritePending() {
-    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    if (!RunOnce(begin.get())) return false;
     if (pendingDeleteAll &&
         sqlite3_exec(db, "DELETE FROM kv", nullptr, nullptr, nullptr) != SQLITE_OK)
         return false;
@@ -323,7 +345,7 @@ bool SqliteKeyValueStore::WritePending() {
         sqlite3_clear_bindings(statement);
         if (code != SQLITE_DONE) return false;
     }
-    return sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    return RunOnce(commit.get());
 }
 
 }  // namespace snackboard

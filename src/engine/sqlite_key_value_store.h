@@ -26,7 +26,13 @@ public:
     // store that can be read but not written (read-only folder or file, full disk) is opened
     // read-only: its values load, changes stay in memory for the run, and one warning says so.
     // If even that is impossible the store keeps its values in memory only and logs an error.
-    static std::unique_ptr<SqliteKeyValueStore> Open(const std::string& path);
+    //
+    // A Throwaway store is for a folder removed when the run ends (the simulator's players): its
+    // saves skip the syncs that let them survive a power cut, and it holds the file's lock for
+    // the whole run instead of taking it for every save.
+    enum class Durability { PowerCut, Throwaway };
+    static std::unique_ptr<SqliteKeyValueStore> Open(const std::string& path,
+                                                     Durability durability = Durability::PowerCut);
     ~SqliteKeyValueStore() override;
     SqliteKeyValueStore(const SqliteKeyValueStore&) = delete;
     SqliteKeyValueStore& operator=(const SqliteKeyValueStore&) = delete;
@@ -59,7 +65,7 @@ private:
 
     enum class Verdict { Ready, Unusable, Failed };
 
-    explicit SqliteKeyValueStore(std::string path);
+    SqliteKeyValueStore(std::string path, Durability durability);
     enum class Access { ReadWrite, ReadOnly, Immutable };
     Verdict Connect(std::string& reason, Access access = Access::ReadWrite);
     Verdict CheckAndLoad(std::string& reason);
@@ -67,9 +73,13 @@ private:
     bool WritePending();
 
     std::string path;
+    Durability durability;
     sqlite3* db = nullptr;
     Statement upsert;
     Statement remove;
+    // Every Save opens and commits a transaction: prepared once instead of parsed each time.
+    Statement begin;
+    Statement commit;
     MemoryKeyValueStore values;
     std::map<std::string, std::optional<StoreValue>> pending;  // nullopt: deleted
     bool pendingDeleteAll = false;

@@ -78,7 +78,7 @@ void Tween::Step(double dt) {
     }
     elapsed += std::max(0.0, dt);
     if (elapsed + kTimeEpsilon < delay) return;
-    Goto(elapsed - delay);
+    Run(elapsed - delay);
 }
 
 bool Tween::Goto(double t) {
@@ -88,6 +88,10 @@ bool Tween::Goto(double t) {
         killed = true;
         return false;
     }
+    return Run(t);
+}
+
+bool Tween::Run(double t) {
     FlagGuard guard(updating);
     if (!started) {
         started = true;
@@ -100,10 +104,13 @@ bool Tween::Goto(double t) {
         killed = true;
         return false;
     }
-    Call(onUpdate, onUpdateReplaced);
-    if (killed || !TargetsAlive()) {
-        killed = true;
-        return false;
+    // Without an on-update nothing ran since the check above.
+    if (onUpdate) {
+        Call(onUpdate, onUpdateReplaced);
+        if (killed || !TargetsAlive()) {
+            killed = true;
+            return false;
+        }
     }
     if (atEnd) {
         completed = true;

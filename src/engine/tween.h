@@ -62,6 +62,8 @@ protected:
     std::weak_ptr<Tween> parent;
 
 private:
+    // Goto for a tween known to be running with live targets (Step has just checked).
+    bool Run(double t);
     void Call(std::function<void()>& callback, bool& replaced);
 
     Driver driver;

@@ -104,6 +104,11 @@ INSTANTIATE_TEST_SUITE_P(
                       StoreFactory{"Sqlite",
                                    [](const TempFolder& f) -> std::unique_ptr<KeyValueStore> {
                                        return SqliteKeyValueStore::Open(f.Path("prefs.sqlite"));
+                                   }},
+                      StoreFactory{"SqliteThrowaway",
+                                   [](const TempFolder& f) -> std::unique_ptr<KeyValueStore> {
+                                       return SqliteKeyValueStore::Open(
+                                           f.Path("prefs.sqlite"), SqliteKeyValueStore::Durability::Throwaway);
                                    }}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -145,6 +150,27 @@ TEST_F(SqliteStoreTest, SavedValuesSurviveReopenAndUnsavedOnesDoNot) {
     EXPECT_FALSE(store->HasKey("merged_coin"));
     EXPECT_FALSE(store->HasKey("FirstEnter"));
     EXPECT_EQ(store->GetInt("after_reset"), 2);
+}
+
+// It syncs nothing and holds its lock, but what it saved is in the file once it is closed.
+TEST_F(SqliteStoreTest, ThrowawayStoreKeepsItsSavesAcrossAReopen) {
+    const auto throwaway = SqliteKeyValueStore::Durability::Throwaway;
+    {
+        auto store = SqliteKeyValueStore::Open(path, throwaway);
+        ASSERT_TRUE(store->IsPersistent());
+        for (int i = 1; i <= 3; ++i) {
+            store->SetInt("merged_coin", i);
+            ASSERT_TRUE(store->Save());
+        }
+        store->SetInt("unsaved", 1);
+    }
+    auto store = SqliteKeyValueStore::Open(path);
+    EXPECT_EQ(store->GetInt("merged_coin"), 3);
+    EXPECT_FALSE(store->HasKey("unsaved"));
+    store.reset();
+    store = SqliteKeyValueStore::Open(path, throwaway);
+    EXPECT_EQ(store->GetInt("merged_coin"), 3);
+    EXPECT_FALSE(log.Contains(LogLevel::Warning, ""));
 }
 
 TEST_F(SqliteStoreTest, UsesWriteAheadLogging) {

@@ -2,7 +2,9 @@
 // key curves, the look-at and the posed bones.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -372,6 +374,94 @@ TEST(SkeletonAnimationLook, KeptChainGivesTheTurnAFreshPlayerComputes) {
         ASSERT_EQ(r.anim->LookOffsetDegrees(), fresh->LookOffsetDegrees()) << "step " << step;
         ASSERT_EQ(r.anim->BonePosition("mouth").x, fresh->BonePosition("mouth").x) << "step " << step;
         ASSERT_EQ(r.anim->BonePosition("mouth").y, fresh->BonePosition("mouth").y) << "step " << step;
+        r.world.Destroy(twin);
+    }
+}
+
+// The same through many keys and every way time moves: the head's chain samples each track from
+// where it stopped last frame and skips what cannot have moved; a fresh copy searches and composes
+// everything anew.
+TEST(SkeletonAnimationLook, KeptSegmentsGiveWhatAFreshPlayerComputes) {
+    constexpr const char* kBusyRig = R"({"name": "fox", "bones": [
+        {"name": "root"},
+        {"name": "base", "parent": "root", "y": 0.5},
+        {"name": "body", "parent": "base", "y": 1},
+        {"name": "head", "parent": "body", "y": 2, "rotation": 90},
+        {"name": "mouth", "parent": "head", "x": 0.5},
+        {"name": "arm", "parent": "body", "x": 1}],
+      "animations": {
+        "walk": {"duration": 1.2, "bones": {
+          "base": {"translate": [{"time": 0, "x": 0, "y": 0}, {"time": 0.2, "x": 0.1, "y": 0.05, "curve": "stepped"},
+                                 {"time": 0.4, "x": 0.2, "y": 0}, {"time": 0.4, "x": -0.1, "y": 0}, {"time": 1.2, "x": 0, "y": 0}]},
+          "body": {"rotate": [{"time": 0, "value": 0}, {"time": 0.6, "value": 8}, {"time": 1.2, "value": 0}]},
+          "head": {"rotate": [{"time": 0.1, "value": -5}, {"time": 0.3, "value": 5}, {"time": 0.8, "value": 5}, {"time": 1.0, "value": -5}]}}},
+        "chew": {"duration": 0.9, "bones": {
+          "head": {"translate": [{"time": 0, "x": 0, "y": 0}, {"time": 0.1, "x": 0, "y": -0.1}, {"time": 0.2, "x": 0, "y": 0},
+                                 {"time": 0.35, "x": 0, "y": -0.1, "curve": "stepped"}, {"time": 0.5, "x": 0, "y": 0},
+                                 {"time": 0.6, "x": 0, "y": -0.1}, {"time": 0.7, "x": 0, "y": 0}, {"time": 0.82, "x": 0, "y": 0}],
+                   "rotate": [{"time": 0.3, "value": 3}]},
+          "body": {"scale": [{"time": 0, "x": 1, "y": 1}, {"time": 0.2, "x": 1.05, "y": 0.95}, {"time": 0.7, "x": 1.05, "y": 0.95},
+                             {"time": 0.9, "x": 1, "y": 1}]},
+          "arm": {"rotate": [{"time": 0, "value": 0}, {"time": 0.9, "value": 40}]}}},
+        "hold": {"duration": 0.5, "bones": {"body": {"rotate": [{"time": 0.2, "value": 12}]},
+                                            "head": {"scale": [{"time": 0, "x": 1, "y": 1, "curve": "stepped"}, {"time": 0.25, "x": 1.2, "y": 0.9}]}}},
+        "still": {"duration": 1}}})";
+    Rigged r;
+    r.anim->SetSkeleton(SkeletonData::Parse(kBusyRig, "fox.json"));
+    const char* const kAnimations[] = {"walk", "chew", "hold", "still"};
+    GameObject* hand = r.world.CreateObject("hand");
+    GameObject* watch = r.world.CreateObject("watch", hand);
+    std::mt19937 random(5);
+    auto coin = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const float kFrames[] = {1.0f / 60, 1.0f / 60, 1.0f / 30, 0, 0.7f};
+    const float kScales[] = {1, 1, 0, 0.5f, 2.5f};
+    float frame = 1.0f / 60;
+    r.anim->SetAnimation(0, "walk", true);
+    r.anim->SetLookTarget(Ref<GameObject>(watch));
+    r.anim->lookAxisDegrees = -90;
+    r.anim->lookLean = true;
+    for (int step = 0; step < 1500; ++step) {
+        switch (coin(18)) {
+            case 0: r.anim->SetAnimation(0, kAnimations[coin(4)], coin(3) != 0); break;
+            case 1: r.bear->SetLocalPosition({coin(5) * 0.5f, coin(5) * 0.5f, 0}); break;
+            case 2: r.bear->SetLocalRotation(static_cast<float>(coin(4) * 15)); break;
+            case 3: r.anim->SetLookTarget(Vec3{coin(9) - 4.0f, coin(9) - 4.0f, 0}); break;
+            case 4: r.anim->SetLookTarget(Ref<GameObject>(watch)); break;
+            case 5: watch->SetLocalPosition({coin(9) - 4.0f, coin(9) - 4.0f, 0}); break;
+            case 6: hand->SetLocalPosition({coin(5) - 2.0f, coin(5) - 2.0f, 0}); break;  // moves the watch too
+            case 7: r.anim->lookBone = coin(4) == 0 ? "arm" : "head"; break;
+            case 8: frame = kFrames[coin(5)]; break;
+            case 9: r.anim->timeScale = kScales[coin(5)]; break;
+            case 10: r.anim->ClearLookTarget(); break;
+            case 11: {
+                // A new watch; until it is set, the destroyed one counts as no target.
+                const Vec3 was = watch->Position();
+                r.world.Destroy(watch);
+                watch = r.world.CreateObject("watch", hand);
+                watch->SetPosition({-was.x, was.y + 1, 0});
+                if (coin(2) == 0) r.anim->SetLookTarget(Ref<GameObject>(watch));
+                break;
+            }
+            case 12:
+                // Measured from the chin and leaning, as guests do, so targets below stay within the limit.
+                r.anim->lookAxisDegrees = coin(3) == 0 ? 0.0f : -90.0f;
+                r.anim->lookLean = r.anim->lookAxisDegrees != 0;
+                r.anim->lookLimitDegrees = coin(2) == 0 ? 25.0f : 80.0f;
+                break;
+            default: break;  // most frames change nothing but the time
+        }
+        GameObject* twin = r.world.CreateObject("twin");
+        twin->SetLocalPosition(r.bear->LocalPosition());
+        twin->SetLocalRotation(r.bear->LocalRotation());
+        auto* fresh = twin->AddComponent<SkeletonAnimation>(*r.anim);
+        r.anim->Advance(frame);
+        fresh->Advance(frame);
+        ASSERT_EQ(std::bit_cast<uint32_t>(r.anim->LookOffsetDegrees()), std::bit_cast<uint32_t>(fresh->LookOffsetDegrees()))
+            << "step " << step;
+        const Vec3 mouth = r.anim->BonePosition("mouth");
+        const Vec3 freshMouth = fresh->BonePosition("mouth");
+        ASSERT_EQ(mouth.x, freshMouth.x) << "step " << step;
+        ASSERT_EQ(mouth.y, freshMouth.y) << "step " << step;
         r.world.Destroy(twin);
     }
 }

@@ -116,6 +116,7 @@ PlayerRun RunPlayer(const SimOptions& options, int index, const std::function<vo
     runOptions.seed = run.seed;
     runOptions.folders.dataDir = folder.path.string();
     runOptions.folders.cacheDir = (folder.path / "cache").string();
+    runOptions.throwawayData = folder.temporary;
     if (!options.assetsDir.empty()) runOptions.folders.assetsDir = options.assetsDir;
     runOptions.settings.values["config_url"] = "";  // the packaged tables (or --tables), never a host
 
