@@ -54,9 +54,15 @@ Vec3 CatmullRomPath::PointAt(float fraction) const {
     float total = Length();
     if (total <= 0) return waypoints.front();
     float target = fraction * total;
-    auto upper = std::upper_bound(lengths.begin(), lengths.end(), target);
-    size_t k = static_cast<size_t>(std::max<std::ptrdiff_t>(1, upper - lengths.begin())) - 1;
-    k = std::min(k, lengths.size() - 2);
+    size_t k = lastSpan;
+    // The span whose start is at most target and whose end is beyond it is the one the search
+    // below finds; anything else (NaN included) takes the search.
+    if (!(k + 1 < lengths.size() && lengths[k] <= target && target < lengths[k + 1])) {
+        auto upper = std::upper_bound(lengths.begin(), lengths.end(), target);
+        k = static_cast<size_t>(std::max<std::ptrdiff_t>(1, upper - lengths.begin())) - 1;
+        k = std::min(k, lengths.size() - 2);
+        lastSpan = k;
+    }
     float span = lengths[k + 1] - lengths[k];
     float within = span > 0 ? (target - lengths[k]) / span : 0;
     float u = (static_cast<float>(k) + within) / static_cast<float>(resolution);

@@ -24,7 +24,7 @@ public:
     Vec3 PointAt(float fraction) const;
 
 private:
-    // A segment's polynomial, twice over: point = (cubic t^3 + square t^2 + linear t + constant) / 2.
+    // A segment's polynomial, doubled: point = (cubic t^3 + square t^2 + linear t + constant) / 2.
     // Paths are walked every frame, so the control-point arithmetic is done once here.
     struct Cubic {
         Vec3 cubic, square, linear, constant;
@@ -35,6 +35,9 @@ private:
     int resolution = 1;
     std::vector<Cubic> cubics;  // one per segment
     std::vector<float> lengths;  // cumulative length at each sample, segments * resolution + 1
+    // The sample span the last PointAt fell in: a tween asks for nearby fractions frame after
+    // frame, so that span is tried before the table is searched. A path belongs to one thread.
+    mutable size_t lastSpan = 0;
 };
 
 }  // namespace snackboard

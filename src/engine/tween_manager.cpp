@@ -69,7 +69,31 @@ float CheckedDuration(const char* what, float duration) {
     return 0;
 }
 
-Tween::Driver Vec3Driver(GameObject* target, Vec3Get get, Vec3Set set, Vec3 to, unsigned axes) {
+// A tween that holds its driver lambda in place: each frame calls it directly, where a
+// std::function would add a call through a pointer and a heap block of its own.
+template <typename Drive>
+class DrivenTween final : public Tween {
+public:
+    DrivenTween(float duration, Drive d, const Object* target)
+        : Tween(duration, nullptr, target), drive(std::move(d)) {}
+
+protected:
+    void Begin() override { drive(Phase::Begin, 0); }
+    bool Apply(double, float eased) override {
+        drive(Phase::Apply, eased);
+        return true;
+    }
+
+private:
+    Drive drive;
+};
+
+template <typename Drive>
+std::shared_ptr<Tween> MakeTween(float duration, Drive drive, const Object* target) {
+    return std::make_shared<DrivenTween<Drive>>(duration, std::move(drive), target);
+}
+
+auto Vec3Driver(GameObject* target, Vec3Get get, Vec3Set set, Vec3 to, unsigned axes) {
     return [obj = Ref<GameObject>(target), get, set, to, axes, from = Vec3{}](Phase phase,
                                                                               float eased) mutable {
         if (!obj) return;
@@ -153,51 +177,51 @@ size_t TweenManager::ActiveCount() const {
 
 TweenHandle TweenManager::Move(GameObject* target, Vec3 to, float duration) {
     if (!UsableTarget("Move", target)) return {};
-    return Add(std::make_shared<Tween>(CheckedDuration("Move", duration),
-                                       Vec3Driver(target, GetPosition, SetPosition, to, kXYZ),
-                                       target));
+    return Add(MakeTween(CheckedDuration("Move", duration),
+                         Vec3Driver(target, GetPosition, SetPosition, to, kXYZ),
+                         target));
 }
 
 TweenHandle TweenManager::MoveX(GameObject* target, float x, float duration) {
     if (!UsableTarget("MoveX", target)) return {};
-    return Add(std::make_shared<Tween>(CheckedDuration("MoveX", duration),
-                                       Vec3Driver(target, GetPosition, SetPosition, {x, 0, 0}, kX),
-                                       target));
+    return Add(MakeTween(CheckedDuration("MoveX", duration),
+                         Vec3Driver(target, GetPosition, SetPosition, {x, 0, 0}, kX),
+                         target));
 }
 
 TweenHandle TweenManager::MoveY(GameObject* target, float y, float duration) {
     if (!UsableTarget("MoveY", target)) return {};
-    return Add(std::make_shared<Tween>(CheckedDuration("MoveY", duration),
-                                       Vec3Driver(target, GetPosition, SetPosition, {0, y, 0}, kY),
-                                       target));
+    return Add(MakeTween(CheckedDuration("MoveY", duration),
+                         Vec3Driver(target, GetPosition, SetPosition, {0, y, 0}, kY),
+                         target));
 }
 
 TweenHandle TweenManager::LocalMove(GameObject* target, Vec3 to, float duration) {
     if (!UsableTarget("LocalMove", target)) return {};
-    return Add(std::make_shared<Tween>(
+    return Add(MakeTween(
         CheckedDuration("LocalMove", duration),
         Vec3Driver(target, GetLocalPosition, SetLocalPosition, to, kXYZ), target));
 }
 
 TweenHandle TweenManager::LocalMoveX(GameObject* target, float x, float duration) {
     if (!UsableTarget("LocalMoveX", target)) return {};
-    return Add(std::make_shared<Tween>(
+    return Add(MakeTween(
         CheckedDuration("LocalMoveX", duration),
         Vec3Driver(target, GetLocalPosition, SetLocalPosition, {x, 0, 0}, kX), target));
 }
 
 TweenHandle TweenManager::LocalMoveY(GameObject* target, float y, float duration) {
     if (!UsableTarget("LocalMoveY", target)) return {};
-    return Add(std::make_shared<Tween>(
+    return Add(MakeTween(
         CheckedDuration("LocalMoveY", duration),
         Vec3Driver(target, GetLocalPosition, SetLocalPosition, {0, y, 0}, kY), target));
 }
 
 TweenHandle TweenManager::Scale(GameObject* target, Vec3 to, float duration) {
     if (!UsableTarget("Scale", target)) return {};
-    return Add(std::make_shared<Tween>(CheckedDuration("Scale", duration),
-                                       Vec3Driver(target, GetLocalScale, SetLocalScale, to, kXYZ),
-                                       target));
+    return Add(MakeTween(CheckedDuration("Scale", duration),
+                         Vec3Driver(target, GetLocalScale, SetLocalScale, to, kXYZ),
+                         target));
 }
 
 TweenHandle TweenManager::Scale(GameObject* target, float to, float duration) {
@@ -215,13 +239,12 @@ TweenHandle TweenManager::LocalRotate(GameObject* target, float degrees, float d
         }
         obj->SetLocalRotation(Mix(from, degrees, eased));
     };
-    return Add(std::make_shared<Tween>(CheckedDuration("LocalRotate", duration), std::move(driver),
-                                       target));
+    return Add(MakeTween(CheckedDuration("LocalRotate", duration), std::move(driver),
+                         target));
 }
 
 namespace {
-Tween::Driver PathDriver(GameObject* target, std::vector<Vec3> waypoints, int resolution,
-                         bool local) {
+auto PathDriver(GameObject* target, std::vector<Vec3> waypoints, int resolution, bool local) {
     return [obj = Ref<GameObject>(target), points = std::move(waypoints), resolution, local,
             path = CatmullRomPath{}](Phase phase, float eased) mutable {
         if (!obj) return;
@@ -252,9 +275,9 @@ TweenHandle TweenManager::Path(GameObject* target, std::vector<Vec3> waypoints, 
         Log::Warning("tween Path on {}: resolution {} below 1; 1 used", target->Name(), resolution);
         resolution = 1;
     }
-    return Add(std::make_shared<Tween>(CheckedDuration("Path", duration),
-                                       PathDriver(target, std::move(waypoints), resolution, false),
-                                       target));
+    return Add(MakeTween(CheckedDuration("Path", duration),
+                         PathDriver(target, std::move(waypoints), resolution, false),
+                         target));
 }
 
 TweenHandle TweenManager::LocalPath(GameObject* target, std::vector<Vec3> waypoints, float duration,
@@ -267,9 +290,9 @@ TweenHandle TweenManager::LocalPath(GameObject* target, std::vector<Vec3> waypoi
                      resolution);
         resolution = 1;
     }
-    return Add(std::make_shared<Tween>(CheckedDuration("LocalPath", duration),
-                                       PathDriver(target, std::move(waypoints), resolution, true),
-                                       target));
+    return Add(MakeTween(CheckedDuration("LocalPath", duration),
+                         PathDriver(target, std::move(waypoints), resolution, true),
+                         target));
 }
 
 TweenHandle TweenManager::FloatTo(std::function<float()> getter, std::function<void(float)> setter,
@@ -287,7 +310,7 @@ TweenHandle TweenManager::FloatTo(std::function<float()> getter, std::function<v
         setter(Mix(from, to, eased));
     };
     return Add(
-        std::make_shared<Tween>(CheckedDuration("FloatTo", duration), std::move(driver), nullptr));
+        MakeTween(CheckedDuration("FloatTo", duration), std::move(driver), nullptr));
 }
 
 TweenHandle TweenManager::FloatFromTo(float from, float to, float duration,
@@ -295,8 +318,8 @@ TweenHandle TweenManager::FloatFromTo(float from, float to, float duration,
     auto driver = [setter = std::move(setter), from, to](Phase phase, float eased) {
         if (phase == Phase::Apply && setter) setter(Mix(from, to, eased));
     };
-    return Add(std::make_shared<Tween>(CheckedDuration("FloatFromTo", duration), std::move(driver),
-                                       nullptr));
+    return Add(MakeTween(CheckedDuration("FloatFromTo", duration), std::move(driver),
+                         nullptr));
 }
 
 TweenHandle TweenManager::IntTo(std::function<int()> getter, std::function<void(int)> setter,
@@ -318,7 +341,7 @@ TweenHandle TweenManager::IntTo(std::function<int()> getter, std::function<void(
         setter(eased == 1.0f ? to : static_cast<int>(value));
     };
     return Add(
-        std::make_shared<Tween>(CheckedDuration("IntTo", duration), std::move(driver), nullptr));
+        MakeTween(CheckedDuration("IntTo", duration), std::move(driver), nullptr));
 }
 
 TweenHandle TweenManager::ColorTo(std::function<Color()> getter, std::function<void(Color)> setter,
@@ -336,7 +359,7 @@ TweenHandle TweenManager::ColorTo(std::function<Color()> getter, std::function<v
         setter(eased == 1.0f ? to : Lerp(from, to, eased));
     };
     return Add(
-        std::make_shared<Tween>(CheckedDuration("ColorTo", duration), std::move(driver), nullptr));
+        MakeTween(CheckedDuration("ColorTo", duration), std::move(driver), nullptr));
 }
 
 TweenHandle TweenManager::Fade(std::function<Color()> getter, std::function<void(Color)> setter,
@@ -356,7 +379,7 @@ TweenHandle TweenManager::Fade(std::function<Color()> getter, std::function<void
         setter(now);
     };
     return Add(
-        std::make_shared<Tween>(CheckedDuration("Fade", duration), std::move(driver), nullptr));
+        MakeTween(CheckedDuration("Fade", duration), std::move(driver), nullptr));
 }
 
 Sequence TweenManager::CreateSequence() {

@@ -139,8 +139,8 @@ bool SameBits(Vec3 a, Vec3 b) {
            std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
 }
 
-// The precomputed segment polynomials must give the very floats of the plain formula: flights
-// replayed from a seed land where they landed before.
+// The precomputed segment polynomials and the remembered sample span must give the very floats of
+// the plain formula: flights replayed from a seed land where they landed before.
 TEST(TweenPath, PrecomputedSegmentsMatchThePlainFormulaBitForBit) {
     std::mt19937 rng(11);
     std::uniform_real_distribution<float> coord(-8, 8);
@@ -160,6 +160,11 @@ TEST(TweenPath, PrecomputedSegmentsMatchThePlainFormulaBitForBit) {
             ASSERT_TRUE(SameBits(path.SegmentPoint(segment, t), plain.Segment(segment, t)))
                 << "round " << round << " segment " << segment << " t " << t;
             ASSERT_TRUE(SameBits(path.PointAt(t), plain.At(t))) << "round " << round << " at " << t;
+        }
+        // A tween's walk: small steps out past the end, as an overshooting ease goes, and back.
+        for (int i = -10; i <= 230; ++i) {
+            float t = (i <= 110 ? i : 220 - i) / 100.0f;
+            ASSERT_TRUE(SameBits(path.PointAt(t), plain.At(t))) << "round " << round << " t " << t;
         }
     }
 }
