@@ -1,8 +1,9 @@
 // The board's part of the script runner: counters, flags, pieces and cells in a dump; cells and buttons as targets.
 #include <fmt/format.h>
 
-#include <regex>
+#include <string>
 
+#include "app/script_cell_text.h"
 #include "app/script_hooks.h"
 #include "core/game_root.h"
 #include "engine/button.h"
@@ -20,12 +21,11 @@ std::string TextOf(const Ref<Text>& text) { return text ? text->GetText() : std:
 
 // "R,C" to a board position, when it is one.
 std::optional<std::pair<int, int>> ParseCell(const std::string& text) {
-    static const std::regex cell(R"(\s*(\d+)\s*,\s*(\d+)\s*)");
-    std::smatch m;
-    if (!std::regex_match(text, m, cell)) return std::nullopt;
-    if (m[1].length() > 2 || m[2].length() > 2) return std::nullopt;
-    int r = std::stoi(m[1]);
-    int c = std::stoi(m[2]);
+    auto digits = SplitCellText(text);
+    if (!digits) return std::nullopt;
+    if (digits->first.size() > 2 || digits->second.size() > 2) return std::nullopt;
+    int r = std::stoi(std::string(digits->first));
+    int c = std::stoi(std::string(digits->second));
     if (r >= GameRoot::rows || c >= GameRoot::columns) return std::nullopt;
     return std::make_pair(r, c);
 }
@@ -87,12 +87,15 @@ void AddDragScriptHooks(ScriptHooks& hooks) { hooks.AddDumpSection("drag", DumpD
 void AddBoardScriptHooks(ScriptHooks& hooks) {
     hooks.AddDumpSection("board", DumpBoard);
 
-    hooks.AddPatternTarget(R"(\s*\d+\s*,\s*\d+\s*)", [](const ScriptContext& context, const std::string& text) {
-        auto cell = ParseCell(text);
-        if (!cell) return TargetPoint::Fail(fmt::format("no board cell {}", text));
-        const auto& container = context.root.foodContainers[cell->first * GameRoot::columns + cell->second];
-        return OnScreen(context, container.Get(), fmt::format("cell {},{}", cell->first, cell->second));
-    });
+    hooks.AddPatternTarget(
+        R"(\s*\d+\s*,\s*\d+\s*)",
+        [](const ScriptContext& context, const std::string& text) {
+            auto cell = ParseCell(text);
+            if (!cell) return TargetPoint::Fail(fmt::format("no board cell {}", text));
+            const auto& container = context.root.foodContainers[cell->first * GameRoot::columns + cell->second];
+            return OnScreen(context, container.Get(), fmt::format("cell {},{}", cell->first, cell->second));
+        },
+        [](std::string_view text) { return SplitCellText(text).has_value(); });
     hooks.AddTarget(
         "unlock",
         [](const ScriptContext& context, const std::string& text) {

@@ -28,8 +28,9 @@ void ScriptHooks::AddTarget(std::string word, TargetResolver resolver, bool take
     named.push_back({std::move(word), std::move(resolver), takesArgument});
 }
 
-void ScriptHooks::AddPatternTarget(std::string pattern, TargetResolver resolver) {
-    patterns.push_back({std::regex(pattern), pattern, std::move(resolver)});
+void ScriptHooks::AddPatternTarget(std::string pattern, TargetResolver resolver,
+                                   std::function<bool(std::string_view)> matches) {
+    patterns.push_back({std::regex(pattern), pattern, std::move(resolver), std::move(matches)});
 }
 
 Json ScriptHooks::Dump(const ScriptContext& context) const {
@@ -49,7 +50,8 @@ TargetPoint ScriptHooks::Resolve(const ScriptContext& context, const std::string
         return target.resolve(context, rest);
     }
     for (const Pattern& target : patterns) {
-        if (std::regex_match(text, target.pattern)) return target.resolve(context, text);
+        const bool hit = target.matches ? target.matches(text) : std::regex_match(text, target.pattern);
+        if (hit) return target.resolve(context, text);
     }
     return TargetPoint::Fail(fmt::format("unknown target \"{}\"", text));
 }

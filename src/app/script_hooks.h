@@ -45,8 +45,10 @@ public:
     void AddDumpSection(std::string name, DumpSection section);
     // A target named by a word ("bin", "unlock"); takesArgument targets read the rest of the text.
     void AddTarget(std::string word, TargetResolver resolver, bool takesArgument = false);
-    // A target whose whole text matches a pattern ("R,C").
-    void AddPatternTarget(std::string pattern, TargetResolver resolver);
+    // A target whose whole text matches a pattern ("R,C"). `matches`, when given, is a hand-written
+    // test that accepts exactly what the pattern does and is asked instead of the pattern.
+    void AddPatternTarget(std::string pattern, TargetResolver resolver,
+                          std::function<bool(std::string_view)> matches = {});
     // A text field `type WORD "TEXT"` can fill; null (with why) when it is not there now.
     using FieldResolver = std::function<InputField*(const ScriptContext&, std::string& error)>;
     void AddTextField(std::string word, FieldResolver resolver);
@@ -66,6 +68,7 @@ private:
         std::regex pattern;
         std::string text;
         TargetResolver resolve;
+        std::function<bool(std::string_view)> matches;
     };
     std::vector<std::pair<std::string, DumpSection>> sections;
     std::vector<Named> named;

@@ -66,6 +66,8 @@ std::string GameRoot::SavedGamePath() const {
 
 GameRoot::SavedInfo GameRoot::CurrentSavedInfo() const {
     SavedInfo saved;
+    saved.foodInfo.reserve(rows * columns);
+    saved.checkerInfo.reserve(rows * columns);
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
             FoodItem* food = foodItems[r][c].Get();

@@ -51,7 +51,18 @@ void PlayEffect(const char* clip) {
 
 }  // namespace
 
-int GameRoot::Coin() const { return Get(GetWorld(), keys::kCoin); }
+int GameRoot::ReadCounter(IntKey key, CounterRead& read) const {
+    const KeyValueStore* store = GetWorld().services.store.get();
+    const uint64_t revision = store->Revision();
+    if (read.store != store || read.revision != revision) {
+        read.value = Get(GetWorld(), key);
+        read.store = store;
+        read.revision = revision;
+    }
+    return read.value;
+}
+
+int GameRoot::Coin() const { return ReadCounter(keys::kCoin, counterReads[0]); }
 
 void GameRoot::SetCoin(int value) {
     const int shownFrom = Coin();
@@ -65,7 +76,7 @@ void GameRoot::SetCoin(int value) {
     Put(GetWorld(), keys::kCoin, value);
 }
 
-int GameRoot::Exp() const { return Get(GetWorld(), keys::kExp); }
+int GameRoot::Exp() const { return ReadCounter(keys::kExp, counterReads[1]); }
 
 void GameRoot::SetExp(int value) {
     const float p0 = GetProgressFromExp(Exp());
@@ -89,7 +100,7 @@ void GameRoot::SetExp(int value) {
     Put(GetWorld(), keys::kExp, value);
 }
 
-int GameRoot::PlayerLevel() const { return Get(GetWorld(), keys::kPlayerLevel); }
+int GameRoot::PlayerLevel() const { return ReadCounter(keys::kPlayerLevel, counterReads[2]); }
 
 void GameRoot::SetPlayerLevel(int value) { Put(GetWorld(), keys::kPlayerLevel, value); }
 

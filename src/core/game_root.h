@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -39,6 +40,7 @@ class FoodItem;
 class Checker;
 class GuestController;
 class AsyncFileWriter;
+class KeyValueStore;
 
 enum class StartupState { NotStarted, LoadingTables, Initialising, CountingSplash, Running, Failed };
 
@@ -193,7 +195,7 @@ public:
     GuestController* CurrentGuest() const;
 
     // ---- Coins, experience and player level (economy.cpp) ----
-    // Each get reads the store; nothing is cached.
+    // Each get reads the store, or repeats its last read while the store has not been written since.
     int Coin() const;
     void SetCoin(int value);
     int Exp() const;
@@ -273,6 +275,16 @@ private:
         std::vector<int> requests, foods, levels, kitchens, checkers, guests;
     } recordLines;
     float invokeExtValue = 0;
+
+    // The last read of a counter and the store revision it was read at: the cells, the price and
+    // the screen ask for the same counters many times between two writes.
+    struct CounterRead {
+        const KeyValueStore* store = nullptr;
+        uint64_t revision = 0;
+        int value = 0;
+    };
+    mutable std::array<CounterRead, 3> counterReads;  // coin, experience, player level
+    int ReadCounter(IntKey key, CounterRead& read) const;
 };
 
 }  // namespace snackboard

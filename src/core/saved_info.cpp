@@ -4,7 +4,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cassert>
 #include <charconv>
+#include <cstring>
 #include <string_view>
 
 #include "engine/json_fields.h"
@@ -13,67 +15,122 @@ namespace snackboard {
 
 namespace {
 
-void AppendInt(std::string& out, int value) {
-    char digits[16];
-    auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end);
+bool PlainText(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char ch) { return ch >= 0x20 && ch < 0x7f && ch != '"' && ch != '\\'; });
 }
 
-// Plain printable ASCII is written as it stands; anything else (quotes, control characters,
-// UTF-8, broken UTF-8) goes through the JSON library, so the bytes are the library's.
-void AppendString(std::string& out, const std::string& text) {
-    const bool plain = std::all_of(text.begin(), text.end(), [](char ch) {
-        return ch >= 0x20 && ch < 0x7f && ch != '"' && ch != '\\';
-    });
-    if (!plain) {
-        out += DumpJson(Json(text));
-        return;
+// Writes into room reserved beforehand: the board saves after almost every move, and growing the
+// text append by append cost more than the rest of a save.
+class BoundedWriter {
+public:
+    explicit BoundedWriter(char* at) : at(at) {}
+    template <size_t N>
+    void Put(const char (&literal)[N]) {
+        std::memcpy(at, literal, N - 1);
+        at += N - 1;
     }
-    out += '"';
-    out += text;
-    out += '"';
-}
+    void Put(std::string_view text) {
+        std::memcpy(at, text.data(), text.size());
+        at += text.size();
+    }
+    void Put(char ch) { *at++ = ch; }
+    void PutInt(int value) {
+        // Board numbers are mostly one or two digits.
+        if (value >= 0 && value < 100) {
+            if (value >= 10) *at++ = static_cast<char>('0' + value / 10);
+            *at++ = static_cast<char>('0' + value % 10);
+            return;
+        }
+        at = std::to_chars(at, at + kIntChars, value).ptr;
+    }
+    char* End() const { return at; }
+
+    static constexpr size_t kIntChars = 11;  // "-2147483648"
+
+private:
+    char* at;
+};
+
+// The fixed text around one record, with room for every number.
+constexpr size_t kFoodRoom = sizeof R"({"type":,"level":,"coins":,"exp":,"name":"","row":,"col":,"chewNum":,"chewType":},)" +
+                             8 * BoundedWriter::kIntChars;
+constexpr size_t kCellRoom =
+    sizeof R"({"isLocked":false,"unlockLevel":,"unlockCoin":,"spawnFoodId":},)" + 3 * BoundedWriter::kIntChars;
 
 }  // namespace
 
 // Written by hand, byte for byte what the JSON library's compact dump of the same document gives
-// (a test compares the two): the board saves after almost every move.
+// (a test compares the two). Plain printable ASCII names are written as they stand; anything else
+// (quotes, control characters, UTF-8, broken UTF-8) goes through the JSON library, so the bytes
+// are the library's.
 std::string SavedGameJson(const SavedInfo& saved) {
-    std::string out;
-    out.reserve(64 + saved.foodInfo.size() * 112 + saved.checkerInfo.size() * 72);
-    // Each member with the separator and quoted name before it.
-    auto member = [&out](std::string_view lead, int value) {
-        out += lead;
-        AppendInt(out, value);
-    };
-    out += "{\"foodInfo\":[";
+    std::vector<std::string> escaped;  // the library's text of each name that is not plain, else empty
+    size_t room = sizeof R"({"foodInfo":[],"checkerInfo":[]})" + saved.checkerInfo.size() * kCellRoom;
+    for (size_t i = 0; i < saved.foodInfo.size(); ++i) {
+        const std::string& name = saved.foodInfo[i].name;
+        if (PlainText(name)) {
+            room += kFoodRoom + name.size();
+            continue;
+        }
+        escaped.resize(saved.foodInfo.size());
+        escaped[i] = DumpJson(Json(name));
+        room += kFoodRoom + escaped[i].size();
+    }
+    // A scratch buffer per thread, grown only when a save needs more room than any before it.
+    thread_local std::string scratch;
+    if (scratch.size() < room) scratch.resize(room);
+    BoundedWriter w(scratch.data());
+    w.Put(R"({"foodInfo":[)");
     for (size_t i = 0; i < saved.foodInfo.size(); ++i) {
         const FoodInfo& f = saved.foodInfo[i];
-        if (i) out += ',';
-        member("{\"type\":", f.type);
-        member(",\"level\":", f.level);
-        member(",\"coins\":", f.coins);
-        member(",\"exp\":", f.exp);
-        out += ",\"name\":";
-        AppendString(out, f.name);
-        member(",\"row\":", f.row);
-        member(",\"col\":", f.col);
-        member(",\"chewNum\":", f.chewNum);
-        member(",\"chewType\":", f.chewType);
-        out += '}';
+        if (i) w.Put(',');
+        w.Put(R"({"type":)");
+        w.PutInt(f.type);
+        w.Put(R"(,"level":)");
+        w.PutInt(f.level);
+        w.Put(R"(,"coins":)");
+        w.PutInt(f.coins);
+        w.Put(R"(,"exp":)");
+        w.PutInt(f.exp);
+        w.Put(R"(,"name":)");
+        if (i < escaped.size() && !escaped[i].empty()) {
+            w.Put(escaped[i]);
+        } else {
+            w.Put('"');
+            w.Put(f.name);
+            w.Put('"');
+        }
+        w.Put(R"(,"row":)");
+        w.PutInt(f.row);
+        w.Put(R"(,"col":)");
+        w.PutInt(f.col);
+        w.Put(R"(,"chewNum":)");
+        w.PutInt(f.chewNum);
+        w.Put(R"(,"chewType":)");
+        w.PutInt(f.chewType);
+        w.Put('}');
     }
-    out += "],\"checkerInfo\":[";
+    w.Put(R"(],"checkerInfo":[)");
     for (size_t i = 0; i < saved.checkerInfo.size(); ++i) {
         const CheckerInfo& c = saved.checkerInfo[i];
-        if (i) out += ',';
-        out += c.isLocked ? "{\"isLocked\":true" : "{\"isLocked\":false";
-        member(",\"unlockLevel\":", c.unlockLevel);
-        member(",\"unlockCoin\":", c.unlockCoin);
-        member(",\"spawnFoodId\":", c.spawnFoodId);
-        out += '}';
+        if (i) w.Put(',');
+        if (c.isLocked) {
+            w.Put(R"({"isLocked":true)");
+        } else {
+            w.Put(R"({"isLocked":false)");
+        }
+        w.Put(R"(,"unlockLevel":)");
+        w.PutInt(c.unlockLevel);
+        w.Put(R"(,"unlockCoin":)");
+        w.PutInt(c.unlockCoin);
+        w.Put(R"(,"spawnFoodId":)");
+        w.PutInt(c.spawnFoodId);
+        w.Put('}');
     }
-    out += "]}";
-    return out;
+    w.Put("]}");
+    const size_t used = static_cast<size_t>(w.End() - scratch.data());
+    assert(used <= room);  // the room above covers the widest numbers
+    return std::string(scratch.data(), used);
 }
 
 bool SameSavedText(const SavedInfo& a, const SavedInfo& b) {

@@ -30,9 +30,11 @@ bool DelayedCalls::Has(const Object* owner, const std::string& name) const {
 }
 
 void DelayedCalls::RunDue(double now) {
+    auto later = [&](const Call& c) { return c.due > now + kTimeEpsilon; };
+    // Most frames have nothing due; the partition below would take a scratch buffer every time.
+    if (std::all_of(calls.begin(), calls.end(), later)) return;
     std::vector<Call> due;
-    auto split = std::stable_partition(calls.begin(), calls.end(),
-                                       [&](const Call& c) { return c.due > now + kTimeEpsilon; });
+    auto split = std::stable_partition(calls.begin(), calls.end(), later);
     std::move(split, calls.end(), std::back_inserter(due));
     calls.erase(split, calls.end());
     std::stable_sort(due.begin(), due.end(), [](const Call& a, const Call& b) {

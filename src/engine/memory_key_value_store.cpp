@@ -1,7 +1,14 @@
 // In-memory key-value store.
 #include "engine/memory_key_value_store.h"
 
+#include <atomic>
+
 namespace snackboard {
+
+uint64_t MemoryKeyValueStore::NextRevision() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 int MemoryKeyValueStore::GetInt(const std::string& key, int defaultValue) const {
     auto it = values.find(key);
@@ -12,7 +19,7 @@ int MemoryKeyValueStore::GetInt(const std::string& key, int defaultValue) const 
 
 void MemoryKeyValueStore::SetInt(const std::string& key, int value) {
     values[key] = value;
-    ++revision;
+    revision = NextRevision();
 }
 
 std::string MemoryKeyValueStore::GetString(const std::string& key,
@@ -25,7 +32,7 @@ std::string MemoryKeyValueStore::GetString(const std::string& key,
 
 void MemoryKeyValueStore::SetString(const std::string& key, const std::string& value) {
     values[key] = value;
-    ++revision;
+    revision = NextRevision();
 }
 
 bool MemoryKeyValueStore::HasKey(const std::string& key) const {
@@ -34,12 +41,12 @@ bool MemoryKeyValueStore::HasKey(const std::string& key) const {
 
 void MemoryKeyValueStore::DeleteKey(const std::string& key) {
     values.erase(key);
-    ++revision;
+    revision = NextRevision();
 }
 
 void MemoryKeyValueStore::DeleteAll() {
     values.clear();
-    ++revision;
+    revision = NextRevision();
 }
 
 bool MemoryKeyValueStore::Save() {

@@ -25,7 +25,10 @@ public:
 
 private:
     std::unordered_map<std::string, StoreValue> values;  // read every frame: no ordered walk needed
-    uint64_t revision = 0;
+    // Drawn from one counter for every store in the process, so a revision never names the state of
+    // two stores: a reader keyed on it cannot mistake a replaced store for the one it read.
+    static uint64_t NextRevision();
+    uint64_t revision = NextRevision();
 };
 
 }  // namespace snackboard

@@ -1,7 +1,9 @@
 // Rewrites references that point inside a cloned template so they point inside the clone.
 #pragma once
 
-#include <unordered_map>
+#include <algorithm>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "engine/ref.h"
@@ -10,11 +12,16 @@ namespace snackboard {
 
 class RefRemapper {
 public:
-    explicit RefRemapper(const std::unordered_map<const Object*, Object*>& map) : mapping(map) {}
+    // Each original and its copy, sorted by original (a clone has a few dozen; a sorted list
+    // costs no allocation per entry, unlike a hash map).
+    using Mapping = std::vector<std::pair<const Object*, Object*>>;
+
+    explicit RefRemapper(const Mapping& sortedMap) : mapping(sortedMap) {}
 
     void Remap(RefBase& ref) const {
-        auto it = mapping.find(ref.object);
-        if (it == mapping.end()) return;
+        auto it = std::lower_bound(mapping.begin(), mapping.end(), ref.object,
+                                   [](const auto& entry, const Object* key) { return std::less<const Object*>{}(entry.first, key); });
+        if (it == mapping.end() || it->first != ref.object) return;
         ref.object = it->second;
         ref.life = it->second->LifeToken();
     }
@@ -30,7 +37,7 @@ public:
     }
 
 private:
-    const std::unordered_map<const Object*, Object*>& mapping;
+    const Mapping& mapping;
 };
 
 }  // namespace snackboard

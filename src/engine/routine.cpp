@@ -26,7 +26,13 @@ Routine::~Routine() {
     if (handle) handle.destroy();
 }
 
-void RoutineSuspend::await_suspend(std::coroutine_handle<>) noexcept { state->ready = std::move(ready); }
+void RoutineSuspend::await_suspend(std::coroutine_handle<>) noexcept {
+    state->ready = std::move(ready);
+    state->timed = timed;
+    state->afterFrame = afterFrame;
+    state->hasDeadline = hasDeadline;
+    state->deadline = deadline;
+}
 
 void Routine::promise_type::unhandled_exception() {
     try {
@@ -40,16 +46,20 @@ void Routine::promise_type::unhandled_exception() {
 
 RoutineSuspend Routine::promise_type::await_transform(NextFrame) {
     const GameTime& t = state->scheduler->Time();
-    int64_t frame = t.frameCount;
-    return RoutineSuspend{state, [&t, frame] { return t.frameCount > frame; }};
+    RoutineSuspend suspend{state, nullptr};
+    suspend.timed = true;
+    suspend.afterFrame = t.frameCount;
+    return suspend;
 }
 
 RoutineSuspend Routine::promise_type::await_transform(WaitSeconds wait) {
     const GameTime& t = state->scheduler->Time();
-    int64_t frame = t.frameCount;
-    double until = t.now + wait.seconds;
-    return RoutineSuspend{
-        state, [&t, frame, until] { return t.frameCount > frame && t.now + kTimeEpsilon >= until; }};
+    RoutineSuspend suspend{state, nullptr};
+    suspend.timed = true;
+    suspend.afterFrame = t.frameCount;
+    suspend.hasDeadline = true;
+    suspend.deadline = t.now + wait.seconds;
+    return suspend;
 }
 
 RoutineSuspend Routine::promise_type::await_transform(const WaitUntil& wait) {
@@ -109,6 +119,7 @@ void RoutineScheduler::Resume(const std::shared_ptr<RoutineState>& state) {
         auto waiter = state->waiter.lock();
         if (waiter && !waiter->done && waiter->ownerLife && *waiter->ownerLife) {
             waiter->ready = nullptr;
+            waiter->timed = false;
             Resume(waiter);
         }
     }
@@ -161,15 +172,23 @@ void RoutineScheduler::Tick() {
             Kill(waiting);
             continue;
         }
-        if (waiting.ready && waiting.ready()) {
+        if (IsReady(waiting)) {
             std::shared_ptr<RoutineState> state = entries[i];
             state->ready = nullptr;
+            state->timed = false;
             Resume(state);
         }
     }
     entries.erase(std::remove_if(entries.begin(), entries.end(),
                                  [](const auto& s) { return s->done; }),
                   entries.end());
+}
+
+bool RoutineScheduler::IsReady(const RoutineState& state) const {
+    if (state.timed) {
+        return time.frameCount > state.afterFrame && (!state.hasDeadline || time.now + kTimeEpsilon >= state.deadline);
+    }
+    return state.ready && state.ready();
 }
 
 size_t RoutineScheduler::ActiveCount() const {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -60,6 +61,12 @@ struct RoutineSuspend {
     RoutineState* state;
     std::function<bool()> ready;
     bool immediate = false;
+    // Frame and time waits, the most common by far, are kept as numbers instead of a callable:
+    // ready once the frame count passes afterFrame and, with a deadline, the time reaches it.
+    bool timed = false;
+    int64_t afterFrame = 0;
+    bool hasDeadline = false;
+    double deadline = 0;
 
     bool await_ready() const noexcept { return immediate; }
     void await_suspend(std::coroutine_handle<>) noexcept;

@@ -18,6 +18,11 @@ struct RoutineState {
     std::shared_ptr<bool> ownerLife;
     const Object* owner = nullptr;
     std::function<bool()> ready;
+    // A frame or time wait (see RoutineSuspend), used instead of `ready` when `timed`.
+    bool timed = false;
+    bool hasDeadline = false;
+    int64_t afterFrame = 0;
+    double deadline = 0;
     std::weak_ptr<RoutineState> self;
     std::weak_ptr<RoutineState> waiter;  // the routine awaiting this one
     bool done = false;
@@ -50,6 +55,7 @@ private:
                                          std::shared_ptr<bool> ownerLife);
     void Resume(const std::shared_ptr<RoutineState>& state);
     void Kill(RoutineState& state);
+    bool IsReady(const RoutineState& state) const;
 
     const GameTime& time;
     std::vector<std::shared_ptr<RoutineState>> entries;

@@ -71,6 +71,8 @@ SqliteKeyValueStore::~SqliteKeyValueStore() {
 void SqliteKeyValueStore::Disconnect() {
     upsert.reset();
     remove.reset();
+    begin.reset();
+    commit.reset();
     if (db) sqlite3_close_v2(db);
     db = nullptr;
 }
@@ -248,6 +250,10 @@ SqliteKeyValueStore::Verdict SqliteKeyValueStore::CheckAndLoad(std::string& reas
     if (code != SQLITE_OK) return fail(code);
     code = prepare("DELETE FROM kv WHERE key = ?1", remove);
     if (code != SQLITE_OK) return fail(code);
+    code = prepare("BEGIN IMMEDIATE", begin);
+    if (code != SQLITE_OK) return fail(code);
+    code = prepare("COMMIT", commit);
+    if (code != SQLITE_OK) return fail(code);
     return Verdict::Ready;
 }
 
@@ -305,8 +311,19 @@ bool SqliteKeyValueStore::Save() {
     return true;
 }
 
+namespace {
+
+// Runs a statement without results once and leaves it ready for the next run.
+bool RunOnce(sqlite3_stmt* statement) {
+    int code = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    return code == SQLITE_DONE;
+}
+
+}  // namespace
+
 bool SqliteKeyValueStore::WritePending() {
-    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    if (!RunOnce(begin.get())) return false;
     if (pendingDeleteAll &&
         sqlite3_exec(db, "DELETE FROM kv", nullptr, nullptr, nullptr) != SQLITE_OK)
         return false;
@@ -328,7 +345,7 @@ bool SqliteKeyValueStore::WritePending() {
         sqlite3_clear_bindings(statement);
         if (code != SQLITE_DONE) return false;
     }
-    return sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    return RunOnce(commit.get());
 }
 
 }  // namespace snackboard

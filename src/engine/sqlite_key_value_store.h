@@ -77,6 +77,9 @@ private:
     sqlite3* db = nullptr;
     Statement upsert;
     Statement remove;
+    // Every Save opens and commits a transaction: prepared once instead of parsed each time.
+    Statement begin;
+    Statement commit;
     MemoryKeyValueStore values;
     std::map<std::string, std::optional<StoreValue>> pending;  // nullopt: deleted
     bool pendingDeleteAll = false;

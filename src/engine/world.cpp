@@ -83,7 +83,7 @@ GameObject* World::FindTemplate(std::string_view path) const {
 }
 
 std::unique_ptr<GameObject> World::CloneTree(const GameObject& original,
-                                             std::unordered_map<const Object*, Object*>& map) {
+                                             std::vector<std::pair<const Object*, Object*>>& map) {
     auto copy = std::make_unique<GameObject>(this, original.name);
     copy->isTemplate = true;  // stays inert until the whole tree is wired
     copy->activeSelf = original.activeSelf;
@@ -93,11 +93,11 @@ std::unique_ptr<GameObject> World::CloneTree(const GameObject& original,
     copy->localRotation = original.localRotation;
     copy->sortingOrder = original.sortingOrder;
     copy->overrideSorting = original.overrideSorting;
-    map[&original] = copy.get();
+    map.emplace_back(&original, copy.get());
     for (const auto& component : original.components) {
         if (!component->IsAlive()) continue;
         std::unique_ptr<Component> c = component->CloneComponent();
-        map[component.get()] = c.get();
+        map.emplace_back(component.get(), c.get());
         c->owner = copy.get();
         copy->components.push_back(std::move(c));
     }
@@ -116,9 +116,11 @@ GameObject* World::Instantiate(const GameObject& original, GameObject* parent) {
         Log::Warning("Instantiate: the original {} is destroyed", original.Name());
         return nullptr;
     }
-    std::unordered_map<const Object*, Object*> map;
-    map.reserve(64);  // a piece's template and its components: no rehash on the way
+    RefRemapper::Mapping map;
+    map.reserve(64);  // a piece's template and its components
     std::unique_ptr<GameObject> clone = CloneTree(original, map);
+    std::sort(map.begin(), map.end(),
+              [](const auto& a, const auto& b) { return std::less<const Object*>{}(a.first, b.first); });
     RefRemapper remapper(map);
     std::vector<GameObject*> order;
     std::vector<GameObject*> stack{clone.get()};

@@ -84,7 +84,7 @@ private:
     void FlushDestroyed();
     void FlushDestroyedComponents();
     std::unique_ptr<GameObject> CloneTree(const GameObject& original,
-                                          std::unordered_map<const Object*, Object*>& map);
+                                          std::vector<std::pair<const Object*, Object*>>& map);
     std::unique_ptr<GameObject> Detach(GameObject* object);
 
     std::vector<std::unique_ptr<GameObject>> roots;

@@ -27,12 +27,12 @@ void Send(const std::string& operation, BridgeArgs args) {
 }  // namespace
 
 void TGAEvent::LogCustomEvent(const std::string& eventName) {
-    Fun::Log("LogCustomEvent " + eventName);
+    Fun::LogFormat("LogCustomEvent {}", eventName);
     Send("SetThinkTrackEvent", {Json(eventName), Json(nullptr)});
 }
 
 void TGAEvent::LogCustomEvent(const std::string& eventName, const std::string& key, const TrackValue& value) {
-    Fun::Log(fmt::format("LogCustomEvent {},{},{}", eventName, key, Text(value)));
+    Fun::LogFormat("LogCustomEvent {},{},{}", eventName, key, Text(value));
     Json dict = Json::object();
     dict[key] = ToJson(value);
     Send("SetThinkTrackEvent", {Json(eventName), dict});
@@ -40,7 +40,7 @@ void TGAEvent::LogCustomEvent(const std::string& eventName, const std::string& k
 
 void TGAEvent::LogCustomEvent(const std::string& eventName, const std::string& key1, const TrackValue& value1,
                               const std::string& key2, const TrackValue& value2) {
-    Fun::Log(fmt::format("LogCustomEvent {},{},{},{},{}", eventName, key1, Text(value1), key2, Text(value2)));
+    Fun::LogFormat("LogCustomEvent {},{},{},{},{}", eventName, key1, Text(value1), key2, Text(value2));
     Json dict = Json::object();
     dict[key1] = ToJson(value1);
     dict[key2] = ToJson(value2);
@@ -48,21 +48,21 @@ void TGAEvent::LogCustomEvent(const std::string& eventName, const std::string& k
 }
 
 void TGAEvent::TrackSetUserAddProperty(const std::string& userProperty, int addNum) {
-    Fun::Log(fmt::format("TrackSetUserAddProperty {},{}", userProperty, addNum));
+    Fun::LogFormat("TrackSetUserAddProperty {},{}", userProperty, addNum);
     Json dict = Json::object();
     dict[userProperty] = addNum;
     Send("SetThinkUserAdd", {dict});
 }
 
 void TGAEvent::TrackSetUserOnceProperty(const std::string& userProperty, int index) {
-    Fun::Log(fmt::format("TrackSetUserOnceProperty {},{}", userProperty, index));
+    Fun::LogFormat("TrackSetUserOnceProperty {},{}", userProperty, index);
     Json dict = Json::object();
     dict[userProperty] = index;
     Send("SetThinkUserOnce", {dict});
 }
 
 void TGAEvent::TrackUserUpdateProperty(const std::string& propertyName, const TrackValue& value) {
-    Fun::Log(fmt::format("TrackUserUpdateProperty {},{}", propertyName, Text(value)));
+    Fun::LogFormat("TrackUserUpdateProperty {},{}", propertyName, Text(value));
     Json dict = Json::object();
     dict[propertyName] = ToJson(value);
     Send("SetThinkUser", {dict});

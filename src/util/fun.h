@@ -80,6 +80,9 @@ public:
     // Debug lines are dropped on purpose, so callers may log freely in hot paths.
     template <typename T>
     static void Log(const T&, const GameObject* = nullptr) {}
+    // The same with a format and its arguments: nothing is formatted while the lines are dropped.
+    template <typename... Args>
+    static void LogFormat(fmt::format_string<Args...>, Args&&...) {}
     template <typename T>
     static void LogWarning(const T& msg, const GameObject* context = nullptr) {
         WriteWarning(fmt::format("{}", msg), context);

@@ -2,9 +2,15 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "core/game_keys.h"
 #include "core/game_root.h"
 #include "engine/camera.h"
 #include "engine/game_object.h"
+#include "engine/memory_key_value_store.h"
 #include "engine/text.h"
 #include "engine/ui_animation.h"
 #include "engine/world.h"
@@ -44,6 +50,41 @@ TEST(EconomyDefaults, AnEmptyStoreShowsFiveHundredCoinsLevelOneAndNoExperience) 
     EXPECT_EQ(game.root->playerLevelTxt->GetText(), "1");
     EXPECT_EQ(game.root->expUpdateTxt->GetText(), "0/10");
     EXPECT_FALSE(game.root->isGameReady || game.root->isOpenMerge || game.root->isOpenClick);
+}
+
+// The counters repeat their last read while the store is unwritten: through random writes,
+// deletes, wipes and a replaced store, each get still gives what the store itself holds.
+TEST_F(EconomyTest, CountersAlwaysMatchTheStoreThroughRandomChanges) {
+    World& world = game.tw.GetWorld();
+    const std::vector<IntKey> counters = {keys::kCoin, keys::kExp, keys::kPlayerLevel};
+    std::mt19937 random(99);
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    for (int step = 0; step < 600; ++step) {
+        KeyValueStore& store = *world.services.store;
+        const IntKey key = counters[static_cast<size_t>(pick(3))];
+        switch (pick(8)) {
+            case 0: store.SetInt(key.name, pick(1000)); break;
+            case 1: store.DeleteKey(key.name); break;
+            case 2: store.SetString(key.name, "not a number"); break;
+            case 3: store.SetInt("merged_other", pick(10)); break;
+            case 4: root->SetCoin(pick(1000)); break;
+            case 5: if (pick(10) == 0) store.DeleteAll(); break;
+            case 6:
+                if (pick(20) == 0) {
+                    auto fresh = std::make_shared<MemoryKeyValueStore>();
+                    fresh->SetInt(key.name, pick(1000));
+                    world.services.store = fresh;
+                }
+                break;
+            default: break;  // reads only
+        }
+        if (pick(4) == 0) game.tw.StepFrames(1);
+        const KeyValueStore& now = *world.services.store;
+        ASSERT_EQ(root->Coin(), now.GetInt(keys::kCoin.name, keys::kCoin.defaultValue)) << "step " << step;
+        ASSERT_EQ(root->Exp(), now.GetInt(keys::kExp.name, keys::kExp.defaultValue)) << "step " << step;
+        ASSERT_EQ(root->PlayerLevel(), now.GetInt(keys::kPlayerLevel.name, keys::kPlayerLevel.defaultValue))
+            << "step " << step;
+    }
 }
 
 TEST_F(EconomyTest, CountersReadTheStoreOnEveryGet) {

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 #include "engine/json_fields.h"
 #include "engine/log.h"
 
@@ -62,6 +66,46 @@ TEST(SavedGameJson, MatchesTheJsonLibraryForAwkwardValues) {
     root["foodInfo"] = std::move(foods);
     root["checkerInfo"] = std::move(cells);
     EXPECT_EQ(SavedGameJson(saved), DumpJson(root));
+}
+
+// The library's compact text of the same document.
+std::string LibraryText(const SavedInfo& saved) {
+    Json foods = Json::array();
+    for (const FoodInfo& f : saved.foodInfo) {
+        foods.push_back({{"type", f.type}, {"level", f.level}, {"coins", f.coins}, {"exp", f.exp}, {"name", f.name},
+                         {"row", f.row}, {"col", f.col}, {"chewNum", f.chewNum}, {"chewType", f.chewType}});
+    }
+    Json cells = Json::array();
+    for (const CheckerInfo& c : saved.checkerInfo) {
+        cells.push_back({{"isLocked", c.isLocked}, {"unlockLevel", c.unlockLevel}, {"unlockCoin", c.unlockCoin},
+                         {"spawnFoodId", c.spawnFoodId}});
+    }
+    Json root = Json::object();
+    root["foodInfo"] = std::move(foods);
+    root["checkerInfo"] = std::move(cells);
+    return DumpJson(root);
+}
+
+// The text is written into room reserved up front: boards of every size, with the widest numbers
+// and long or escaped names, must come out whole, one after another.
+TEST(SavedGameJson, RandomBoardsOfAnySizeMatchTheJsonLibrary) {
+    std::mt19937 random(7);
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    const std::vector<int> wide = {0, 9, 10, 99, 100, -1, 2147483647, -2147483647 - 1, 1000000};
+    auto number = [&] { return pick(2) ? wide[static_cast<size_t>(pick(9))] : pick(300) - 100; };
+    const std::vector<std::string> names = {"", "Cake Slice", std::string(300, 'x'), "松饼", "q\"uote", "\x01\x1f",
+                                            std::string(40, '\n')};
+    for (int round = 0; round < 60; ++round) {
+        SavedInfo saved;
+        const int foods = round == 0 ? 0 : pick(round < 50 ? 13 : 400);
+        const int cells = pick(round < 50 ? 13 : 400);
+        for (int i = 0; i < foods; ++i) {
+            saved.foodInfo.push_back(Food(number(), number(), number(), number(), names[static_cast<size_t>(pick(7))],
+                                          number(), number(), number(), number()));
+        }
+        for (int i = 0; i < cells; ++i) saved.checkerInfo.push_back({pick(2) == 0, number(), number(), number()});
+        ASSERT_EQ(SavedGameJson(saved), LibraryText(saved)) << "round " << round;
+    }
 }
 
 TEST(SavedGameJson, ReadsBackWhatItWrote) {

@@ -1,7 +1,9 @@
 // Routines: waits resume on the right frame, in start order, and stop with their object.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/log.h"
@@ -123,6 +125,65 @@ TEST(Routines, StopWithObjectAndByHandle) {
     world.StepFrames(3);
     EXPECT_EQ(b, 5);  // no resumption after destruction
     EXPECT_EQ(world.routines.ActiveCount(), 0u);
+}
+
+// Frame and time waits are kept as numbers, not as a test to call: they must resume on exactly
+// the frames, and in the order, that the same waits written as conditions do.
+TEST(Routines, FrameAndTimeWaitsResumeLikeTheSameConditions) {
+    struct Script : Behaviour<Script> {
+        std::vector<std::pair<int, int64_t>>* log = nullptr;
+        // A negative wait is a frame; any other is that many seconds.
+        Routine Run(int id, std::vector<float> waits, bool asConditions) {
+            const GameTime& t = GetWorld().time;
+            for (float w : waits) {
+                if (!asConditions) {
+                    if (w < 0) {
+                        co_await NextFrame{};
+                    } else {
+                        co_await WaitSeconds{w};
+                    }
+                } else if (w < 0) {
+                    co_await WaitUntil{[] { return true; }};
+                } else {
+                    const double until = t.now + w;
+                    co_await WaitUntil{[&t, until] { return t.now + 1e-6 >= until; }};
+                }
+                log->push_back({id, t.frameCount});
+            }
+        }
+    };
+    std::mt19937 random(12345);
+    for (int round = 0; round < 20; ++round) {
+        std::vector<std::vector<float>> scripts(6);
+        for (auto& waits : scripts) {
+            const int n = std::uniform_int_distribution<int>(1, 12)(random);
+            for (int i = 0; i < n; ++i) {
+                const int kind = std::uniform_int_distribution<int>(0, 4)(random);
+                // Frames, no time, whole frames of time, and times that fall between frames.
+                const float seconds[] = {-1.0f, 0.0f, 1.0f / 60.0f, 0.25f,
+                                         std::uniform_real_distribution<float>(0.0f, 0.5f)(random)};
+                waits.push_back(seconds[kind]);
+            }
+        }
+        std::vector<double> steps;
+        for (int i = 0; i < 400; ++i) {
+            const int kind = std::uniform_int_distribution<int>(0, 3)(random);
+            steps.push_back(kind == 0 ? 0.0 : kind == 1 ? 1.0 / 60.0 : std::uniform_real_distribution<double>(0.0, 0.05)(random));
+        }
+        std::vector<std::pair<int, int64_t>> logs[2];
+        for (int form = 0; form < 2; ++form) {
+            World world;
+            auto* script = world.CreateObject("s")->AddComponent<Script>();
+            script->log = &logs[form];
+            for (size_t id = 0; id < scripts.size(); ++id) {
+                script->StartRoutine(script->Run(static_cast<int>(id), scripts[id], form == 1));
+                world.Step(steps[id]);
+            }
+            for (double dt : steps) world.Step(dt);
+        }
+        EXPECT_EQ(logs[0], logs[1]) << "round " << round;
+        EXPECT_FALSE(logs[0].empty());
+    }
 }
 
 TEST(Routines, ExceptionEndsTheRoutineWithALogLine) {
