@@ -27,7 +27,8 @@ Routine::~Routine() {
 }
 
 void RoutineSuspend::await_suspend(std::coroutine_handle<>) noexcept {
-    state->ready = std::move(ready);
+    // A routine runs with its last wait cleared, so a frame or time wait has nothing to move.
+    if (!timed) state->ready = std::move(ready);
     state->timed = timed;
     state->afterFrame = afterFrame;
     state->hasDeadline = hasDeadline;
