@@ -9,8 +9,6 @@
 namespace snackboard {
 
 namespace {
-constexpr double kTimeEpsilon = 1e-6;
-
 double SafeTime(double seconds, const char* what) {
     if (std::isfinite(seconds) && seconds >= 0) return seconds;
     Log::Warning("sequence: {} time {} is not a time; 0 used", what, seconds);

@@ -10,9 +10,6 @@
 namespace snackboard {
 
 namespace {
-// Frame times are sums of float deltas: 18 frames of 1/60 s must reach 0.3 s.
-constexpr double kTimeEpsilon = 1e-6;
-
 struct FlagGuard {
     bool& flag;
     explicit FlagGuard(bool& f) : flag(f) { flag = true; }
@@ -26,10 +23,6 @@ Tween::Tween(float d, Driver drive, const Object* t, Ease defaultEase)
       driver(std::move(drive)),
       target(t),
       targetLife(t ? t->LifeToken() : nullptr) {}
-
-bool Tween::TargetsAlive() const {
-    return (!targetLife || *targetLife) && (!linkLife || *linkLife);
-}
 
 bool Tween::IsActive() const {
     if (IsFinished() || !TargetsAlive()) return false;
@@ -68,27 +61,6 @@ void Tween::Call(std::function<void()>& callback, bool& replaced) {
     replaced = false;
     running();
     if (!replaced) callback = std::move(running);
-}
-
-void Tween::Step(double dt) {
-    if (IsFinished()) return;
-    if (!TargetsAlive()) {
-        killed = true;
-        return;
-    }
-    elapsed += std::max(0.0, dt);
-    if (elapsed + kTimeEpsilon < delay) return;
-    Run(elapsed - delay);
-}
-
-bool Tween::Goto(double t) {
-    if (killed) return false;
-    if (completed) return true;
-    if (!TargetsAlive()) {
-        killed = true;
-        return false;
-    }
-    return Run(t);
 }
 
 bool Tween::Run(double t) {

@@ -1,6 +1,7 @@
 // Tween: one animation held by the manager or a sequence; callers use a TweenHandle.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -29,7 +30,9 @@ public:
     bool IsFinished() const { return killed || completed; }
     // Running or waiting to run: neither finished nor cut off by a destroyed target.
     bool IsActive() const;
-    bool TargetsAlive() const;
+    bool TargetsAlive() const {
+        return (!targetLife || *targetLife) && (!linkLife || *linkLife);
+    }
     bool Concerns(const Object* object) const {
         return object && (object == target || object == link);
     }
@@ -40,11 +43,29 @@ public:
     void SetOnUpdate(std::function<void()> callback);
     void SetOnComplete(std::function<void()> callback);
 
-    // One frame of a free-standing tween: counts the delay, then moves on by dt.
-    void Step(double dt);
+    // One frame of a free-standing tween: counts the delay, then moves on by dt. Inline with Goto:
+    // the manager and every sequence call them for each running tween each frame.
+    void Step(double dt) {
+        if (IsFinished()) return;
+        if (!TargetsAlive()) {
+            killed = true;
+            return;
+        }
+        elapsed += std::max(0.0, dt);
+        if (elapsed + kTimeEpsilon < delay) return;
+        Run(elapsed - delay);
+    }
     // Moves to time t after the delay: reads start values the first time, applies the value, then
     // on-update and (once, at the end) on-complete. False once killed.
-    bool Goto(double t);
+    bool Goto(double t) {
+        if (killed) return false;
+        if (completed) return true;
+        if (!TargetsAlive()) {
+            killed = true;
+            return false;
+        }
+        return Run(t);
+    }
     // With complete, jumps to the end first (callbacks included), unless a target is gone.
     void Kill(bool complete);
     // Ends it without callbacks (a destroyed target, an exception, the world going away).
@@ -52,6 +73,9 @@ public:
 
 protected:
     friend class SequenceTween;
+    // Frame times are sums of float deltas: 18 frames of 1/60 s must reach 0.3 s.
+    static constexpr double kTimeEpsilon = 1e-6;
+
     virtual void Begin();
     // Applies eased progress at time t; false when a nested target died (the tween is then killed).
     virtual bool Apply(double t, float eased);
