@@ -345,7 +345,7 @@ void SkeletonAnimation::FindHead() {
     headIndex = rig ? rig->FindBone(lookBone) : -1;
 }
 
-SkeletonAnimation::Affine SkeletonAnimation::Compose(Local l, const Affine* parent) {
+inline SkeletonAnimation::Affine SkeletonAnimation::Compose(Local l, const Affine* parent) {
     float cs = 1, sn = 0;  // the exact cosine and sine of +0, the most common angle
     if (l.rotation != 0 || std::signbit(l.rotation)) {
         float r = l.rotation / kDegrees;

@@ -3,8 +3,8 @@
 
 namespace snackboard {
 
-void SkeletonKeySampler::Seek(float time, float& x, float& y) {
-    if (!track || track->keys.empty()) return;
+bool SkeletonKeySampler::Seek(float time) {
+    if (!track || track->keys.empty()) return false;
     const std::vector<AnimationKey>& keys = track->keys;
     const size_t n = keys.size();
     // Playback moves forward, so the answer is mostly the key after the kept one; a candidate is
@@ -39,7 +39,7 @@ void SkeletonKeySampler::Seek(float time, float& x, float& y) {
     }
     // Infinite ends never hold a time that fits them (an infinite or NaN time seeks every time).
     if (!(!(time < low) && time < high)) low = kInfinity, high = -kInfinity;
-    Value(time, x, y);
+    return true;
 }
 
 }  // namespace snackboard

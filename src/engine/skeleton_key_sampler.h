@@ -18,15 +18,13 @@ public:
     // x and y at that time.
     void Sample(float time, float& x, float& y) {
         // Within the kept segment: not before its first key and before the key after it.
-        if (!(time < low) && time < high) {
-            Value(time, x, y);
-            return;
-        }
-        Seek(time, x, y);
+        if (!(!(time < low) && time < high) && !Seek(time)) return;
+        Value(time, x, y);
     }
 
 private:
-    void Seek(float time, float& x, float& y);
+    // Keeps the segment that holds time; false for a track without keys.
+    bool Seek(float time);
     void Value(float time, float& x, float& y) const {
         if (!moving) {
             x = fromX;
