@@ -39,36 +39,7 @@ TEST(SavedGameJson, KnownBoardGivesTheExactCompactText) {
     EXPECT_EQ(SavedGameJson(SavedInfo{}), R"({"foodInfo":[],"checkerInfo":[]})");
 }
 
-// The text is written by hand; the JSON library's compact dump of the same document is the
-// reference, down to escapes and replaced broken UTF-8.
-TEST(SavedGameJson, MatchesTheJsonLibraryForAwkwardValues) {
-    const std::vector<std::string> names = {"", "Cookie", "松饼", "quote \" and \\ slash", "tab\tnew\nline\x01",
-                                            std::string("nul\0in", 6), "del\x7f", "broken \xff\xfe utf-8",
-                                            "cut \xe6\x9d", "/slash/ & <tag>"};
-    const std::vector<int> numbers = {0, -1, 7, 2147483647, -2147483647 - 1};
-    SavedInfo saved;
-    for (size_t i = 0; i < names.size(); ++i) {
-        const int n = numbers[i % numbers.size()];
-        saved.foodInfo.push_back(Food(n, ~n, n, n / 3, names[i], static_cast<int>(i), ~n, n, 1));
-        saved.checkerInfo.push_back({i % 2 == 0, n, ~n, n});
-    }
-    Json foods = Json::array();
-    for (const FoodInfo& f : saved.foodInfo) {
-        foods.push_back({{"type", f.type}, {"level", f.level}, {"coins", f.coins}, {"exp", f.exp}, {"name", f.name},
-                         {"row", f.row}, {"col", f.col}, {"chewNum", f.chewNum}, {"chewType", f.chewType}});
-    }
-    Json cells = Json::array();
-    for (const CheckerInfo& c : saved.checkerInfo) {
-        cells.push_back({{"isLocked", c.isLocked}, {"unlockLevel", c.unlockLevel}, {"unlockCoin", c.unlockCoin},
-                         {"spawnFoodId", c.spawnFoodId}});
-    }
-    Json root = Json::object();
-    root["foodInfo"] = std::move(foods);
-    root["checkerInfo"] = std::move(cells);
-    EXPECT_EQ(SavedGameJson(saved), DumpJson(root));
-}
-
-// The library's compact text of the same document.
+// The JSON library's compact text of the saved game: what the hand-written text must match.
 std::string LibraryText(const SavedInfo& saved) {
     Json foods = Json::array();
     for (const FoodInfo& f : saved.foodInfo) {
@@ -84,6 +55,22 @@ std::string LibraryText(const SavedInfo& saved) {
     root["foodInfo"] = std::move(foods);
     root["checkerInfo"] = std::move(cells);
     return DumpJson(root);
+}
+
+// The text is written by hand; the JSON library's compact dump of the same document is the
+// reference, down to escapes and replaced broken UTF-8.
+TEST(SavedGameJson, MatchesTheJsonLibraryForAwkwardValues) {
+    const std::vector<std::string> names = {"", "Cookie", "松饼", "quote \" and \\ slash", "tab\tnew\nline\x01",
+                                            std::string("nul\0in", 6), "del\x7f", "broken \xff\xfe utf-8",
+                                            "cut \xe6\x9d", "/slash/ & <tag>"};
+    const std::vector<int> numbers = {0, -1, 7, 2147483647, -2147483647 - 1};
+    SavedInfo saved;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const int n = numbers[i % numbers.size()];
+        saved.foodInfo.push_back(Food(n, ~n, n, n / 3, names[i], static_cast<int>(i), ~n, n, 1));
+        saved.checkerInfo.push_back({i % 2 == 0, n, ~n, n});
+    }
+    EXPECT_EQ(SavedGameJson(saved), LibraryText(saved));
 }
 
 // The text is written into room reserved up front: boards of every size, with the widest numbers
