@@ -56,8 +56,8 @@ GameObject* BuildGuestTemplate(World& world, const std::string& name, std::share
     const Vec3 rise{0, FoodItem::kGuestGhostRise, 0};
     mouthArea->SetLocalPosition(mouth - rise);
     auto* area = mouthArea->AddComponent<BoxArea>();
-    area->size = {2.4f, 2.4f};
-    area->offset = rise.XY();
+    area->SetSize({2.4f, 2.4f});
+    area->SetOffset(rise.XY());
     skeleton->SetLookTarget(Ref<GameObject>(watch));
     auto* controller = guest->AddComponent<GuestController>();
     controller->watchFollower = watch;

@@ -164,9 +164,9 @@ void LayoutLoader::Apply(const Json& node, GameObject& target, const std::string
         ReadField(*it, "layer", layer, here + ".area");
         area->SetLayer(layer);
         Vec2 areaSize{1, 1};
-        if (ReadVec2(*it, "size", areaSize, here + ".area")) area->size = areaSize;
+        if (ReadVec2(*it, "size", areaSize, here + ".area")) area->SetSize(areaSize);
         Vec2 offset;
-        if (ReadVec2(*it, "offset", offset, here + ".area")) area->offset = offset;
+        if (ReadVec2(*it, "offset", offset, here + ".area")) area->SetOffset(offset);
     }
     if (ReadField(node, "body", (flag = false), here) && flag) object->AddComponent<KinematicBody>();
     if (ReadField(node, "anim", (flag = false), here) && flag) object->AddComponent<UiAnimation>();

@@ -87,12 +87,12 @@ public:
 
     void Update() override {
         if (!root || !manager) {
-            enabled = false;
+            SetEnabled(false);
             return;
         }
-        if (root->startupState == StartupState::Failed) enabled = false;
+        if (root->startupState == StartupState::Failed) SetEnabled(false);
         if (root->startupState != StartupState::Running) return;
-        enabled = false;
+        SetEnabled(false);
         manager->OpenAtStart();
     }
 };

@@ -30,6 +30,20 @@ void BoxArea::Leave() {
     physics = nullptr;
 }
 
+void BoxArea::SetSize(Vec2 s) {
+    size = s;
+    Changed();
+}
+
+void BoxArea::SetOffset(Vec2 o) {
+    offset = o;
+    Changed();
+}
+
+void BoxArea::Changed() {
+    if (physics) physics->MarkChanged(this);
+}
+
 bool BoxArea::SetLayer(std::string_view layerName) {
     int index = LayerMask::NameToLayer(layerName);
     if (index < 0) {
@@ -38,6 +52,7 @@ bool BoxArea::SetLayer(std::string_view layerName) {
         return false;
     }
     layer = index;
+    Changed();
     return true;
 }
 

@@ -8,10 +8,9 @@
 #include "engine/game_object.h"
 #include "engine/layer_mask.h"
 #include "engine/math_types.h"
+#include "engine/physics_2d.h"
 
 namespace snackboard {
-
-class Physics2D;
 
 // Joins its world's physics when its object first becomes active and leaves it when destroyed.
 // Template areas never join; a clone joins on its own. Only an enabled area on an active object
@@ -22,8 +21,12 @@ public:
     BoxArea(const BoxArea& other);
     ~BoxArea() override;
 
-    Vec2 size{1, 1};  // local units, scaled by the owner's lossy scale
-    Vec2 offset;      // centre relative to the owner's position, in local units
+    // In local units, scaled by the owner's lossy scale.
+    Vec2 Size() const { return size; }
+    void SetSize(Vec2 s);
+    // The centre relative to the owner's position, in local units.
+    Vec2 Offset() const { return offset; }
+    void SetOffset(Vec2 o);
 
     // Unknown names are logged and leave the layer as it was.
     bool SetLayer(std::string_view layerName);
@@ -40,11 +43,20 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-private:
-    void Leave();
+protected:
+    void OnEnabledChanged() override { Changed(); }
 
+private:
+    friend class Physics2D;
+    void Leave();
+    // Whatever the physics step reads of this area may have changed: it looks again.
+    void Changed();
+
+    Vec2 size{1, 1};
+    Vec2 offset;
     int layer = LayerMask::kDefault;
     Physics2D* physics = nullptr;  // set while registered
+    Physics2D::StepRecord record;  // kept by the physics
 };
 
 }  // namespace snackboard

@@ -7,9 +7,16 @@
 
 namespace snackboard {
 
-Component::Component(const Component& other) : Object(other), enabled(other.enabled), hooks(other.hooks), hooksOf(other.hooksOf), raycastKind(other.raycastKind) {}
+Component::Component(const Component& other)
+    : Object(other), hooks(other.hooks), hooksOf(other.hooksOf), raycastKind(other.raycastKind), enabled(other.enabled) {}
 
 Component::~Component() = default;
+
+void Component::SetEnabled(bool on) {
+    if (enabled == on) return;
+    enabled = on;
+    OnEnabledChanged();
+}
 
 World& Component::GetWorld() const { return owner->GetWorld(); }
 

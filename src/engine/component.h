@@ -28,7 +28,9 @@ public:
     // Defined in game_object.h, inline: asked of every area and updater every frame.
     inline bool IsActiveAndEnabled() const;
 
-    bool enabled = true;
+    // A disabled component does not update, draw, take hits or touch anything.
+    bool Enabled() const { return enabled; }
+    void SetEnabled(bool on);
 
     // What the UI raycast may hit on this component: the world keeps a list of those, so a press
     // looks at a few pictures and buttons instead of the whole scene.
@@ -70,6 +72,8 @@ protected:
     FrameHooks hooks;
     const std::type_info* hooksOf = nullptr;  // the class hooks was worked out for
     RaycastKind raycastKind = RaycastKind::None;  // set by the constructors of Button and Image
+    // After SetEnabled flipped the flag: for components others keep track of (physics areas).
+    virtual void OnEnabledChanged() {}
 
 private:
     friend class GameObject;
@@ -77,6 +81,7 @@ private:
     void Kill() { MarkDead(); }
 
     GameObject* owner = nullptr;
+    bool enabled = true;
     bool awoken = false;
     bool started = false;
 };

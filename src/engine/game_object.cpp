@@ -35,6 +35,7 @@ void GameObject::RefreshActiveInHierarchy() {
     bool now = activeSelf && (!parent || parent->activeInHierarchy);
     if (now == activeInHierarchy) return;  // the subtree below already agrees with this object
     activeInHierarchy = now;
+    NotifyAreas();
     for (auto& child : children) child->RefreshActiveInHierarchy();
 }
 
@@ -199,10 +200,13 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     }
 }
 
+void GameObject::NotifyAreasSlow() { world->physics.OwnerChanged(*this); }
+
 void GameObject::MarkDestroyed() {
     if (!IsAlive()) return;
     MarkDead();
     for (auto& c : components) c->Kill();
+    NotifyAreas();
     for (auto& child : children) child->MarkDestroyed();
 }
 

@@ -12,6 +12,7 @@
 
 namespace snackboard {
 
+class BoxArea;
 class World;
 
 class GameObject : public Object {
@@ -118,7 +119,14 @@ public:
 
 private:
     friend class World;
+    friend class Physics2D;
     void Attach(std::unique_ptr<Component> component);
+    // Tells the physics that this object's areas may have moved, left or joined play. Only
+    // objects with an area pay for it: a quiet physics step looks at no area at all.
+    void NotifyAreas() {
+        if (!physicsAreas.empty()) NotifyAreasSlow();
+    }
+    void NotifyAreasSlow();
     void MarkDestroyed();
     void WakeComponents();
     // Recomputes the cached flag of this subtree from the parent's.
@@ -130,15 +138,19 @@ private:
     };
     // The world pose, kept until this object or an ancestor moves. A valid pose implies valid
     // ancestors, so an invalid object's subtree is invalid already and the walk stops there.
+    // The areas below were told when it turned invalid, and the physics step validates the pose
+    // of every area it looks at in play, so no move of an area in play goes unheard.
     WorldPose ComputeWorldPose() const;
     void InvalidateWorldPose() {
         if (!poseValid) return;
         poseValid = false;
+        NotifyAreas();
         for (auto& child : children) child->InvalidateWorldPose();
     }
     // For a move between parents, where the valid-pose rule does not hold on the way.
     void ForceInvalidateWorldPose() {
         poseValid = false;
+        NotifyAreas();
         for (auto& child : children) child->ForceInvalidateWorldPose();
     }
     // The component as a T, or null. Nothing derives from a final T, so its exact type decides
@@ -165,6 +177,7 @@ private:
     bool activeSelf = true;
     bool activeInHierarchy = true;  // activeSelf of this object and every ancestor
     bool isTemplate = false;
+    std::vector<BoxArea*> physicsAreas;  // areas of this object registered with the physics
     GameObject* parent = nullptr;
     std::vector<std::unique_ptr<GameObject>> children;
     std::vector<std::unique_ptr<Component>> components;

@@ -46,6 +46,7 @@ void KinematicBody::Queue(PendingMove move) {
         return;
     }
     pending = move;
+    physics->movesQueued = true;
 }
 
 void KinematicBody::ApplyPendingMove() {

@@ -4,9 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
-#include <iterator>
 #include <cstddef>
+#include <iterator>
 
 #include "engine/box_area.h"
 #include "engine/game_object.h"
@@ -63,18 +62,22 @@ bool ContactLess(const Physics2D::Contact& a, const Physics2D::Contact& b) {
     return less(a.second, b.second);
 }
 
-// Bit-for-bit equal boxes (a NaN edge is never equal, so such a box is always looked at again).
-bool SameRect(const Rect& a, const Rect& b) {
-    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}  // namespace
+
+// The far edges summed once here, with the same float additions a test of the rectangle makes.
+Physics2D::Edges Physics2D::EdgesOf(const Rect& r) { return {r.x, r.y, r.x + r.width, r.y + r.height}; }
+
+namespace {
+
+// Equal edges answer every overlap and point test alike (a NaN edge is never equal, so such a
+// box is always looked at again).
+bool SameEdges(const Physics2D::Edges& a, const Physics2D::Edges& b) {
+    return a.left == b.left && a.bottom == b.bottom && a.right == b.right && a.top == b.top;
 }
 
-// Bit-for-bit equal sizes or offsets give the same box. (A NaN one, never equal as a number,
-// touches nothing whether or not its box is looked at again.)
-bool SameBits(Vec2 a, Vec2 b) { return std::memcmp(&a, &b, sizeof(Vec2)) == 0; }
-
-bool Overlaps(const Rect& a, const Rect& b) {
-    return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height &&
-           b.y <= a.y + a.height;
+// Edges count as touching, as in Rect::Contains.
+bool Overlaps(const Physics2D::Edges& a, const Physics2D::Edges& b) {
+    return a.left <= b.right && b.left <= a.right && a.bottom <= b.top && b.bottom <= a.top;
 }
 
 }  // namespace
@@ -84,19 +87,24 @@ Physics2D::Contact Physics2D::MakeContact(const BoxArea* a, const BoxArea* b) {
 }
 
 void Physics2D::Register(BoxArea* area) {
-    recordsValid = false;
     if (std::find(areas.begin(), areas.end(), area) != areas.end()) return;
+    area->record = {areas.size()};
     areas.push_back(area);
-    records.emplace_back();
+    boxes.emplace_back();
+    area->Owner()->physicsAreas.push_back(area);
+    MarkChanged(area);  // joins play at the next step
 }
 
 void Physics2D::Unregister(BoxArea* area) {
-    recordsValid = false;
-    for (size_t i = areas.size(); i-- > 0;) {
-        if (areas[i] != area) continue;
-        areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(i));
-        records.erase(records.begin() + static_cast<std::ptrdiff_t>(i));
-    }
+    const auto at = std::find(areas.begin(), areas.end(), area);
+    if (at == areas.end()) return;
+    const size_t index = static_cast<size_t>(at - areas.begin());
+    areas.erase(at);
+    boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(index));
+    for (size_t i = index; i < areas.size(); ++i) areas[i]->record.index = i;
+    std::erase(area->Owner()->physicsAreas, area);
+    if (area->record.queued) std::erase(queue, area);
+    area->record = {};
     // A later area may reuse this address: its contacts must not carry over.
     contacts.erase(std::remove_if(contacts.begin(), contacts.end(),
                                   [area](const Contact& c) { return c.first == area || c.second == area; }),
@@ -111,54 +119,69 @@ void Physics2D::Unregister(KinematicBody* body) {
     bodies.erase(std::remove(bodies.begin(), bodies.end(), body), bodies.end());
 }
 
+void Physics2D::MarkChanged(BoxArea* area) {
+    if (area->record.queued) return;
+    area->record.queued = true;
+    queue.push_back(area);
+}
+
+void Physics2D::OwnerChanged(const GameObject& owner) {
+    for (BoxArea* area : owner.physicsAreas) MarkChanged(area);
+}
+
 void Physics2D::Step(float) {
     ++stepCount;
-    for (KinematicBody* body : bodies) body->ApplyPendingMove();
+    if (movesQueued) {
+        movesQueued = false;
+        for (KinematicBody* body : bodies) body->ApplyPendingMove();
+    }
+    if (queue.empty()) return;
 
-    // Most steps little moves: a box whose object's pose, size and offset are as they were keeps
-    // its rectangle, and only pairs with a changed box (moved, resized, or joining or leaving
-    // play) are looked at again. The contacts are the same set a full sweep would find.
-    // Each area's record is updated where it stands, so a quiet step writes next to nothing.
-    const bool incremental = recordsValid;
+    // Only the queued areas can have a new box or play state; every other record still holds.
+    // Each queued area in play has its owner's pose made valid here, so the next move of the
+    // owner or an ancestor walks down to it and queues it again. Only pairs with a changed box
+    // (moved, resized, or joining or leaving play) are looked at again: the contacts stay the
+    // same set a full sweep would find.
+    looking.swap(queue);
     changed.clear();
-    const size_t n = areas.size();
-    for (size_t i = 0; i < n; ++i) {
-        const BoxArea* area = areas[i];
-        StepRecord& record = records[i];
-        const bool wasInPlay = incremental && record.inPlay;
+    for (BoxArea* area : looking) {
+        area->record.queued = false;
+        Box& box = boxes[area->record.index];
         if (!area->IsInPlay()) {
-            if (wasInPlay) changed.push_back(area);  // left play: its contacts go
-            record.inPlay = false;
+            if (box.inPlay) changed.push_back(area);  // left play: its contacts go
+            box.inPlay = false;
+            box.open = false;
             continue;
         }
-        const uint64_t stamp = area->Owner()->WorldPoseStamp();
-        if (wasInPlay && record.poseStamp == stamp && SameBits(record.size, area->size) && SameBits(record.offset, area->offset)) {
-            record.changed = false;
-            continue;
-        }
-        const Rect rect = area->WorldRect();
-        const bool same = wasInPlay && SameRect(rect, record.rect);
-        record = {stamp, area->size, area->offset, rect, true, !same};
+        area->Owner()->WorldPoseStamp();
+        const Edges edges = EdgesOf(area->WorldRect());
+        const bool same = box.inPlay && SameEdges(edges, box.edges);
+        box = {edges, true, !std::isnan(edges.left)};  // a NaN edge touches nothing
         if (!same) changed.push_back(area);
     }
-    recordsValid = true;
-    if (!incremental) {
+    looking.clear();
+    if (changed.empty()) return;
+    if (changed.size() * 2 > areas.size()) {  // most boxes changed (the first step): sweep them all
         SweepAll();
         return;
     }
-    if (changed.empty()) return;
 
-    auto isChanged = [&](const BoxArea* area) { return std::find(changed.begin(), changed.end(), area) != changed.end(); };
-    std::erase_if(contacts, [&](const Contact& c) { return isChanged(c.first) || isChanged(c.second); });
+    for (BoxArea* area : changed) {
+        area->record.changed = true;
+        boxes[area->record.index].open = false;
+    }
+    std::erase_if(contacts, [](const Contact& c) { return c.first->record.changed || c.second->record.changed; });
     const size_t kept = contacts.size();
-    for (size_t i = 0; i < n; ++i) {
-        const StepRecord& a = records[i];
-        if (!a.inPlay || !a.changed || std::isnan(a.rect.x)) continue;  // a NaN edge touches nothing
+    const size_t n = areas.size();
+    for (BoxArea* area : changed) {
+        area->record.changed = false;
+        Box& a = boxes[area->record.index];
+        if (!a.inPlay || std::isnan(a.edges.left)) continue;
         for (size_t j = 0; j < n; ++j) {
-            const StepRecord& b = records[j];
-            if (j == i || !b.inPlay || (b.changed && j < i) || std::isnan(b.rect.x)) continue;  // a changed pair once
-            if (Overlaps(a.rect, b.rect)) contacts.push_back(MakeContact(areas[i], areas[j]));
+            const Box& b = boxes[j];
+            if (b.open && Overlaps(a.edges, b.edges)) contacts.push_back(MakeContact(area, areas[j]));
         }
+        a.open = true;  // a pair of two changed areas is added by the later one
     }
     // The kept contacts are still in order: sort the new ones and merge (into a kept buffer,
     // where an in-place merge would allocate one every step).
@@ -173,15 +196,14 @@ void Physics2D::Step(float) {
 void Physics2D::SweepAll() {
     sweep.clear();
     for (size_t i = 0; i < areas.size(); ++i) {
-        const StepRecord& r = records[i];
-        if (r.inPlay && !std::isnan(r.rect.x)) sweep.emplace_back(areas[i], r.rect);  // a NaN edge touches nothing
+        if (boxes[i].open) sweep.emplace_back(areas[i], boxes[i].edges);
     }
     contacts.clear();
     // Sweep along x: once a box starts right of this one's right edge, so do all after it.
-    std::sort(sweep.begin(), sweep.end(), [](const auto& a, const auto& b) { return a.second.x < b.second.x; });
+    std::sort(sweep.begin(), sweep.end(), [](const auto& a, const auto& b) { return a.second.left < b.second.left; });
     for (size_t i = 0; i < sweep.size(); ++i) {
-        const float right = sweep[i].second.x + sweep[i].second.width;
-        for (size_t j = i + 1; j < sweep.size() && sweep[j].second.x <= right; ++j) {
+        const float right = sweep[i].second.right;
+        for (size_t j = i + 1; j < sweep.size() && sweep[j].second.left <= right; ++j) {
             if (Overlaps(sweep[i].second, sweep[j].second)) {
                 contacts.push_back(MakeContact(sweep[i].first, sweep[j].first));
             }
@@ -190,10 +212,21 @@ void Physics2D::SweepAll() {
     std::sort(contacts.begin(), contacts.end(), ContactLess);
 }
 
+// An area not queued since the last step has the box and play state of its record; a queued one
+// may not, and is asked.
+bool Physics2D::HitNow(size_t index, Vec2 point) const {
+    const BoxArea* area = areas[index];
+    if (area->record.queued) return area->IsInPlay() && area->ContainsPoint(point);
+    const Box& box = boxes[index];
+    const Edges& e = box.edges;
+    return box.inPlay && point.x >= e.left && point.x <= e.right && point.y >= e.bottom && point.y <= e.top;
+}
+
 std::vector<BoxArea*> Physics2D::OverlapPointAll(Vec2 point, LayerMask layers) const {
     std::vector<std::pair<BoxArea*, DrawKey>> hits;
-    for (BoxArea* area : areas) {
-        if (!layers.Contains(area->Layer()) || !area->IsInPlay() || !area->ContainsPoint(point)) continue;
+    for (size_t i = 0; i < areas.size(); ++i) {
+        BoxArea* area = areas[i];
+        if (!layers.Contains(area->Layer()) || !HitNow(i, point)) continue;
         hits.emplace_back(area, KeyOf(*area));
     }
     std::stable_sort(hits.begin(), hits.end(),
@@ -212,8 +245,9 @@ BoxArea* Physics2D::OverlapPoint(Vec2 point, LayerMask layers, const AreaFilter&
     int bestOrder = 0;
     DrawKey bestKey;
     bool bestKeyBuilt = false;
-    for (BoxArea* area : areas) {
-        if (!layers.Contains(area->Layer()) || !area->IsInPlay() || !area->ContainsPoint(point)) continue;
+    for (size_t i = 0; i < areas.size(); ++i) {
+        BoxArea* area = areas[i];
+        if (!layers.Contains(area->Layer()) || !HitNow(i, point)) continue;
         if (accept && !accept(*area)) continue;
         const int order = area->Owner()->EffectiveSortingOrder();
         if (best && order < bestOrder) continue;

@@ -16,6 +16,7 @@
 namespace snackboard {
 
 class BoxArea;
+class GameObject;
 class KinematicBody;
 
 class Physics2D {
@@ -46,36 +47,59 @@ public:
     size_t AreaCount() const { return areas.size(); }
 
     using Contact = std::pair<const BoxArea*, const BoxArea*>;  // lower address first
+    // A box by its edges, as the overlap and point tests read it.
+    struct Edges {
+        float left = 0;
+        float bottom = 0;
+        float right = 0;
+        float top = 0;
+    };
 
 private:
     friend class BoxArea;
     friend class KinematicBody;
+    friend class GameObject;
     void Register(BoxArea* area);
     void Unregister(BoxArea* area);
     void Register(KinematicBody* body);
     void Unregister(KinematicBody* body);
+    // Changes are pushed, not looked for: an area whose box or play state may have changed is
+    // queued for the next step, and a step with nothing queued looks at no area.
+    void MarkChanged(BoxArea* area);
+    // The object moved, changed activity or was destroyed: each of its areas is queued.
+    void OwnerChanged(const GameObject& owner);
 
     static Contact MakeContact(const BoxArea* a, const BoxArea* b);
-    // Every contact of the areas in play, from scratch.
+    static Edges EdgesOf(const Rect& rect);
+    // Whether areas[index] is in play and contains the point right now.
+    bool HitNow(size_t index, Vec2 point) const;
+    // Every contact of the areas in play, from their records.
     void SweepAll();
 
-    // What an area's box was computed from at the last step, kept beside it in `areas`.
+    // An area's place in `areas` and its step flags, kept in the area.
     struct StepRecord {
-        uint64_t poseStamp = 0;
-        Vec2 size;
-        Vec2 offset;
-        Rect rect;
+        size_t index = 0;
+        bool queued = false;   // in `queue`
+        bool changed = false;  // scratch of a step: box or play state differs from the last step
+    };
+    // An area's box and play state as of the last step it was looked at, kept side by side so
+    // the pair tests of a changed box run down one array.
+    struct Box {
+        Edges edges;
         bool inPlay = false;
-        bool changed = false;  // since the step before
+        // In play with a box that can touch (no NaN edge), and not a changed area still to add
+        // its pairs in this step.
+        bool open = false;
     };
 
-    std::vector<BoxArea*> areas;        // registration order
-    std::vector<StepRecord> records;    // records[i] belongs to areas[i]
-    // False once an area joins or leaves: the next step sweeps every pair again.
-    bool recordsValid = false;
-    std::vector<const BoxArea*> changed;                   // scratch of a step
-    std::vector<std::pair<const BoxArea*, Rect>> sweep;  // scratch of a step
+    std::vector<BoxArea*> areas;     // registration order
+    std::vector<Box> boxes;          // boxes[i] belongs to areas[i]
+    std::vector<BoxArea*> queue;     // to look at in the next step
+    std::vector<BoxArea*> looking;   // scratch of a step: the queue taken
+    std::vector<BoxArea*> changed;   // scratch of a step
+    std::vector<std::pair<const BoxArea*, Edges>> sweep;  // scratch of a step
     std::vector<KinematicBody*> bodies;
+    bool movesQueued = false;  // some body may have a pending move
     std::vector<Contact> contacts;  // sorted, from the last step
     std::vector<Contact> merged;    // scratch of a step
     int64_t stepCount = 0;

@@ -169,6 +169,7 @@ void World::Destroy(Component* component) {
         return;
     }
     component->Kill();
+    if (owner) owner->NotifyAreas();  // a killed area is out of play at once
     pendingComponents.push_back(component);
 }
 

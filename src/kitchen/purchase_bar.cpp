@@ -127,7 +127,7 @@ bool PurchaseBar::SpawnOneFood(int& outFoodLevel) {
     GameObject& object = piece->gameObject();
     Vec3 start = foodIcon ? foodIcon->Owner()->Position() : Owner()->Position();
     // Cannot be picked up while it flies.
-    if (auto* area = object.GetComponent<BoxArea>()) area->enabled = false;
+    if (auto* area = object.GetComponent<BoxArea>()) area->SetEnabled(false);
     object.SetPosition(start);
     object.SetLocalScale({kFlightStartScale, kFlightStartScale, 1});
 
@@ -151,7 +151,7 @@ bool PurchaseBar::SpawnOneFood(int& outFoodLevel) {
 void PurchaseBar::Land(FoodItem* piece) {
     piece->ResetSortingOrder();
     piece->Refresh();
-    if (auto* area = piece->Owner()->GetComponent<BoxArea>()) area->enabled = true;
+    if (auto* area = piece->Owner()->GetComponent<BoxArea>()) area->SetEnabled(true);
     if (!game || game->isGameReady) return;
     ++itemAnimEnd;
     if (tutorial_stage == 2 && itemAnimEnd == 2) game->OpenMerge();

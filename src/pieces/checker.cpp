@@ -44,7 +44,7 @@ void Checker::Refresh() {
         unlockLevelTxt->SetText(fmt::format("Lv{}解锁", info->unlockLevel + 1));
         shownLevel = {info->unlockLevel, unlockLevelTxt->GetText(), true};
     }
-    if (collider) collider->enabled = !info->isLocked;
+    if (collider) collider->SetEnabled(!info->isLocked);
     bool levelReached = game && game->PlayerLevel() >= info->unlockLevel;
     if (unlockLevel) unlockLevel->SetActive(info->isLocked && !levelReached);
     if (unlockCoin) unlockCoin->SetActive(info->isLocked && levelReached);

@@ -30,7 +30,7 @@ protected:
         ASSERT_TRUE(game.Start());
         root = game.root;
         // No free pieces from the kitchen: the board holds what each test puts there.
-        if (root->purchaseBar) root->purchaseBar->enabled = false;
+        if (root->purchaseBar) root->purchaseBar->SetEnabled(false);
     }
     FoodItem* Put(int r, int c, int level) { return root->CreateFoodItem(r, c, 0, level); }
     Vec2 Cell(int r, int c) const { return game.Cell(r, c); }
@@ -344,7 +344,7 @@ TEST(DragTutorial, TheFirstMergeMovesTheTutorialToFeedingAndTheFirstFeedComplete
     RunningGame game;
     ASSERT_TRUE(game.Start());
     GameRoot& root = *game.root;
-    if (root.purchaseBar) root.purchaseBar->enabled = false;
+    if (root.purchaseBar) root.purchaseBar->SetEnabled(false);
     root.CreateFoodItem(0, 0, 0, 0);
     root.CreateFoodItem(0, 1, 0, 0);
     root.isOpenClick = true;

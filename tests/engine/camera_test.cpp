@@ -107,7 +107,7 @@ TEST(Camera, MainIsTheFirstActiveEnabledCamera) {
     auto* hidden = world.CreateObject("hidden", ui)->AddComponent<Camera>();
     hidden->Owner()->SetActive(false);
     auto* off = world.CreateObject("off")->AddComponent<Camera>();
-    off->enabled = false;
+    off->SetEnabled(false);
     auto* scene = world.CreateObject("scene")->AddComponent<Camera>();
     EXPECT_EQ(Camera::Main(world), scene);
     hidden->Owner()->SetActive(true);

@@ -54,16 +54,16 @@ TEST(Physics2DContacts, TouchingOnlyAsOfTheLastStep) {
     EXPECT_FALSE(held->IsTouching(*bin));
 
     // Moved back while disabled, then enabled in the same frame: nothing until a step.
-    held->enabled = false;
+    held->SetEnabled(false);
     world.Step(0.02);
     held->Owner()->SetPosition({0, 0, 0});
-    held->enabled = true;
+    held->SetEnabled(true);
     EXPECT_FALSE(held->IsTouching(*bin));
     world.Step(0.02);
     EXPECT_TRUE(held->IsTouching(*bin));
 
     // Disabling ends the contact at once.
-    bin->enabled = false;
+    bin->SetEnabled(false);
     EXPECT_FALSE(held->IsTouching(*bin));
 }
 
@@ -95,8 +95,8 @@ TEST(Physics2DQueries, PointQueriesLookAtOneLayer) {
     MakeArea(world, "food", {0, 0}, "FoodItem");
     MakeArea(world, "cell", {0, 0}, "Checker");
     BoxArea* offset = MakeArea(world, "far_cell", {10, 0}, "Checker");
-    offset->offset = {-2, 0};  // centred at (8, 0)
-    offset->size = {2, 4};
+    offset->SetOffset({-2, 0});  // centred at (8, 0)
+    offset->SetSize({2, 4});
 
     struct Case {
         Vec2 point;
@@ -222,7 +222,7 @@ TEST(Physics2DQueries, AreasOutOfPlayAreNeverFound) {
         void (*takeOut)(World&, BoxArea&);
     };
     const Case cases[] = {
-        {"disabled", [](World&, BoxArea& a) { a.enabled = false; }},
+        {"disabled", [](World&, BoxArea& a) { a.SetEnabled(false); }},
         {"object inactive", [](World&, BoxArea& a) { a.Owner()->SetActive(false); }},
         {"parent inactive", [](World&, BoxArea& a) { a.Owner()->Parent()->SetActive(false); }},
         {"object destroyed", [](World& w, BoxArea& a) { w.Destroy(a.Owner()); }},
@@ -295,10 +295,10 @@ TEST(Physics2DBodies, MovePositionLandsAtTheNextStep) {
     LogCapture capture;
     body->MovePosition(Vec2{std::nanf(""), 0});
     EXPECT_TRUE(capture.Contains(LogLevel::Warning, "not finite"));
-    body->enabled = false;
+    body->SetEnabled(false);
     body->MovePosition(Vec2{9, 9});
     EXPECT_TRUE(capture.Contains(LogLevel::Warning, "not in play"));
-    body->enabled = true;
+    body->SetEnabled(true);
     world.Step(0.02);
     EXPECT_EQ(piece->Position(), (Vec3{-1, 0, 7}));
 

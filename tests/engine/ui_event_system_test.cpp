@@ -115,7 +115,7 @@ TEST_F(UiFixture, NotInteractableOrInactiveButtonsTakeNoPress) {
     over->Owner()->SetActive(false);
     panel->SetActive(true);
     Tap({0, 0});
-    over->enabled = false;
+    over->SetEnabled(false);
     over->Owner()->SetActive(true);
     Tap({0, 0});
     EXPECT_EQ(covered, 0);
@@ -226,7 +226,7 @@ TEST_F(UiFixture, PicksWhatAWalkOfTheWholeSceneWouldPick) {
         } else if (kind == 5) {
             some->SetAsLastSibling();
         } else if (kind == 6) {
-            for (const auto& c : some->Components()) c->enabled = random() % 3 != 0;
+            for (const auto& c : some->Components()) c->SetEnabled(random() % 3 != 0);
         } else if (objects.size() > 8) {
             world.Destroy(some);
             std::erase_if(objects, [](GameObject* o) { return !o->IsAlive(); });

@@ -154,7 +154,7 @@ public:
         food->foodImg = img->AddComponent<Image>();
         food->foodImg->SetSprite(pictures.FindSprite("food0_1"));
         food->reqOKIcon = world().CreateObject("ReqOKIcon", piece)->AddComponent<Image>();
-        piece->AddComponent<BoxArea>()->size = {1.6f, 1.6f};
+        piece->AddComponent<BoxArea>()->SetSize({1.6f, 1.6f});
         piece->AddComponent<KinematicBody>();
         return food;
     }

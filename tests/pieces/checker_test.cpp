@@ -42,7 +42,7 @@ TEST_F(CheckerTest, BelowTheLevelOnlyTheLevelPromptShowsAndTheButtonCannotBeReac
     EXPECT_TRUE(cell->unlockLevel->ActiveSelf());
     EXPECT_FALSE(cell->unlockCoin->ActiveSelf());
     EXPECT_EQ(cell->unlockLevelTxt->GetText(), "Lv2解锁");
-    EXPECT_FALSE(cell->collider->enabled);
+    EXPECT_FALSE(cell->collider->Enabled());
     TapUnlock();
     EXPECT_TRUE(cell->info->isLocked);
     EXPECT_EQ(game.root->Coin(), 5000);
@@ -58,7 +58,7 @@ TEST_F(CheckerTest, BuyingWithExactlyThePriceOpensTheCellAndPopsItsPiece) {
     // The prompts change in the same frame; the counter rolls down over the next second.
     EXPECT_FALSE(cell->unlockCoin->ActiveSelf());
     EXPECT_FALSE(cell->lockImg->Owner()->ActiveSelf());
-    EXPECT_TRUE(cell->collider->enabled);
+    EXPECT_TRUE(cell->collider->Enabled());
     FoodItem* piece = game.root->foodItems[1][1].Get();
     ASSERT_NE(piece, nullptr);
     EXPECT_EQ(piece->info.type, 0);

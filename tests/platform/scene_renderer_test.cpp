@@ -159,7 +159,7 @@ TEST_F(SceneRendererTest, InactiveObjectsDisabledImagesAndEmptyFillDrawNothing) 
     GameObject* off = world.GetWorld().CreateObject("off");
     off->SetActive(false);
     AddImage("child of hidden", red, {0, 0}, {2, 2}, off);
-    AddImage("disabled", red, {3, 0}, {2, 2})->enabled = false;
+    AddImage("disabled", red, {3, 0}, {2, 2})->SetEnabled(false);
     AddImage("empty", red, {0, 5}, {2, 2})->fillAmount = 0;
     RgbaImage frame = Render();
     EXPECT_TRUE(AllNear(frame, {0, 0, 1080, 1920}, kBlack));

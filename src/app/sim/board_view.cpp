@@ -29,7 +29,7 @@ bool Resting(const FoodItem& food) {
     const GameObject* object = food.Owner();
     if (!object->ActiveInHierarchy()) return false;
     const BoxArea* area = object->GetComponent<BoxArea>();
-    if (area && !area->enabled) return false;
+    if (area && !area->Enabled()) return false;
     const Vec3 p = object->LocalPosition();
     return std::abs(p.x) < 0.01f && std::abs(p.y) < 0.01f;
 }

@@ -114,7 +114,7 @@ void SceneRenderer::Collect(const GameObject& object, std::vector<Item>& out) co
     if (!object.ActiveSelf() || !object.IsAlive()) return;
     int order = object.EffectiveSortingOrder();
     for (const auto& c : object.Components()) {
-        if (!c->IsAlive() || !c->enabled) continue;
+        if (!c->IsAlive() || !c->Enabled()) continue;
         if (dynamic_cast<const Image*>(c.get())) {
             out.push_back({order, Kind::Image, c.get()});
         } else if (dynamic_cast<const Text*>(c.get())) {
