@@ -27,7 +27,8 @@ Routine::~Routine() {
 }
 
 void RoutineSuspend::await_suspend(std::coroutine_handle<>) noexcept {
-    state->ready = std::move(ready);
+    // A routine runs with its last wait cleared, so a frame or time wait has nothing to move.
+    if (!timed) state->ready = std::move(ready);
     state->timed = timed;
     state->afterFrame = afterFrame;
     state->hasDeadline = hasDeadline;
@@ -135,6 +136,7 @@ void RoutineScheduler::Kill(RoutineState& state) {
         state.handle = nullptr;
     }
     state.done = true;
+    ++endedSinceSweep;
 }
 
 void RoutineScheduler::Stop(const RoutineHandle& handle) {
@@ -161,6 +163,18 @@ void RoutineScheduler::StopAllOf(const Object* owner) {
     }
 }
 
+namespace {
+
+// Whether a routine's wait is over: a frame or time wait, else its condition.
+bool WaitOver(const RoutineState& state, const GameTime& time) {
+    if (state.timed) {
+        return time.frameCount > state.afterFrame && (!state.hasDeadline || time.now + kTimeEpsilon >= state.deadline);
+    }
+    return state.ready && state.ready();
+}
+
+}  // namespace
+
 void RoutineScheduler::Tick() {
     const size_t count = entries.size();
     for (size_t i = 0; i < count && i < entries.size(); ++i) {
@@ -172,23 +186,19 @@ void RoutineScheduler::Tick() {
             Kill(waiting);
             continue;
         }
-        if (IsReady(waiting)) {
+        if (WaitOver(waiting, time)) {
             std::shared_ptr<RoutineState> state = entries[i];
             state->ready = nullptr;
             state->timed = false;
             Resume(state);
         }
     }
+    // Most frames end no routine: the list is swept only after one has ended.
+    if (endedSinceSweep == 0) return;
+    endedSinceSweep = 0;
     entries.erase(std::remove_if(entries.begin(), entries.end(),
                                  [](const auto& s) { return s->done; }),
                   entries.end());
-}
-
-bool RoutineScheduler::IsReady(const RoutineState& state) const {
-    if (state.timed) {
-        return time.frameCount > state.afterFrame && (!state.hasDeadline || time.now + kTimeEpsilon >= state.deadline);
-    }
-    return state.ready && state.ready();
 }
 
 size_t RoutineScheduler::ActiveCount() const {

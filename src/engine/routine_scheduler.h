@@ -55,10 +55,10 @@ private:
                                          std::shared_ptr<bool> ownerLife);
     void Resume(const std::shared_ptr<RoutineState>& state);
     void Kill(RoutineState& state);
-    bool IsReady(const RoutineState& state) const;
 
     const GameTime& time;
     std::vector<std::shared_ptr<RoutineState>> entries;
+    size_t endedSinceSweep = 0;  // routines marked done since the list was last swept
 };
 
 }  // namespace snackboard
