@@ -100,10 +100,11 @@ void Physics2D::Unregister(BoxArea* area) {
     if (at == areas.end()) return;
     const size_t index = static_cast<size_t>(at - areas.begin());
     areas.erase(at);
+    const bool queued = boxes[index].queued;
     boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(index));
     for (size_t i = index; i < areas.size(); ++i) areas[i]->record.index = i;
     std::erase(area->Owner()->physicsAreas, area);
-    if (area->record.queued) std::erase(queue, area);
+    if (queued) std::erase(queue, area);
     area->record = {};
     // A later area may reuse this address: its contacts must not carry over.
     contacts.erase(std::remove_if(contacts.begin(), contacts.end(),
@@ -120,8 +121,9 @@ void Physics2D::Unregister(KinematicBody* body) {
 }
 
 void Physics2D::MarkChanged(BoxArea* area) {
-    if (area->record.queued) return;
-    area->record.queued = true;
+    Box& box = boxes[area->record.index];
+    if (box.queued) return;
+    box.queued = true;
     queue.push_back(area);
 }
 
@@ -145,8 +147,9 @@ void Physics2D::Step(float) {
     looking.swap(queue);
     changed.clear();
     for (BoxArea* area : looking) {
-        area->record.queued = false;
         Box& box = boxes[area->record.index];
+        box.queued = false;
+        box.layer = area->Layer();
         if (!area->IsInPlay()) {
             if (box.inPlay) changed.push_back(area);  // left play: its contacts go
             box.inPlay = false;
@@ -156,7 +159,9 @@ void Physics2D::Step(float) {
         area->Owner()->WorldPoseStamp();
         const Edges edges = EdgesOf(area->WorldRect());
         const bool same = box.inPlay && SameEdges(edges, box.edges);
-        box = {edges, true, !std::isnan(edges.left)};  // a NaN edge touches nothing
+        box.edges = edges;
+        box.inPlay = true;
+        box.open = !std::isnan(edges.left);  // a NaN edge touches nothing
         if (!same) changed.push_back(area);
     }
     looking.clear();
@@ -212,21 +217,25 @@ void Physics2D::SweepAll() {
     std::sort(contacts.begin(), contacts.end(), ContactLess);
 }
 
-// An area not queued since the last step has the box and play state of its record; a queued one
-// may not, and is asked.
-bool Physics2D::HitNow(size_t index, Vec2 point) const {
-    const BoxArea* area = areas[index];
-    if (area->record.queued) return area->IsInPlay() && area->ContainsPoint(point);
+bool Physics2D::AskNow(const BoxArea& area, Vec2 point, LayerMask layers) {
+    return layers.Contains(area.Layer()) && area.IsInPlay() && area.ContainsPoint(point);
+}
+
+// An area not queued since the last step has the box, layer and play state of its record; a
+// queued one may not, and is asked.
+inline bool Physics2D::HitNow(size_t index, Vec2 point, LayerMask layers) const {
     const Box& box = boxes[index];
+    if (box.queued) return AskNow(*areas[index], point, layers);
     const Edges& e = box.edges;
-    return box.inPlay && point.x >= e.left && point.x <= e.right && point.y >= e.bottom && point.y <= e.top;
+    return box.inPlay && layers.Contains(box.layer) && point.x >= e.left && point.x <= e.right &&
+           point.y >= e.bottom && point.y <= e.top;
 }
 
 std::vector<BoxArea*> Physics2D::OverlapPointAll(Vec2 point, LayerMask layers) const {
     std::vector<std::pair<BoxArea*, DrawKey>> hits;
     for (size_t i = 0; i < areas.size(); ++i) {
+        if (!HitNow(i, point, layers)) continue;
         BoxArea* area = areas[i];
-        if (!layers.Contains(area->Layer()) || !HitNow(i, point)) continue;
         hits.emplace_back(area, KeyOf(*area));
     }
     std::stable_sort(hits.begin(), hits.end(),
@@ -246,8 +255,8 @@ BoxArea* Physics2D::OverlapPoint(Vec2 point, LayerMask layers, const AreaFilter&
     DrawKey bestKey;
     bool bestKeyBuilt = false;
     for (size_t i = 0; i < areas.size(); ++i) {
+        if (!HitNow(i, point, layers)) continue;
         BoxArea* area = areas[i];
-        if (!layers.Contains(area->Layer()) || !HitNow(i, point)) continue;
         if (accept && !accept(*area)) continue;
         const int order = area->Owner()->EffectiveSortingOrder();
         if (best && order < bestOrder) continue;

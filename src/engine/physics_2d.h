@@ -71,25 +71,27 @@ private:
 
     static Contact MakeContact(const BoxArea* a, const BoxArea* b);
     static Edges EdgesOf(const Rect& rect);
-    // Whether areas[index] is in play and contains the point right now.
-    bool HitNow(size_t index, Vec2 point) const;
+    // Whether areas[index] is on those layers, in play and contains the point right now.
+    bool HitNow(size_t index, Vec2 point, LayerMask layers) const;
+    static bool AskNow(const BoxArea& area, Vec2 point, LayerMask layers);
     // Every contact of the areas in play, from their records.
     void SweepAll();
 
-    // An area's place in `areas` and its step flags, kept in the area.
+    // An area's place in `areas` and its step flag, kept in the area.
     struct StepRecord {
         size_t index = 0;
-        bool queued = false;   // in `queue`
         bool changed = false;  // scratch of a step: box or play state differs from the last step
     };
-    // An area's box and play state as of the last step it was looked at, kept side by side so
-    // the pair tests of a changed box run down one array.
+    // An area's box, layer and play state as of the last step it was looked at, kept side by side
+    // so the pair tests of a changed box and the point queries run down one array.
     struct Box {
         Edges edges;
+        int layer = 0;
         bool inPlay = false;
         // In play with a box that can touch (no NaN edge), and not a changed area still to add
         // its pairs in this step.
         bool open = false;
+        bool queued = false;  // in `queue`: the rest may be out of date
     };
 
     std::vector<BoxArea*> areas;     // registration order

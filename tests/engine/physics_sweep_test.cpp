@@ -222,12 +222,13 @@ TEST(PhysicsContacts, PushedChangesMatchAFullSweepInDeepTrees) {
     auto checkPoints = [&](int round) {
         for (int k = 0; k < 3; ++k) {
             const Vec2 point{cellAt(), cellAt()};
+            const LayerMask layers = k == 0 ? LayerMask::Layer(LayerMask::kFoodItem) : LayerMask::Everything();
             std::vector<BoxArea*> expected;
             for (BoxArea* a : areas) {
-                if (a->IsInPlay() && a->ContainsPoint(point)) expected.push_back(a);
+                if (layers.Contains(a->Layer()) && a->IsInPlay() && a->ContainsPoint(point)) expected.push_back(a);
             }
-            std::vector<BoxArea*> found = world.physics.OverlapPointAll(point);
-            ASSERT_EQ(world.physics.OverlapPoint(point), found.empty() ? nullptr : found.front()) << "round " << round;
+            std::vector<BoxArea*> found = world.physics.OverlapPointAll(point, layers);
+            ASSERT_EQ(world.physics.OverlapPoint(point, layers), found.empty() ? nullptr : found.front()) << "round " << round;
             std::sort(expected.begin(), expected.end());
             std::sort(found.begin(), found.end());
             ASSERT_EQ(found, expected) << "round " << round;
