@@ -325,6 +325,18 @@ TEST(SkeletonAnimationPose, BonesReadNowAndThenEqualBonesReadEveryFrame) {
     }
 }
 
+// Steps the player and a copy made just now, which has kept nothing, placed where the player
+// stands; the caller compares the two and destroys the copy's object.
+SkeletonAnimation* AdvanceBesideFreshCopy(Rigged& r, float frame) {
+    GameObject* twin = r.world.CreateObject("twin");
+    twin->SetLocalPosition(r.bear->LocalPosition());
+    twin->SetLocalRotation(r.bear->LocalRotation());
+    auto* fresh = twin->AddComponent<SkeletonAnimation>(*r.anim);
+    r.anim->Advance(frame);
+    fresh->Advance(frame);
+    return fresh;
+}
+
 // The look-at keeps the head's chain, the target in the owner's space and the ease between frames;
 // a fresh copy, which keeps nothing, must turn the head to the very same angle after every kind of
 // change: animations with and without keys on the chain, moves of the owner and the target, another
@@ -365,16 +377,11 @@ TEST(SkeletonAnimationLook, KeptChainGivesTheTurnAFreshPlayerComputes) {
             case 9: r.anim->ClearLookTarget(); break;
             default: break;  // frames without changes keep what they kept
         }
-        GameObject* twin = r.world.CreateObject("twin");
-        twin->SetLocalPosition(r.bear->LocalPosition());
-        twin->SetLocalRotation(r.bear->LocalRotation());
-        auto* fresh = twin->AddComponent<SkeletonAnimation>(*r.anim);
-        r.anim->Advance(frame);
-        fresh->Advance(frame);
+        SkeletonAnimation* fresh = AdvanceBesideFreshCopy(r, frame);
         ASSERT_EQ(r.anim->LookOffsetDegrees(), fresh->LookOffsetDegrees()) << "step " << step;
         ASSERT_EQ(r.anim->BonePosition("mouth").x, fresh->BonePosition("mouth").x) << "step " << step;
         ASSERT_EQ(r.anim->BonePosition("mouth").y, fresh->BonePosition("mouth").y) << "step " << step;
-        r.world.Destroy(twin);
+        r.world.Destroy(fresh->Owner());
     }
 }
 
@@ -461,19 +468,14 @@ TEST(SkeletonAnimationLook, KeptSegmentsGiveWhatAFreshPlayerComputes) {
             }
             default: break;  // most frames change nothing but the time
         }
-        GameObject* twin = r.world.CreateObject("twin");
-        twin->SetLocalPosition(r.bear->LocalPosition());
-        twin->SetLocalRotation(r.bear->LocalRotation());
-        auto* fresh = twin->AddComponent<SkeletonAnimation>(*r.anim);
-        r.anim->Advance(frame);
-        fresh->Advance(frame);
+        SkeletonAnimation* fresh = AdvanceBesideFreshCopy(r, frame);
         ASSERT_EQ(std::bit_cast<uint32_t>(r.anim->LookOffsetDegrees()), std::bit_cast<uint32_t>(fresh->LookOffsetDegrees()))
             << "step " << step;
         const Vec3 mouth = r.anim->BonePosition("mouth");
         const Vec3 freshMouth = fresh->BonePosition("mouth");
         ASSERT_EQ(mouth.x, freshMouth.x) << "step " << step;
         ASSERT_EQ(mouth.y, freshMouth.y) << "step " << step;
-        r.world.Destroy(twin);
+        r.world.Destroy(fresh->Owner());
     }
 }
 
