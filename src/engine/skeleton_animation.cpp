@@ -64,6 +64,8 @@ SkeletonAnimation::SkeletonAnimation(const SkeletonAnimation& other)
 
 void SkeletonAnimation::SetSkeleton(std::shared_ptr<const SkeletonData> newRig) {
     rig = std::move(newRig);
+    headMemo.clear();  // its animations may sit where the old rig's did
+    headMemoAnimation = nullptr;
     ++generation;
     animation = nullptr;
     loop = false;
@@ -404,6 +406,41 @@ void SkeletonAnimation::EnsureModel() const {
     for (size_t i = 0; i < n; ++i) ComposeBone(i, pending.head, pending.headOffset);
 }
 
+void SkeletonAnimation::HeadPlace(int head, float& x, float& y, float& facing) {
+    const float at = static_cast<float>(time);
+    HeadAt* memo = nullptr;
+    // The chain's result depends on the rig, the animation, the head and the time alone.
+    if (animation && !std::isnan(at)) {
+        if (headMemoHead != head) {
+            headMemo.clear();
+            headMemoHead = head;
+            headMemoAnimation = nullptr;
+        }
+        if (headMemoAnimation != animation) {
+            headMemoAnimation = animation;
+            headMemoTable = &headMemo[animation];  // stays put as the map grows
+            if (headMemoTable->empty()) headMemoTable->resize(kHeadMemoSize);
+        }
+        const uint32_t bits = std::bit_cast<uint32_t>(at);
+        static_assert(kHeadMemoSize == 1u << 9);
+        memo = &(*headMemoTable)[(bits * 2654435761u) >> 23];  // the top 9 bits of a Fibonacci hash
+        if (memo->valid && memo->time == bits) {
+            x = memo->x;
+            y = memo->y;
+            facing = memo->facing;
+            return;
+        }
+    }
+    // Where the animation alone points the head: only its chain of bones is needed.
+    SampleLookChain(head);
+    const Affine& m = ComposeLookChain();
+    if (lookChain.headChanged) lookChain.facing = std::atan2(m.b, m.a);
+    x = m.tx;
+    y = m.ty;
+    facing = lookChain.facing;
+    if (memo) *memo = {std::bit_cast<uint32_t>(at), true, x, y, facing};
+}
+
 void SkeletonAnimation::Pose(float frameSeconds) {
     float desired = 0;
     Vec3 target;
@@ -416,10 +453,8 @@ void SkeletonAnimation::Pose(float frameSeconds) {
                              Owner() ? Owner()->Name() : std::string("(no object)"), rig->Name(), lookBone);
             }
         } else if (Owner()) {
-            // Where the animation alone points the head: only its chain of bones is needed.
-            SampleLookChain(head);
-            const Affine& m = ComposeLookChain();
-            if (lookChain.headChanged) lookChain.facing = std::atan2(m.b, m.a);
+            float headX, headY, headFacing;
+            HeadPlace(head, headX, headY, headFacing);
             // The target in the owner's space: the same while neither moved.
             const uint64_t stamp = Owner()->WorldPoseStamp();
             if (!lookChain.localValid || lookChain.ownerStamp != stamp ||
@@ -430,7 +465,7 @@ void SkeletonAnimation::Pose(float frameSeconds) {
                 lookChain.localValid = true;
             }
             const Vec3 local = lookChain.local;
-            float dx = local.x - m.tx, dy = local.y - m.ty;
+            float dx = local.x - headX, dy = local.y - headY;
             if (dx * dx + dy * dy < 1e-10f) {
                 desired = lookOffset;  // on the bone itself: no direction, keep the turn
             } else {
@@ -441,7 +476,7 @@ void SkeletonAnimation::Pose(float frameSeconds) {
                     lookChain.aimValid = true;
                 }
                 float aim = lookChain.aim;
-                float facing = lookChain.facing * kDegrees + lookAxisDegrees;
+                float facing = headFacing * kDegrees + lookAxisDegrees;
                 float limit = std::fabs(lookLimitDegrees);
                 float turn = WrapDegrees(aim - facing);
                 desired = std::clamp(lookLean ? -turn : turn, -limit, limit);

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/component.h"
@@ -36,6 +37,7 @@ class SkeletonAnimation : public Behaviour<SkeletonAnimation> {
 public:
     SkeletonAnimation() = default;
     SkeletonAnimation(const SkeletonAnimation& other);
+    SkeletonAnimation& operator=(const SkeletonAnimation&) = delete;
 
     // Takes the rig and shows its rest pose; whatever played stops without a completion.
     void SetSkeleton(std::shared_ptr<const SkeletonData> rig);
@@ -183,6 +185,20 @@ private:
         bool aimValid = false;
     };
     LookChain lookChain;
+    // Where the animation alone puts the head (its place and facing) by animation and time: an
+    // animation replays the same times from its start, so most frames find theirs here instead of
+    // sampling and composing the chain. Emptied when the rig or the head changes.
+    struct HeadAt {
+        uint32_t time = 0;  // the time's bits
+        bool valid = false;
+        float x = 0, y = 0, facing = 0;
+    };
+    static constexpr size_t kHeadMemoSize = 512;  // per animation, by a hash of the time
+    void HeadPlace(int head, float& x, float& y, float& facing);
+    std::unordered_map<const AnimationData*, std::vector<HeadAt>> headMemo;
+    int headMemoHead = -1;
+    const AnimationData* headMemoAnimation = nullptr;
+    std::vector<HeadAt>* headMemoTable = nullptr;
     const SkeletonData* headRig = nullptr;
     std::string headName;
     int headIndex = -1;

@@ -378,11 +378,8 @@ TEST(SkeletonAnimationLook, KeptChainGivesTheTurnAFreshPlayerComputes) {
     }
 }
 
-// The same through many keys and every way time moves: the head's chain samples each track from
-// where it stopped last frame and skips what cannot have moved; a fresh copy searches and composes
-// everything anew.
-TEST(SkeletonAnimationLook, KeptSegmentsGiveWhatAFreshPlayerComputes) {
-    constexpr const char* kBusyRig = R"({"name": "fox", "bones": [
+// Chains with stepped, held, one-key and coinciding keys, for the kept look-at state.
+constexpr const char* kBusyRig = R"({"name": "fox", "bones": [
         {"name": "root"},
         {"name": "base", "parent": "root", "y": 0.5},
         {"name": "body", "parent": "base", "y": 1},
@@ -406,6 +403,11 @@ TEST(SkeletonAnimationLook, KeptSegmentsGiveWhatAFreshPlayerComputes) {
         "hold": {"duration": 0.5, "bones": {"body": {"rotate": [{"time": 0.2, "value": 12}]},
                                             "head": {"scale": [{"time": 0, "x": 1, "y": 1, "curve": "stepped"}, {"time": 0.25, "x": 1.2, "y": 0.9}]}}},
         "still": {"duration": 1}}})";
+
+// The same through many keys and every way time moves: the head's chain samples each track from
+// where it stopped last frame and skips what cannot have moved, and the head's place is kept by
+// animation and time (plays replay the same times); a fresh copy keeps nothing and computes anew.
+TEST(SkeletonAnimationLook, KeptSegmentsGiveWhatAFreshPlayerComputes) {
     Rigged r;
     r.anim->SetSkeleton(SkeletonData::Parse(kBusyRig, "fox.json"));
     const char* const kAnimations[] = {"walk", "chew", "hold", "still"};
@@ -421,7 +423,7 @@ TEST(SkeletonAnimationLook, KeptSegmentsGiveWhatAFreshPlayerComputes) {
     r.anim->lookAxisDegrees = -90;
     r.anim->lookLean = true;
     for (int step = 0; step < 1500; ++step) {
-        switch (coin(18)) {
+        switch (coin(19)) {
             case 0: r.anim->SetAnimation(0, kAnimations[coin(4)], coin(3) != 0); break;
             case 1: r.bear->SetLocalPosition({coin(5) * 0.5f, coin(5) * 0.5f, 0}); break;
             case 2: r.bear->SetLocalRotation(static_cast<float>(coin(4) * 15)); break;
@@ -448,6 +450,15 @@ TEST(SkeletonAnimationLook, KeptSegmentsGiveWhatAFreshPlayerComputes) {
                 r.anim->lookLean = r.anim->lookAxisDegrees != 0;
                 r.anim->lookLimitDegrees = coin(2) == 0 ? 25.0f : 80.0f;
                 break;
+            case 13: {
+                // Another rig with the same animations on other bones: nothing kept may carry over.
+                std::string text = kBusyRig;
+                const std::string head = "\"y\": 2, \"rotation\": 90";
+                if (coin(2) == 0) text.replace(text.find(head), head.size(), "\"y\": 2.5, \"rotation\": 80");
+                r.anim->SetSkeleton(SkeletonData::Parse(text, "fox.json"));
+                r.anim->SetAnimation(0, kAnimations[coin(4)], true);
+                break;
+            }
             default: break;  // most frames change nothing but the time
         }
         GameObject* twin = r.world.CreateObject("twin");
@@ -463,6 +474,37 @@ TEST(SkeletonAnimationLook, KeptSegmentsGiveWhatAFreshPlayerComputes) {
         ASSERT_EQ(mouth.x, freshMouth.x) << "step " << step;
         ASSERT_EQ(mouth.y, freshMouth.y) << "step " << step;
         r.world.Destroy(twin);
+    }
+}
+
+// Plays replay the same times, so the head's place is kept by animation and time: replays at
+// frame lengths and time scales whose times nearly meet must each get their own time's place.
+TEST(SkeletonAnimationLook, HeadPlaceKeptFromEarlierPlaysMatchesAFreshPlayer) {
+    Rigged r;
+    r.anim->SetSkeleton(SkeletonData::Parse(kBusyRig, "fox.json"));
+    r.anim->lookAxisDegrees = -90;
+    r.anim->lookLean = true;
+    r.anim->lookLimitDegrees = 80;
+    r.anim->SetLookTarget(Vec3{1.5f, -3, 0});
+    const char* const kAnimations[] = {"walk", "chew", "hold"};
+    const float kFrames[] = {1.0f / 60, 1.0f / 59, 1.0f / 61, 1.0f / 30};
+    const float kScales[] = {1, 1.01f, 0.99f};
+    std::mt19937 random(9);
+    auto coin = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    for (int play = 0; play < 120; ++play) {
+        r.anim->SetAnimation(0, kAnimations[coin(3)], true);
+        r.anim->timeScale = kScales[coin(3)];
+        const float frame = kFrames[coin(4)];
+        if (coin(8) == 0) r.anim->lookBone = r.anim->lookBone == "head" ? "arm" : "head";
+        for (int step = 0; step < 40; ++step) {
+            GameObject* twin = r.world.CreateObject("twin");
+            auto* fresh = twin->AddComponent<SkeletonAnimation>(*r.anim);
+            r.anim->Advance(frame);
+            fresh->Advance(frame);
+            ASSERT_EQ(std::bit_cast<uint32_t>(r.anim->LookOffsetDegrees()), std::bit_cast<uint32_t>(fresh->LookOffsetDegrees()))
+                << "play " << play << " step " << step;
+            r.world.Destroy(twin);
+        }
     }
 }
 
