@@ -87,15 +87,13 @@ void AddDragScriptHooks(ScriptHooks& hooks) { hooks.AddDumpSection("drag", DumpD
 void AddBoardScriptHooks(ScriptHooks& hooks) {
     hooks.AddDumpSection("board", DumpBoard);
 
-    hooks.AddPatternTarget(
-        R"(\s*\d+\s*,\s*\d+\s*)",
-        [](const ScriptContext& context, const std::string& text) {
-            auto cell = ParseCell(text);
-            if (!cell) return TargetPoint::Fail(fmt::format("no board cell {}", text));
-            const auto& container = context.root.foodContainers[cell->first * GameRoot::columns + cell->second];
-            return OnScreen(context, container.Get(), fmt::format("cell {},{}", cell->first, cell->second));
-        },
-        [](std::string_view text) { return SplitCellText(text).has_value(); });
+    hooks.AddPatternTarget([](std::string_view text) { return SplitCellText(text).has_value(); },
+                           [](const ScriptContext& context, const std::string& text) {
+                               auto cell = ParseCell(text);
+                               if (!cell) return TargetPoint::Fail(fmt::format("no board cell {}", text));
+                               const auto& container = context.root.foodContainers[cell->first * GameRoot::columns + cell->second];
+                               return OnScreen(context, container.Get(), fmt::format("cell {},{}", cell->first, cell->second));
+                           });
     hooks.AddTarget(
         "unlock",
         [](const ScriptContext& context, const std::string& text) {

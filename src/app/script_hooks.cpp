@@ -28,9 +28,8 @@ void ScriptHooks::AddTarget(std::string word, TargetResolver resolver, bool take
     named.push_back({std::move(word), std::move(resolver), takesArgument});
 }
 
-void ScriptHooks::AddPatternTarget(std::string pattern, TargetResolver resolver,
-                                   std::function<bool(std::string_view)> matches) {
-    patterns.push_back({std::regex(pattern), pattern, std::move(resolver), std::move(matches)});
+void ScriptHooks::AddPatternTarget(std::function<bool(std::string_view)> matches, TargetResolver resolver) {
+    patterns.push_back({std::move(matches), std::move(resolver)});
 }
 
 Json ScriptHooks::Dump(const ScriptContext& context) const {
@@ -50,8 +49,7 @@ TargetPoint ScriptHooks::Resolve(const ScriptContext& context, const std::string
         return target.resolve(context, rest);
     }
     for (const Pattern& target : patterns) {
-        const bool hit = target.matches ? target.matches(text) : std::regex_match(text, target.pattern);
-        if (hit) return target.resolve(context, text);
+        if (target.matches(text)) return target.resolve(context, text);
     }
     return TargetPoint::Fail(fmt::format("unknown target \"{}\"", text));
 }

@@ -3,7 +3,6 @@
 
 #include <functional>
 #include <optional>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,10 +44,8 @@ public:
     void AddDumpSection(std::string name, DumpSection section);
     // A target named by a word ("bin", "unlock"); takesArgument targets read the rest of the text.
     void AddTarget(std::string word, TargetResolver resolver, bool takesArgument = false);
-    // A target whose whole text matches a pattern ("R,C"). `matches`, when given, is a hand-written
-    // test that accepts exactly what the pattern does and is asked instead of the pattern.
-    void AddPatternTarget(std::string pattern, TargetResolver resolver,
-                          std::function<bool(std::string_view)> matches = {});
+    // A target whose whole text has a shape that `matches` recognises ("R,C").
+    void AddPatternTarget(std::function<bool(std::string_view)> matches, TargetResolver resolver);
     // A text field `type WORD "TEXT"` can fill; null (with why) when it is not there now.
     using FieldResolver = std::function<InputField*(const ScriptContext&, std::string& error)>;
     void AddTextField(std::string word, FieldResolver resolver);
@@ -65,10 +62,8 @@ private:
         bool takesArgument;
     };
     struct Pattern {
-        std::regex pattern;
-        std::string text;
-        TargetResolver resolve;
         std::function<bool(std::string_view)> matches;
+        TargetResolver resolve;
     };
     std::vector<std::pair<std::string, DumpSection>> sections;
     std::vector<Named> named;
