@@ -83,7 +83,7 @@ GameObject* World::FindTemplate(std::string_view path) const {
 }
 
 std::unique_ptr<GameObject> World::CloneTree(const GameObject& original,
-                                             std::vector<std::pair<const Object*, Object*>>& map) {
+                                             RefRemapper::Mapping& map) {
     auto copy = std::make_unique<GameObject>(this, original.name);
     copy->isTemplate = true;  // stays inert until the whole tree is wired
     copy->activeSelf = original.activeSelf;

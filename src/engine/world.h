@@ -14,6 +14,7 @@
 #include "engine/input.h"
 #include "engine/physics_2d.h"
 #include "engine/ref.h"
+#include "engine/ref_remapper.h"
 #include "engine/routine_scheduler.h"
 #include "engine/services.h"
 #include "engine/tween_manager.h"
@@ -84,7 +85,7 @@ private:
     void FlushDestroyed();
     void FlushDestroyedComponents();
     std::unique_ptr<GameObject> CloneTree(const GameObject& original,
-                                          std::vector<std::pair<const Object*, Object*>>& map);
+                                          RefRemapper::Mapping& map);
     std::unique_ptr<GameObject> Detach(GameObject* object);
 
     std::vector<std::unique_ptr<GameObject>> roots;
