@@ -209,10 +209,12 @@ SqliteKeyValueStore::Verdict SqliteKeyValueStore::CheckAndLoad(std::string& reas
 
     if (!readOnly) {
         // FULL makes each committed Save survive a power cut, not just a crash of the game. A
-        // throwaway store's folder is gone after the run, so it syncs nothing and locks once.
+        // throwaway store's folder is gone after the run, so it syncs nothing, locks once and
+        // keeps its journal in memory: a commit writes only the changed pages, with no WAL frames
+        // and checksums to make.
         const char* pragmas = durability == Durability::PowerCut
                                   ? "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
-                                  : "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=WAL; PRAGMA synchronous=OFF;";
+                                  : "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF;";
         code = sqlite3_exec(db, pragmas, nullptr, nullptr, nullptr);
         if (code != SQLITE_OK) return fail(code);
         code = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
