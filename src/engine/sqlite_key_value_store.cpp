@@ -325,7 +325,9 @@ bool RunOnce(sqlite3_stmt* statement) {
 }  // namespace
 
 bool SqliteKeyValueStore::WritePending() {
-    if (!RunOnce(begin.get())) return false;
+    // One statement is a transaction of its own: most saves change one key.
+    const bool single = pending.size() == 1 && !pendingDeleteAll;
+    if (!single && !RunOnce(begin.get())) return false;
     if (pendingDeleteAll &&
         sqlite3_exec(db, "DELETE FROM kv", nullptr, nullptr, nullptr) != SQLITE_OK)
         return false;
@@ -347,7 +349,7 @@ bool SqliteKeyValueStore::WritePending() {
         sqlite3_clear_bindings(statement);
         if (code != SQLITE_DONE) return false;
     }
-    return RunOnce(commit.get());
+    return single || RunOnce(commit.get());
 }
 
 }  // namespace snackboard
