@@ -28,16 +28,21 @@ public:
                                      WebRequestOptions options = {});
 
     // Moves every transfer along as far as it can go now and finishes those that are done.
-    void Update();
+    // Called every frame; nearly every frame has nothing running.
+    void Update() {
+        if (!Idle()) UpdateActive();
+    }
 
     // Requests started and not finished yet.
     std::size_t ActiveCount() const { return transfers.size() + refused.size() + fileReads.size(); }
+    bool Idle() const { return transfers.empty() && refused.empty() && fileReads.empty(); }
 
     // A file:// URL for a local path, percent-encoded so spaces and '#' survive.
     static std::string FileUrl(const std::filesystem::path& path);
 
 private:
     struct Transfer;
+    void UpdateActive();
     struct FileRead {
         std::shared_ptr<WebRequest> request;
         std::string path;
