@@ -53,7 +53,8 @@ public:
         }
         elapsed += std::max(0.0, dt);
         if (elapsed + kTimeEpsilon < delay) return;
-        Run(elapsed - delay);
+        // Not below 0: a zero-length tween whose delay has run out ends now, whatever the rounding.
+        Run(std::max(0.0, elapsed - delay));
     }
     // Moves to time t after the delay: reads start values the first time, applies the value, then
     // on-update and (once, at the end) on-complete. False once killed.

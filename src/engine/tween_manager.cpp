@@ -382,6 +382,15 @@ TweenHandle TweenManager::Fade(std::function<Color()> getter, std::function<void
         MakeTween(CheckedDuration("Fade", duration), std::move(driver), nullptr));
 }
 
+TweenHandle TweenManager::DelayedCall(float delay, std::function<void()> callback) {
+    // A zero-length tween behind its delay: it reaches its end on the frame the delay runs out,
+    // the frame a tween as long as the delay would end on.
+    auto tween = MakeTween(0, [](Phase, float) {}, nullptr);
+    tween->SetDelay(CheckedDuration("DelayedCall", delay));
+    tween->SetOnComplete(std::move(callback));
+    return Add(std::move(tween));
+}
+
 Sequence TweenManager::CreateSequence() {
     auto sequence = std::make_shared<SequenceTween>();
     std::weak_ptr<Tween> weak = sequence;

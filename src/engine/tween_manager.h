@@ -64,6 +64,9 @@ public:
     // Alpha only; the other channels are left as they are at each update.
     TweenHandle Fade(std::function<Color()> getter, std::function<void(Color)> setter, float alpha,
                      float duration);
+    // Calls callback (as the tween's on-complete) once delay seconds have passed. Nothing is
+    // applied on the frames in between, so a timer costs only its delay count.
+    TweenHandle DelayedCall(float delay, std::function<void()> callback);
 
     Sequence CreateSequence();
 

@@ -1,6 +1,7 @@
 // Tweens in a world: eases, start values, callback order, dead targets, re-entrant callbacks.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -76,6 +77,46 @@ TEST(TweenTiming, TargetlessFloatServesAsADelayedCall) {
     EXPECT_EQ(progress, 1.0f);
     world.StepFrames(5);
     EXPECT_EQ(calls, 1);
+}
+
+// The timer against the tween it stands in for: a float tween as long as the delay, whose end
+// is the call. Frames of a sixtieth land on the boundary (18 of them make 0.3 s), random ones
+// anywhere.
+TEST(TweenTiming, DelayedCallEndsOnTheFrameATweenAsLongAsItsDelayEnds) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> anyDelay(0.0f, 1.5f), anyFrame(0.0f, 0.05f);
+    std::uniform_int_distribution<int> frameCount(0, 90);
+    for (int round = 0; round < 400; ++round) {
+        const bool sixtieths = round % 2 == 0;
+        const float delay = sixtieths ? static_cast<float>(frameCount(random)) / 60.0f
+                                      : (round % 7 == 1 ? 0.0f : anyDelay(random));
+        TweenManager tweens;
+        int frame = 0, timerFrame = -1, tweenFrame = -1;
+        tweens.DelayedCall(delay, [&] { timerFrame = frame; });
+        tweens.FloatFromTo(0, 1, delay, [](float) {}).OnComplete([&] { tweenFrame = frame; });
+        while ((timerFrame < 0 || tweenFrame < 0) && frame < 2000) {
+            ++frame;
+            tweens.Advance(sixtieths ? 1.0f / 60.0f : anyFrame(random));
+        }
+        ASSERT_GE(tweenFrame, 1);
+        EXPECT_EQ(timerFrame, tweenFrame) << "round " << round << " delay " << delay;
+    }
+}
+
+TEST(TweenTiming, DelayedCallEndsWithItsLinkAndCompletesWhenKilled) {
+    World world;
+    GameObject* owner = world.CreateObject("owner");
+    int linked = 0, killed = 0;
+    world.tweens.DelayedCall(0.1f, [&] { ++linked; }).SetLink(owner);
+    TweenHandle early = world.tweens.DelayedCall(5, [&] { ++killed; });
+    world.Destroy(owner);
+    world.StepFrames(1);
+    early.Kill(true);
+    EXPECT_EQ(killed, 1);
+    world.StepFrames(20);
+    EXPECT_EQ(linked, 0);
+    EXPECT_EQ(killed, 1);
+    EXPECT_EQ(world.tweens.ActiveCount(), 0u);
 }
 
 TEST(TweenTiming, ZeroDurationJumpsToTheEndOnItsFirstUpdate) {
