@@ -80,6 +80,11 @@ protected:
     virtual void Begin();
     // Applies eased progress at time t; false when a nested target died (the tween is then killed).
     virtual bool Apply(double t, float eased);
+    // Goto for a tween known to be running with live targets (Step has just checked). A tween type
+    // with its own begin and apply overrides it with RunWith, so a frame makes one call, not three.
+    virtual bool Run(double t);
+    template <typename BeginFn, typename ApplyFn>
+    bool RunWith(double t, BeginFn begin, ApplyFn apply);
 
     float duration;
     float delay = 0;
@@ -87,8 +92,12 @@ protected:
     std::weak_ptr<Tween> parent;
 
 private:
-    // Goto for a tween known to be running with live targets (Step has just checked).
-    bool Run(double t);
+    // Set while the tween updates, cleared however the update ends.
+    struct UpdatingFlag {
+        bool& flag;
+        explicit UpdatingFlag(bool& f) : flag(f) { flag = true; }
+        ~UpdatingFlag() { flag = false; }
+    };
     void Call(std::function<void()>& callback, bool& replaced);
 
     Driver driver;
@@ -106,5 +115,34 @@ private:
     bool killed = false;
     bool updating = false;
 };
+
+template <typename BeginFn, typename ApplyFn>
+bool Tween::RunWith(double t, BeginFn begin, ApplyFn apply) {
+    UpdatingFlag guard(updating);
+    if (!started) {
+        started = true;
+        begin();
+    }
+    bool atEnd = t + kTimeEpsilon >= duration;
+    double at = atEnd ? duration : std::max(0.0, t);
+    float eased = atEnd ? 1.0f : Evaluate(ease, static_cast<float>(at / duration));
+    if (!apply(at, eased) || killed || !TargetsAlive()) {
+        killed = true;
+        return false;
+    }
+    // Without an on-update nothing ran since the check above.
+    if (onUpdate) {
+        Call(onUpdate, onUpdateReplaced);
+        if (killed || !TargetsAlive()) {
+            killed = true;
+            return false;
+        }
+    }
+    if (atEnd) {
+        completed = true;
+        Call(onComplete, onCompleteReplaced);
+    }
+    return true;
+}
 
 }  // namespace snackboard

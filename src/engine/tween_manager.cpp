@@ -83,6 +83,14 @@ protected:
         drive(Phase::Apply, eased);
         return true;
     }
+    bool Run(double t) override {
+        return RunWith(
+            t, [this] { drive(Phase::Begin, 0); },
+            [this](double, float eased) {
+                drive(Phase::Apply, eased);
+                return true;
+            });
+    }
 
 private:
     Drive drive;
