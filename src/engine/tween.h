@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -25,7 +26,8 @@ public:
 
     float Duration() const { return duration; }
     float Delay() const { return delay; }
-    bool IsNested() const { return !parent.expired(); }
+    // Set when a sequence takes it, and kept: a child outlives its sequence only on its way out.
+    bool IsNested() const { return nested; }
     bool HasStarted() const { return started; }
     bool IsFinished() const { return killed || completed; }
     // Running or waiting to run: neither finished nor cut off by a destroyed target.
@@ -48,7 +50,7 @@ public:
     void Step(double dt) {
         if (IsFinished()) return;
         if (!TargetsAlive()) {
-            killed = true;
+            MarkKilled();
             return;
         }
         elapsed += std::max(0.0, dt);
@@ -62,7 +64,7 @@ public:
         if (killed) return false;
         if (completed) return true;
         if (!TargetsAlive()) {
-            killed = true;
+            MarkKilled();
             return false;
         }
         return Run(t);
@@ -70,7 +72,10 @@ public:
     // With complete, jumps to the end first (callbacks included), unless a target is gone.
     void Kill(bool complete);
     // Ends it without callbacks (a destroyed target, an exception, the world going away).
-    void Abandon() { killed = true; }
+    void Abandon() { MarkKilled(); }
+    // Moves each time a tween of this thread ends or joins a sequence: the manager sweeps its list
+    // only when it has moved since its last sweep.
+    static uint64_t Departures() { return departures; }
 
 protected:
     friend class SequenceTween;
@@ -85,6 +90,15 @@ protected:
     virtual bool Run(double t);
     template <typename BeginFn, typename ApplyFn>
     bool RunWith(double t, BeginFn begin, ApplyFn apply);
+
+    void MarkKilled() {
+        killed = true;
+        ++departures;
+    }
+    void MarkNested() {
+        nested = true;
+        ++departures;
+    }
 
     float duration;
     float delay = 0;
@@ -114,6 +128,8 @@ private:
     bool completed = false;
     bool killed = false;
     bool updating = false;
+    bool nested = false;
+    static inline thread_local uint64_t departures = 0;
 };
 
 template <typename BeginFn, typename ApplyFn>
@@ -127,19 +143,20 @@ bool Tween::RunWith(double t, BeginFn begin, ApplyFn apply) {
     double at = atEnd ? duration : std::max(0.0, t);
     float eased = atEnd ? 1.0f : Evaluate(ease, static_cast<float>(at / duration));
     if (!apply(at, eased) || killed || !TargetsAlive()) {
-        killed = true;
+        MarkKilled();
         return false;
     }
     // Without an on-update nothing ran since the check above.
     if (onUpdate) {
         Call(onUpdate, onUpdateReplaced);
         if (killed || !TargetsAlive()) {
-            killed = true;
+            MarkKilled();
             return false;
         }
     }
     if (atEnd) {
         completed = true;
+        ++departures;
         Call(onComplete, onCompleteReplaced);
     }
     return true;

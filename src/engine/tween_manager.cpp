@@ -158,6 +158,9 @@ void TweenManager::Advance(float deltaTime) {
         }
     }
     advancing = false;
+    // Nothing ended or joined a sequence since the last sweep: nothing to take out.
+    if (Tween::Departures() == sweptAt) return;
+    sweptAt = Tween::Departures();
     std::erase_if(tweens,
                   [](const std::shared_ptr<Tween>& t) { return t->IsNested() || t->IsFinished(); });
 }

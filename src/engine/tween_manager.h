@@ -1,6 +1,7 @@
 // TweenManager: creates and advances the world's tweens (moves, scales, values, paths, sequences).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -75,6 +76,7 @@ private:
 
     std::vector<std::shared_ptr<Tween>> tweens;
     bool advancing = false;
+    uint64_t sweptAt = 0;  // Tween::Departures() at the last sweep
 };
 
 }  // namespace snackboard
