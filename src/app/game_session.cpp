@@ -34,6 +34,7 @@ std::chrono::milliseconds Millis(float seconds) {
 
 GameSession::GameSession(const RunOptions& options, std::optional<GameSettings> readSettings) {
     folders = ResolveFolders(options.folders);
+    folders.throwawayData = options.throwawayData;
     // The rigs parse on workers while the store opens and the sprites are listed.
     PreloadGuestRigs(FileSystem::Join(folders.streamingAssetsPath, "rigs"));
     for (const std::string& dir : {folders.persistentDataPath, folders.temporaryCachePath}) {

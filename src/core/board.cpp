@@ -98,7 +98,12 @@ void GameRoot::SaveGameState() {
     ++saveCount;
     const std::string path = SavedGamePath();
     if (path.empty()) return;  // a world without a data folder keeps its saved game in memory
-    if (!saveWriter || saveWriter->Path() != path) saveWriter = std::make_shared<AsyncFileWriter>(path);
+    if (!saveWriter || saveWriter->Path() != path) {
+        // A folder removed after the run needs only the last text, written when flushed.
+        const bool throwaway = GetWorld().services.folders->throwawayData;
+        saveWriter = std::make_shared<AsyncFileWriter>(
+            path, throwaway ? AsyncFileWriter::Timing::AtFlush : AsyncFileWriter::Timing::AtOnce);
+    }
     saveWriter->Write(lastSavedText);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/kinematic_body.h"
+#include "engine/layer_mask.h"
 #include "engine/text.h"
 #include "engine/tween_manager.h"
 #include "engine/world.h"
@@ -23,8 +24,9 @@ namespace snackboard {
 
 namespace {
 
-constexpr const char* kFoodLayer = "FoodItem";
-constexpr const char* kCheckerLayer = "Checker";
+// Built-in layers: their masks need no look-up by name on every drag frame.
+constexpr LayerMask kFoodLayer = LayerMask::Layer(LayerMask::kFoodItem);
+constexpr LayerMask kCheckerLayer = LayerMask::Layer(LayerMask::kChecker);
 constexpr float kFlyBackSeconds = 0.3f;
 constexpr float kSwapOtherSeconds = 0.15f;
 constexpr float kHintAfterMergeSeconds = 1.0f;

@@ -6,7 +6,7 @@
 
 namespace snackboard {
 
-AsyncFileWriter::AsyncFileWriter(std::string path_) : path(std::move(path_)) {
+AsyncFileWriter::AsyncFileWriter(std::string path_, Timing timing_) : path(std::move(path_)), timing(timing_) {
     worker = std::thread([this] { Run(); });
 }
 
@@ -26,11 +26,13 @@ void AsyncFileWriter::Write(std::string bytes) {
         pending = std::move(bytes);
         ++submitted;
     }
-    wake.notify_one();
+    if (timing == Timing::AtOnce) wake.notify_one();
 }
 
 bool AsyncFileWriter::Flush() {
     std::unique_lock lock(mutex);
+    flushTo = submitted;
+    if (finished < submitted) wake.notify_one();  // a text held back for the flush
     done.wait(lock, [this] { return finished >= submitted; });
     return lastOk;
 }
@@ -48,7 +50,9 @@ uint64_t AsyncFileWriter::Completed() const {
 void AsyncFileWriter::Run() {
     std::unique_lock lock(mutex);
     for (;;) {
-        wake.wait(lock, [this] { return pending.has_value() || stopping; });
+        wake.wait(lock, [this] {
+            return stopping || (pending && (timing == Timing::AtOnce || flushTo > finished));
+        });
         if (!pending) return;  // stopping with nothing left to write
         std::string bytes = std::move(*pending);
         pending.reset();

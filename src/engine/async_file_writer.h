@@ -16,7 +16,11 @@ namespace snackboard {
 // text or at Flush().
 class AsyncFileWriter {
 public:
-    explicit AsyncFileWriter(std::string path);
+    // AtFlush is for a file in a folder removed when the run ends: its texts wait until Flush()
+    // or the destructor, so a burst of saves never wakes the thread. A player's own file is
+    // written AtOnce.
+    enum class Timing { AtOnce, AtFlush };
+    explicit AsyncFileWriter(std::string path, Timing timing = Timing::AtOnce);
     ~AsyncFileWriter();  // flushes, then stops the thread
     AsyncFileWriter(const AsyncFileWriter&) = delete;
     AsyncFileWriter& operator=(const AsyncFileWriter&) = delete;
@@ -34,12 +38,14 @@ private:
     void Run();
 
     std::string path;
+    Timing timing;
     mutable std::mutex mutex;
     std::condition_variable wake;
     std::condition_variable done;
     std::optional<std::string> pending;
     uint64_t submitted = 0;   // generation of the newest text handed over
     uint64_t finished = 0;    // generation of the newest text the thread finished with
+    uint64_t flushTo = 0;     // generation the latest Flush() waits for
     uint64_t completed = 0;   // writes that succeeded
     bool lastOk = true;
     bool stopping = false;

@@ -11,6 +11,9 @@ struct Folders {
     std::string persistentDataPath;   // saved game, key-value store
     std::string streamingAssetsPath;  // data packaged with the game, read only
     std::string temporaryCachePath;   // may be wiped at any time
+    // The data folder is removed when the run ends (the simulator's players): nothing in it has
+    // to survive a power cut.
+    bool throwawayData = false;
 };
 
 // Folders given on the command line (--data-dir, --assets-dir, --cache-dir).

@@ -209,10 +209,12 @@ SqliteKeyValueStore::Verdict SqliteKeyValueStore::CheckAndLoad(std::string& reas
 
     if (!readOnly) {
         // FULL makes each committed Save survive a power cut, not just a crash of the game. A
-        // throwaway store's folder is gone after the run, so it syncs nothing and locks once.
+        // throwaway store's folder is gone after the run, so it syncs nothing, locks once and
+        // keeps its journal in memory: a commit writes only the changed pages, with no WAL frames
+        // and checksums to make.
         const char* pragmas = durability == Durability::PowerCut
                                   ? "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
-                                  : "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=WAL; PRAGMA synchronous=OFF;";
+                                  : "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF;";
         code = sqlite3_exec(db, pragmas, nullptr, nullptr, nullptr);
         if (code != SQLITE_OK) return fail(code);
         code = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
@@ -323,7 +325,9 @@ bool RunOnce(sqlite3_stmt* statement) {
 }  // namespace
 
 bool SqliteKeyValueStore::WritePending() {
-    if (!RunOnce(begin.get())) return false;
+    // One statement is a transaction of its own: most saves change one key.
+    const bool single = pending.size() == 1 && !pendingDeleteAll;
+    if (!single && !RunOnce(begin.get())) return false;
     if (pendingDeleteAll &&
         sqlite3_exec(db, "DELETE FROM kv", nullptr, nullptr, nullptr) != SQLITE_OK)
         return false;
@@ -345,7 +349,7 @@ bool SqliteKeyValueStore::WritePending() {
         sqlite3_clear_bindings(statement);
         if (code != SQLITE_DONE) return false;
     }
-    return RunOnce(commit.get());
+    return single || RunOnce(commit.get());
 }
 
 }  // namespace snackboard

@@ -28,8 +28,8 @@ public:
     // If even that is impossible the store keeps its values in memory only and logs an error.
     //
     // A Throwaway store is for a folder removed when the run ends (the simulator's players): its
-    // saves skip the syncs that let them survive a power cut, and it holds the file's lock for
-    // the whole run instead of taking it for every save.
+    // saves skip the syncs that let them survive a power cut, its journal is kept in memory, and
+    // it holds the file's lock for the whole run instead of taking it for every save.
     enum class Durability { PowerCut, Throwaway };
     static std::unique_ptr<SqliteKeyValueStore> Open(const std::string& path,
                                                      Durability durability = Durability::PowerCut);

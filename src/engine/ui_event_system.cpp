@@ -16,13 +16,14 @@ namespace snackboard {
 
 namespace {
 
+// Most candidates are layout images that take no raycast: they are turned away on their own flag,
+// before their object is looked at.
 bool IsRaycastHit(const Component& c, Vec2 point) {
-    if (!c.IsActiveAndEnabled()) return false;
     switch (c.GetRaycastKind()) {
         case Component::RaycastKind::Button:
-            return static_cast<const Button&>(c).HitTest(point);
+            return c.IsActiveAndEnabled() && static_cast<const Button&>(c).HitTest(point);
         case Component::RaycastKind::Image: {
-            if (!static_cast<const Image&>(c).raycastTarget) return false;
+            if (!static_cast<const Image&>(c).raycastTarget || !c.IsActiveAndEnabled()) return false;
             const auto* rect = c.Owner()->GetComponent<RectTransform>();
             return rect && rect->ContainsWorldPoint(point);
         }

@@ -94,6 +94,9 @@ std::unique_ptr<GameObject> World::CloneTree(const GameObject& original,
     copy->sortingOrder = original.sortingOrder;
     copy->overrideSorting = original.overrideSorting;
     map.emplace_back(&original, copy.get());
+    // Sized once: growing them an element at a time reallocated them for most objects.
+    copy->components.reserve(original.components.size());
+    copy->children.reserve(original.children.size());
     for (const auto& component : original.components) {
         if (!component->IsAlive()) continue;
         std::unique_ptr<Component> c = component->CloneComponent();
@@ -122,8 +125,12 @@ GameObject* World::Instantiate(const GameObject& original, GameObject* parent) {
     std::sort(map.begin(), map.end(),
               [](const auto& a, const auto& b) { return std::less<const Object*>{}(a.first, b.first); });
     RefRemapper remapper(map);
+    // The mapping lists every object of the tree (and its components): room enough for both.
     std::vector<GameObject*> order;
-    std::vector<GameObject*> stack{clone.get()};
+    order.reserve(map.size());
+    std::vector<GameObject*> stack;
+    stack.reserve(map.size());
+    stack.push_back(clone.get());
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();

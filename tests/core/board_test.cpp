@@ -4,10 +4,13 @@
 #include <fmt/format.h>
 
 #include <array>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "core/game_root.h"
 #include "engine/file_system.h"
+#include "engine/folders.h"
 #include "engine/game_object.h"
 #include "engine/image.h"
 #include "engine/text.h"
@@ -59,6 +62,32 @@ TEST(Board, FreshStartBuildsTheCellTableAndSavesAtOnce) {
         EXPECT_EQ(cell->row * 4 + cell->col, n);
     }
     EXPECT_EQ(game.SavedFile(), R"({"foodInfo":[],"checkerInfo":[)" + Cells() + "]}");
+}
+
+// A player's saved game goes to disk without anyone waiting for it; one in a folder removed after
+// the run (the simulator's) waits for the flush, and is then the newest text.
+TEST(Board, SavedGameReachesTheDiskByItselfUnlessTheFolderIsThrownAway) {
+    for (bool throwaway : {false, true}) {
+        SCOPED_TRACE(throwaway ? "throwaway folder" : "player's folder");
+        RunningGame game;
+        game.tw.GetWorld().services.folders->throwawayData = throwaway;
+        game.tw.Store().SetInt("tutorial_show", 1);
+        ASSERT_TRUE(game.Start());
+        game.root->CreateFoodItem(1, 2, 0, 3);
+        game.root->UpdateUI();
+        const std::string newest = game.root->LastSavedText();
+        const std::string path = game.root->SavedGamePath();
+        if (throwaway) {
+            EXPECT_FALSE(FileSystem::Exists(path));
+        } else {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (FileSystem::ReadFile(path).bytes != newest && std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            EXPECT_EQ(FileSystem::ReadFile(path).bytes, newest);
+        }
+        EXPECT_EQ(game.SavedFile(), newest);
+    }
 }
 
 TEST(Board, EmptyCellListSkipsLockedCellsAndCellsWithAPiece) {

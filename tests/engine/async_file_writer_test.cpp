@@ -47,6 +47,33 @@ TEST(AsyncFileWriter, TheDestructorFlushes) {
     EXPECT_EQ(Read(path), "last words");
 }
 
+// A file of a folder thrown away after the run: nothing is written until a flush or the end, and
+// then only the newest text, once.
+TEST(AsyncFileWriter, HeldTextsWaitForTheFlushOrTheEnd) {
+    for (bool flushed : {true, false}) {
+        SCOPED_TRACE(flushed ? "flushed" : "destroyed");
+        testing::TempDir dir;
+        const std::string path = dir / "saved_game";
+        {
+            AsyncFileWriter writer(path, AsyncFileWriter::Timing::AtFlush);
+            for (int i = 0; i < 50; ++i) writer.Write("text " + std::to_string(i));
+            EXPECT_EQ(writer.Completed(), 0u);
+            EXPECT_FALSE(FileSystem::Exists(path));
+            if (flushed) {
+                EXPECT_TRUE(writer.Flush());
+                EXPECT_EQ(Read(path), "text 49");
+                EXPECT_EQ(writer.Completed(), 1u);
+                writer.Write("after the flush");
+                EXPECT_TRUE(writer.Flush());
+                EXPECT_EQ(writer.Completed(), 2u);
+                writer.Write("last words");
+                EXPECT_EQ(Read(path), "after the flush");
+            }
+        }
+        EXPECT_EQ(Read(path), flushed ? "last words" : "text 49");
+    }
+}
+
 TEST(AsyncFileWriter, AFailedWriteIsReportedAndLogged) {
     testing::TempDir dir;
     LogCapture log;

@@ -173,16 +173,45 @@ TEST_F(SqliteStoreTest, ThrowawayStoreKeepsItsSavesAcrossAReopen) {
     EXPECT_FALSE(log.Contains(LogLevel::Warning, ""));
 }
 
-TEST_F(SqliteStoreTest, UsesWriteAheadLogging) {
-    SqliteKeyValueStore::Open(path)->Save();
+std::string JournalModeOf(const std::string& path) {
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     sqlite3_stmt* statement = nullptr;
     sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &statement, nullptr);
-    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
-    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), "wal");
+    std::string mode;
+    if (sqlite3_step(statement) == SQLITE_ROW) mode = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
     sqlite3_finalize(statement);
     sqlite3_close(db);
+    return mode;
+}
+
+TEST_F(SqliteStoreTest, UsesWriteAheadLogging) {
+    SqliteKeyValueStore::Open(path)->Save();
+    EXPECT_EQ(JournalModeOf(path), "wal");
+}
+
+// A throwaway run on a player's file must not leave it without its write-ahead log: the next
+// durable open puts it back, whichever store had the file last.
+TEST_F(SqliteStoreTest, DurableStoreKeepsItsLogAfterAThrowawayOne) {
+    const auto throwaway = SqliteKeyValueStore::Durability::Throwaway;
+    const auto durable = SqliteKeyValueStore::Durability::PowerCut;
+    int value = 0;
+    for (auto durability : {durable, throwaway, throwaway, durable, throwaway, durable}) {
+        {
+            auto store = SqliteKeyValueStore::Open(path, durability);
+            ASSERT_TRUE(store->IsPersistent());
+            EXPECT_EQ(store->GetInt("merged_coin"), value);
+            store->SetInt("merged_coin", ++value);
+            ASSERT_TRUE(store->Save());
+            if (durability == throwaway) {
+                EXPECT_FALSE(fs::exists(path + "-wal")) << "its journal is in memory";
+            }
+        }
+        if (durability == durable) {
+            EXPECT_EQ(JournalModeOf(path), "wal");
+        }
+    }
+    EXPECT_FALSE(log.Contains(LogLevel::Warning, ""));
 }
 
 TEST_F(SqliteStoreTest, ProcessDyingWithoutCleanupKeepsSavedValues) {
