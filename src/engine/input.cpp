@@ -3,7 +3,7 @@
 
 namespace snackboard {
 
-void Input::BeginFrame() {
+void Input::ApplyQueued() {
     // A release seen last frame ends that press's capture now.
     if (releaseCaptured) {
         capturedByUi = false;
@@ -34,6 +34,7 @@ void Input::BeginFrame() {
     queued.clear();
     frameText.swap(queuedText);
     queuedText.clear();
+    settled = !wentDown && !wentUp && !releaseCaptured && frameText.empty();
 }
 
 }  // namespace snackboard

@@ -40,8 +40,11 @@ public:
     void QueueMove(Vec2 screen) { Queue({PointerEventType::Move, screen}); }
     void QueueUp(Vec2 screen) { Queue({PointerEventType::Up, screen}); }
 
-    // Applies the queued events; called by the world at the start of every frame.
-    void BeginFrame();
+    // Applies the queued events; called by the world at the start of every frame. A frame with
+    // nothing queued after a frame that saw nothing has nothing to change.
+    void BeginFrame() {
+        if (!queued.empty() || !queuedText.empty() || !settled) ApplyQueued();
+    }
 
     // The game's view: a press that began on a UI element is hidden from it until released.
     bool GetMouseButtonDown() const { return wentDown && !capturedByUi; }
@@ -70,6 +73,8 @@ public:
     Vec2 textFieldScreenPosition;
 
 private:
+    void ApplyQueued();
+
     std::vector<TextEvent> queuedText;
     std::vector<TextEvent> frameText;
     const void* textFocus = nullptr;
@@ -79,6 +84,7 @@ private:
     bool held = false;
     bool capturedByUi = false;
     bool releaseCaptured = false;
+    bool settled = true;  // this frame saw no press, release or text, and no release ends a capture next
     Vec2 position;
     Vec2 pressPosition;
 };

@@ -21,6 +21,8 @@ public:
     // On the main thread once per frame: everything posted so far, oldest first. A message posted
     // while the frame delivers waits for the next Drain.
     std::vector<JavaMessage> Drain();
+    // Whether a Drain now would find something; a frame with nothing posted asks only this.
+    bool HasPending() const { return hasPending.load(std::memory_order_acquire); }
 
 private:
     std::mutex mutex;

@@ -65,10 +65,12 @@ RoutineSuspend Routine::promise_type::await_transform(WaitSeconds wait) {
 
 RoutineSuspend Routine::promise_type::await_transform(const WaitUntil& wait) {
     const GameTime& t = state->scheduler->Time();
-    int64_t frame = t.frameCount;
-    auto condition = wait.condition;
-    if (!condition) return RoutineSuspend{state, nullptr, true};
-    return RoutineSuspend{state, [&t, frame, condition] { return t.frameCount > frame && condition(); }};
+    if (!wait.condition) return RoutineSuspend{state, nullptr, true};
+    // The condition itself is kept, with the frame it may first be asked on beside it: a waiting
+    // routine costs one call of its own test a frame.
+    RoutineSuspend suspend{state, wait.condition};
+    suspend.afterFrame = t.frameCount;
+    return suspend;
 }
 
 RoutineSuspend Routine::promise_type::await_transform(Routine&& child) {
@@ -170,7 +172,7 @@ bool WaitOver(const RoutineState& state, const GameTime& time) {
     if (state.timed) {
         return time.frameCount > state.afterFrame && (!state.hasDeadline || time.now + kTimeEpsilon >= state.deadline);
     }
-    return state.ready && state.ready();
+    return time.frameCount > state.afterFrame && state.ready && state.ready();
 }
 
 }  // namespace

@@ -63,6 +63,7 @@ struct RoutineSuspend {
     bool immediate = false;
     // Frame and time waits, the most common by far, are kept as numbers instead of a callable:
     // ready once the frame count passes afterFrame and, with a deadline, the time reaches it.
+    // A condition is asked only once the frame count passes afterFrame (0: at once).
     bool timed = false;
     int64_t afterFrame = 0;
     bool hasDeadline = false;

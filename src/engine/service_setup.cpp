@@ -38,7 +38,7 @@ void ConnectFrameServices(World& world) {
     World* w = &world;
     world.AddFrameStartHook([w] {
         if (w->services.web) w->services.web->Update();
-        if (!w->services.javaMessages) return;
+        if (!w->services.javaMessages || !w->services.javaMessages->HasPending()) return;
         for (JavaMessage& m : w->services.javaMessages->Drain()) {
             GameObject* target = w->Find(m.objectName);
             bool handled = false;

@@ -268,7 +268,7 @@ std::shared_ptr<WebRequest> WebService::Start(const std::string& method, const s
     return request;
 }
 
-void WebService::Update() {
+void WebService::UpdateActive() {
     std::vector<std::shared_ptr<WebRequest>> finished;
 
     if (!refused.empty()) {

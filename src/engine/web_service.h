@@ -28,7 +28,10 @@ public:
                                      WebRequestOptions options = {});
 
     // Moves every transfer along as far as it can go now and finishes those that are done.
-    void Update();
+    // Called every frame; nearly every frame has nothing running.
+    void Update() {
+        if (!transfers.empty() || !refused.empty() || !fileReads.empty()) UpdateActive();
+    }
 
     // Requests started and not finished yet.
     std::size_t ActiveCount() const { return transfers.size() + refused.size() + fileReads.size(); }
@@ -38,6 +41,7 @@ public:
 
 private:
     struct Transfer;
+    void UpdateActive();
     struct FileRead {
         std::shared_ptr<WebRequest> request;
         std::string path;

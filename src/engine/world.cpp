@@ -306,7 +306,8 @@ void World::Step(double realDeltaSeconds) {
     delayedCalls.RunDue(time.now);
     routines.Tick();
     tweens.Advance(time.deltaTime);
-    FlushDestroyed();
+    // Nearly every frame destroys nothing.
+    if (!pendingDestroy.empty() || !pendingComponents.empty()) FlushDestroyed();
     if (onDraw) onDraw();
 }
 

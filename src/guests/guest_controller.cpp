@@ -60,12 +60,15 @@ void GuestController::OnInit(GuestRoot* guest) {
 }
 
 Routine GuestController::OnIdle() {
+    // Asked once a frame at this routine's turn, as a loop over frames would; the routine itself
+    // wakes only when there is a state to play.
+    WaitUntil stateToPlay{[this] { return HasStateToPlay(); }};
     for (;;) {
-        if (!isActing && (curState == AnimState::Eating || curState != prevState)) {
+        if (HasStateToPlay()) {
             prevState = curState;
             PlayStateAnimation();
         }
-        co_await NextFrame{};
+        co_await stateToPlay;
     }
 }
 

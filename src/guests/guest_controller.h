@@ -75,6 +75,10 @@ private:
     // Plays on track 0; false (already logged by the rig) when the rig lacks the animation.
     bool Play(const std::string& name, bool loop);
     void ShowNextEatenStage();
+    // A new state to play, or the eating one to play again, with no animation holding the rig.
+    bool HasStateToPlay() const {
+        return !isActing && (curState == AnimState::Eating || curState != prevState);
+    }
 
     FoodInfo eatenFood;
     int eatenStage = 0;

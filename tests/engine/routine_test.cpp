@@ -1,6 +1,8 @@
 // Routines: waits resume on the right frame, in start order, and stop with their object.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 #include <string>
 #include <utility>
@@ -186,6 +188,72 @@ TEST(Routines, FrameAndTimeWaitsResumeLikeTheSameConditions) {
     }
 }
 
+// A condition wait is one test a frame at the routine's turn: it must resume on the frames, and in
+// the order, that a routine stepping frame by frame and asking the same test itself does, with
+// the flags changed by updates and by the routines before it in the same frame.
+TEST(Routines, ConditionWaitsResumeLikeAFrameLoopAskingTheSameTest) {
+    struct Script : Behaviour<Script> {
+        std::vector<std::pair<int, int64_t>>* log = nullptr;
+        std::vector<bool> flags = std::vector<bool>(4, false);
+        std::vector<std::vector<int>> flips;  // per frame, the flags the updates turn over
+        std::vector<std::vector<std::pair<int, int>>> scripts;
+        std::vector<int> startFrames;  // a script starts during that frame's updates
+        bool asLoop = false;
+        void Update() override {
+            const auto frame = static_cast<size_t>(GetWorld().time.frameCount);
+            if (frame < flips.size()) {
+                for (int f : flips[frame]) flags[f] = !flags[f];
+            }
+            for (size_t id = 0; id < scripts.size(); ++id) {
+                if (startFrames[id] == static_cast<int>(frame)) StartRoutine(Run(static_cast<int>(id), scripts[id]));
+            }
+        }
+        // Each step waits for one flag, then turns another over.
+        Routine Run(int id, std::vector<std::pair<int, int>> steps) {
+            for (auto [wanted, flip] : steps) {
+                if (asLoop) {
+                    do {
+                        co_await NextFrame{};
+                    } while (!flags[wanted]);
+                } else {
+                    WaitUntil set{[this, wanted] { return static_cast<bool>(flags[wanted]); }};
+                    co_await set;
+                }
+                log->push_back({id, GetWorld().time.frameCount});
+                flags[flip] = !flags[flip];
+            }
+        }
+    };
+    std::mt19937 random(777);
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    for (int round = 0; round < 30; ++round) {
+        std::vector<std::vector<std::pair<int, int>>> scripts(5);
+        std::vector<int> startFrames;
+        for (auto& steps : scripts) {
+            const int n = 1 + pick(10);
+            for (int i = 0; i < n; ++i) steps.push_back({pick(4), pick(4)});
+            startFrames.push_back(1 + pick(20));
+        }
+        std::vector<std::vector<int>> flips(300);
+        for (auto& frame : flips) {
+            if (pick(3) == 0) frame.push_back(pick(4));
+        }
+        std::vector<std::pair<int, int64_t>> logs[2];
+        for (int form = 0; form < 2; ++form) {
+            World world;
+            auto* script = world.CreateObject("s")->AddComponent<Script>();
+            script->log = &logs[form];
+            script->flips = flips;
+            script->scripts = scripts;
+            script->startFrames = startFrames;
+            script->asLoop = form == 0;
+            world.StepFrames(static_cast<int>(flips.size()));
+        }
+        EXPECT_EQ(logs[0], logs[1]) << "round " << round;
+        EXPECT_FALSE(logs[0].empty());
+    }
+}
+
 TEST(Routines, ExceptionEndsTheRoutineWithALogLine) {
     LogCapture capture;
     World world;
@@ -220,6 +288,114 @@ TEST(DelayedCalls, NamedOperationRunsOnceAfterDelay) {
     h->Invoke("Missing", 0);
     world.StepFrames(1);
     EXPECT_TRUE(capture.Contains("Missing"));
+}
+
+// Frames with nothing due look only at the earliest due time kept beside the calls. Against a
+// plain scan of every call each frame: random delays (none, negative, not a number), cancels,
+// and calls that add and cancel others while they run.
+TEST(DelayedCalls, RunAsAScanOfEveryCallEachFrameWould) {
+    // What call `id` is, and what it does when it runs: nothing, add the next call, or cancel a name.
+    struct Effect {
+        double delay;
+        std::string name;
+        int kind;
+        std::string cancels;
+    };
+    struct Plain {
+        struct Call {
+            double due;
+            uint64_t order;
+            int id;
+            std::string name;
+        };
+        std::vector<Call> calls;
+        uint64_t next = 0;
+        void Add(double due, int id, std::string name) { calls.push_back({due, next++, id, std::move(name)}); }
+        void Cancel(const std::string& name) {
+            std::erase_if(calls, [&](const Call& c) { return c.name == name; });
+        }
+        std::vector<Call> TakeDue(double now) {
+            std::vector<Call> due;
+            std::vector<Call> rest;
+            for (Call& c : calls) (c.due > now + 1e-6 ? rest : due).push_back(std::move(c));
+            calls = std::move(rest);
+            std::stable_sort(due.begin(), due.end(), [](const Call& a, const Call& b) {
+                return a.due != b.due ? a.due < b.due : a.order < b.order;
+            });
+            return due;
+        }
+    };
+    // One side of the comparison: the world's calls, or the plain list.
+    struct Side {
+        DelayedCalls fast;
+        Plain plain;
+        bool isPlain = false;
+        const std::vector<Effect>* effects = nullptr;
+        std::vector<int> ran;
+        int nextId = 0;
+        double now = 0;
+        void Add() {
+            const int id = nextId++;
+            const Effect& e = (*effects)[static_cast<size_t>(id)];
+            if (isPlain) {
+                plain.Add(now + e.delay, id, e.name);
+            } else {
+                fast.Add(now + e.delay, [this, id] { Ran(id); }, nullptr, e.name);
+            }
+        }
+        void Cancel(const std::string& name) {
+            if (isPlain) {
+                plain.Cancel(name);
+            } else {
+                fast.Cancel(nullptr, name);
+            }
+        }
+        void Ran(int id) {
+            ran.push_back(id);
+            const Effect& e = (*effects)[static_cast<size_t>(id)];
+            if (e.kind == 1 && nextId + 1 < static_cast<int>(effects->size())) Add();
+            if (e.kind == 2) Cancel(e.cancels);
+        }
+        void RunDue() {
+            if (!isPlain) {
+                fast.RunDue(now);
+                return;
+            }
+            for (const auto& c : plain.TakeDue(now)) Ran(c.id);
+        }
+    };
+    std::mt19937 random(4242);
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    const std::string names[] = {"", "a", "b"};
+    for (int round = 0; round < 40; ++round) {
+        std::vector<Effect> effects;
+        for (int i = 0; i < 2000; ++i) {
+            const double delays[] = {0.0, -0.5, 1.0 / 60.0, 0.25, 1.0, std::nan("")};
+            const double delay = pick(8) < 6 ? delays[pick(6)] : std::uniform_real_distribution<double>(0, 2)(random);
+            effects.push_back({delay, names[pick(3)], pick(4) == 0 ? 1 + pick(2) : 0, names[1 + pick(2)]});
+        }
+        struct Frame {
+            double dt;
+            int adds;
+            int cancel;  // 0 none, else names[cancel]
+        };
+        std::vector<Frame> frames;
+        for (int f = 0; f < 300; ++f) frames.push_back({pick(4) == 0 ? 0.0 : 1.0 / 60.0, pick(3), pick(10) == 0 ? 1 + pick(2) : 0});
+        Side sides[2];
+        for (int form = 0; form < 2; ++form) {
+            Side& side = sides[form];
+            side.isPlain = form == 1;
+            side.effects = &effects;
+            for (const Frame& f : frames) {
+                side.now += f.dt;
+                for (int k = 0; k < f.adds && side.nextId + 1 < static_cast<int>(effects.size()); ++k) side.Add();
+                if (f.cancel) side.Cancel(names[f.cancel]);
+                side.RunDue();
+            }
+        }
+        EXPECT_EQ(sides[0].ran, sides[1].ran) << "round " << round;
+        EXPECT_FALSE(sides[1].ran.empty());
+    }
 }
 
 }  // namespace
