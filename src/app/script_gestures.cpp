@@ -1,6 +1,7 @@
 // Frames that wait for their downloads, pointer events through the camera, drags that hold until a physics step.
 #include "app/script_gestures.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -15,15 +16,15 @@ void ScriptGestures::Frame() {
     if (step) {
         step();
     } else {
-        world.StepFrames(1);
+        world.Step(1.0 / std::max(1, world.time.targetFrameRate));  // StepFrames(1), without its loop
     }
     ++frames;
     releasedThisFrame = releaseQueued;
     releaseQueued = false;
     WebService& web = *world.services.web;
-    while (!step && web.ActiveCount() > 0) {
+    while (!step && !web.Idle()) {
         web.Update();
-        if (web.ActiveCount() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!web.Idle()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     if (frameObserver) frameObserver();
 }

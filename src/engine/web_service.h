@@ -30,11 +30,12 @@ public:
     // Moves every transfer along as far as it can go now and finishes those that are done.
     // Called every frame; nearly every frame has nothing running.
     void Update() {
-        if (!transfers.empty() || !refused.empty() || !fileReads.empty()) UpdateActive();
+        if (!Idle()) UpdateActive();
     }
 
     // Requests started and not finished yet.
     std::size_t ActiveCount() const { return transfers.size() + refused.size() + fileReads.size(); }
+    bool Idle() const { return transfers.empty() && refused.empty() && fileReads.empty(); }
 
     // A file:// URL for a local path, percent-encoded so spaces and '#' survive.
     static std::string FileUrl(const std::filesystem::path& path);
