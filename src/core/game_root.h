@@ -276,7 +276,6 @@ private:
     struct RecordLines {
         std::vector<int> requests, foods, levels, kitchens, checkers, guests;
     } recordLines;
-    float invokeExtValue = 0;
 
     // The last read of a counter and the store revision it was read at: the cells, the price and
     // the screen ask for the same counters many times between two writes.
