@@ -320,11 +320,10 @@ void GameRoot::OnClickDebugBtn() { (void)LoadGameState(); }
 void GameRoot::InvokeExt(std::function<void()> callback, float delay) {
     // A tween, not a routine: it runs on whichever object is busy, and nothing cancels it.
     GetWorld()
-        .tweens.FloatFromTo(0, 1, delay, [this](float v) { invokeExtValue = v; })
-        .SetLink(this)
-        .OnComplete([callback] {
+        .tweens.DelayedCall(delay, [callback] {
             if (callback) callback();
-        });
+        })
+        .SetLink(this);
 }
 
 void GameRoot::InitGuest() {

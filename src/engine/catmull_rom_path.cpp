@@ -5,6 +5,15 @@
 
 namespace snackboard {
 
+namespace {
+// A segment's polynomial at t, shared by the point look-ups so both give the same bits.
+template <typename Cubic>
+Vec3 CubicPoint(const Cubic& k, float t) {
+    float t2 = t * t, t3 = t2 * t;
+    return (k.cubic * t3 + k.square * t2 + k.linear * t + k.constant) * 0.5f;
+}
+}  // namespace
+
 CatmullRomPath::CatmullRomPath(std::vector<Vec3> points, int res)
     : waypoints(std::move(points)), resolution(std::max(1, res)) {
     cubics.reserve(SegmentCount());
@@ -42,9 +51,7 @@ Vec3 CatmullRomPath::Control(long index) const {
 Vec3 CatmullRomPath::SegmentPoint(size_t segment, float t) const {
     if (waypoints.empty()) return {};
     if (segment >= SegmentCount()) return waypoints.back();
-    const Cubic& k = cubics[segment];
-    float t2 = t * t, t3 = t2 * t;
-    return (k.cubic * t3 + k.square * t2 + k.linear * t + k.constant) * 0.5f;
+    return CubicPoint(cubics[segment], t);
 }
 
 Vec3 CatmullRomPath::PointAt(float fraction) const {
@@ -55,19 +62,25 @@ Vec3 CatmullRomPath::PointAt(float fraction) const {
     if (total <= 0) return waypoints.front();
     float target = fraction * total;
     size_t k = lastSpan;
+    const size_t spans = lengths.size() - 1;
     // The span whose start is at most target and whose end is beyond it is the one the search
-    // below finds; anything else (NaN included) takes the search.
-    if (!(k + 1 < lengths.size() && lengths[k] <= target && target < lengths[k + 1])) {
-        auto upper = std::upper_bound(lengths.begin(), lengths.end(), target);
-        k = static_cast<size_t>(std::max<std::ptrdiff_t>(1, upper - lengths.begin())) - 1;
-        k = std::min(k, lengths.size() - 2);
+    // below finds. A tween moves on by less than a span a frame, so last frame's span or the next
+    // one nearly always holds it; anything else (NaN included) takes the search.
+    if (!(k < spans && lengths[k] <= target && target < lengths[k + 1])) {
+        if (k + 1 < spans && lengths[k + 1] <= target && target < lengths[k + 2]) {
+            ++k;
+        } else {
+            auto upper = std::upper_bound(lengths.begin(), lengths.end(), target);
+            k = static_cast<size_t>(std::max<std::ptrdiff_t>(1, upper - lengths.begin())) - 1;
+            k = std::min(k, spans - 1);
+        }
         lastSpan = k;
     }
     float span = lengths[k + 1] - lengths[k];
     float within = span > 0 ? (target - lengths[k]) / span : 0;
     float u = (static_cast<float>(k) + within) / static_cast<float>(resolution);
     size_t segment = std::min(static_cast<size_t>(u), SegmentCount() - 1);
-    return SegmentPoint(segment, u - static_cast<float>(segment));
+    return CubicPoint(cubics[segment], u - static_cast<float>(segment));
 }
 
 }  // namespace snackboard

@@ -50,6 +50,7 @@ void SequenceTween::Add(double at, const std::shared_ptr<Tween>& child) {
     at = SafeTime(at, "insert") + child->Delay();
     child->delay = 0;
     child->parent = weak_from_this();
+    child->MarkNested();
     duration = static_cast<float>(std::max<double>(duration, at + child->Duration()));
     Place({at, child, nullptr, false});
 }

@@ -56,6 +56,8 @@ SkeletonAnimation::SkeletonAnimation(const SkeletonAnimation& other)
       model(other.model),
       pending(other.pending),
       modelStale(other.modelStale),
+      // A template never plays; its clones share what each of them computes.
+      headPlaces(other.Owner() && other.Owner()->IsTemplate() ? other.headPlaces : nullptr),
       drawOrder(other.drawOrder),
       lookMode(other.lookMode),
       lookObject(other.lookObject),
@@ -64,8 +66,11 @@ SkeletonAnimation::SkeletonAnimation(const SkeletonAnimation& other)
 
 void SkeletonAnimation::SetSkeleton(std::shared_ptr<const SkeletonData> newRig) {
     rig = std::move(newRig);
-    headMemo.clear();  // its animations may sit where the old rig's did
+    // Copies sharing the old places keep them with the old rig (whose animations may sit where
+    // the new one's do).
+    headPlaces = rig ? std::make_shared<HeadPlaces>(HeadPlaces{rig.get(), {}}) : nullptr;
     headMemoAnimation = nullptr;
+    headRig = nullptr;  // a new rig may sit where the old one did: find the head again
     ++generation;
     animation = nullptr;
     loop = false;
@@ -406,29 +411,63 @@ void SkeletonAnimation::EnsureModel() const {
     for (size_t i = 0; i < n; ++i) ComposeBone(i, pending.head, pending.headOffset);
 }
 
-void SkeletonAnimation::HeadPlace(int head, float& x, float& y, float& facing) {
+namespace {
+
+constexpr size_t kHeadTableFirst = 256;     // slots a table starts with
+constexpr size_t kHeadTableMost = 1 << 12;  // beyond this a table starts over (128 kB)
+
+size_t HeadSlot(uint32_t bits, size_t size) {
+    // The top bits of a Fibonacci hash; size is a power of two.
+    return static_cast<size_t>((bits * 2654435761u) >> (32 - std::countr_zero(size)));
+}
+
+}  // namespace
+
+SkeletonAnimation::HeadAt* SkeletonAnimation::HeadTable::Find(uint32_t bits) {
+    if (slots.empty()) return nullptr;
+    const size_t mask = slots.size() - 1;
+    for (size_t i = HeadSlot(bits, slots.size());; i = (i + 1) & mask) {
+        HeadAt& at = slots[i];
+        if (at.time == bits || at.time == kNoTime) return &at;
+    }
+}
+
+SkeletonAnimation::HeadAt* SkeletonAnimation::HeadTable::Add(uint32_t bits) {
+    if (2 * (count + 1) > slots.size()) {
+        std::vector<HeadAt> old;
+        old.swap(slots);
+        // The largest table starts over rather than grow without end.
+        const bool grow = !old.empty() && old.size() < kHeadTableMost;
+        slots.assign(grow ? 2 * old.size() : kHeadTableFirst, HeadAt{});
+        count = 0;
+        for (const HeadAt& at : old) {
+            if (!grow || at.time == kNoTime) continue;
+            *Find(at.time) = at;
+            ++count;
+        }
+    }
+    ++count;
+    return Find(bits);
+}
+
+SkeletonAnimation::HeadAt* SkeletonAnimation::HeadPlace(int head, float& x, float& y, float& facing) {
     const float at = static_cast<float>(time);
-    HeadAt* memo = nullptr;
+    const uint32_t bits = std::bit_cast<uint32_t>(at);
+    HeadTable* table = nullptr;
     // The chain's result depends on the rig, the animation, the head and the time alone.
     if (animation && !std::isnan(at)) {
-        if (headMemoHead != head) {
-            headMemo.clear();
-            headMemoHead = head;
-            headMemoAnimation = nullptr;
-        }
-        if (headMemoAnimation != animation) {
+        if (headMemoAnimation != animation || headMemoHead != head) {
+            if (!headPlaces || headPlaces->rig != rig.get()) headPlaces = std::make_shared<HeadPlaces>(HeadPlaces{rig.get(), {}});
             headMemoAnimation = animation;
-            headMemoTable = &headMemo[animation];  // stays put as the map grows
-            if (headMemoTable->empty()) headMemoTable->resize(kHeadMemoSize);
+            headMemoHead = head;
+            headMemoTable = &headPlaces->tables[{animation, head}];  // stays put as the map grows
         }
-        const uint32_t bits = std::bit_cast<uint32_t>(at);
-        static_assert(kHeadMemoSize == 1u << 9);
-        memo = &(*headMemoTable)[(bits * 2654435761u) >> 23];  // the top 9 bits of a Fibonacci hash
-        if (memo->valid && memo->time == bits) {
-            x = memo->x;
-            y = memo->y;
-            facing = memo->facing;
-            return;
+        table = headMemoTable;
+        if (HeadAt* kept = table->Find(bits); kept && kept->time == bits) {
+            x = kept->x;
+            y = kept->y;
+            facing = kept->facing;
+            return kept;
         }
     }
     // Where the animation alone points the head: only its chain of bones is needed.
@@ -438,7 +477,10 @@ void SkeletonAnimation::HeadPlace(int head, float& x, float& y, float& facing) {
     x = m.tx;
     y = m.ty;
     facing = lookChain.facing;
-    if (memo) *memo = {std::bit_cast<uint32_t>(at), true, x, y, facing};
+    if (!table) return nullptr;
+    HeadAt* kept = table->Add(bits);
+    *kept = {bits, x, y, facing};
+    return kept;
 }
 
 void SkeletonAnimation::Pose(float frameSeconds) {
@@ -454,7 +496,7 @@ void SkeletonAnimation::Pose(float frameSeconds) {
             }
         } else if (Owner()) {
             float headX, headY, headFacing;
-            HeadPlace(head, headX, headY, headFacing);
+            HeadAt* place = HeadPlace(head, headX, headY, headFacing);
             // The target in the owner's space: the same while neither moved.
             const uint64_t stamp = Owner()->WorldPoseStamp();
             if (!lookChain.localValid || lookChain.ownerStamp != stamp ||
@@ -469,13 +511,24 @@ void SkeletonAnimation::Pose(float frameSeconds) {
             if (dx * dx + dy * dy < 1e-10f) {
                 desired = lookOffset;  // on the bone itself: no direction, keep the turn
             } else {
-                if (!lookChain.aimValid || !SameBits(lookChain.aimX, dx) || !SameBits(lookChain.aimY, dy)) {
-                    lookChain.aim = std::atan2(dy, dx) * kDegrees;
-                    lookChain.aimX = dx;
-                    lookChain.aimY = dy;
-                    lookChain.aimValid = true;
+                float aim;
+                if (place && place->aimed && SameBits(place->localX, local.x) && SameBits(place->localY, local.y)) {
+                    aim = place->aim;  // guests of one template stand alike: from this place, this target
+                } else {
+                    if (!lookChain.aimValid || !SameBits(lookChain.aimX, dx) || !SameBits(lookChain.aimY, dy)) {
+                        lookChain.aim = std::atan2(dy, dx) * kDegrees;
+                        lookChain.aimX = dx;
+                        lookChain.aimY = dy;
+                        lookChain.aimValid = true;
+                    }
+                    aim = lookChain.aim;
+                    if (place) {
+                        place->aimed = true;
+                        place->localX = local.x;
+                        place->localY = local.y;
+                        place->aim = aim;
+                    }
                 }
-                float aim = lookChain.aim;
                 float facing = headFacing * kDegrees + lookAxisDegrees;
                 float limit = std::fabs(lookLimitDegrees);
                 float turn = WrapDegrees(aim - facing);

@@ -9,9 +9,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/component.h"
@@ -185,20 +186,35 @@ private:
         bool aimValid = false;
     };
     LookChain lookChain;
-    // Where the animation alone puts the head (its place and facing) by animation and time: an
-    // animation replays the same times from its start, so most frames find theirs here instead of
-    // sampling and composing the chain. Emptied when the rig or the head changes.
+    // Where the animation alone puts the head (its place and facing) by animation, head bone and
+    // time: an animation replays the same times from its start (and a loop's drift comes round
+    // again), so most frames find theirs here instead of sampling and composing the chain. Clones
+    // of one template share theirs, as they hold its rig; a new rig starts an empty one.
+    static constexpr uint32_t kNoTime = ~uint32_t{0};  // a NaN, and NaN times are never kept
     struct HeadAt {
-        uint32_t time = 0;  // the time's bits
-        bool valid = false;
+        uint32_t time = kNoTime;  // the time's bits
         float x = 0, y = 0, facing = 0;
+        // The last aim from here, toward a target at local (in the owner's space).
+        bool aimed = false;
+        float localX = 0, localY = 0, aim = 0;
     };
-    static constexpr size_t kHeadMemoSize = 512;  // per animation, by a hash of the time
-    void HeadPlace(int head, float& x, float& y, float& facing);
-    std::unordered_map<const AnimationData*, std::vector<HeadAt>> headMemo;
+    // Open addressing by a hash of the time, kept at most half full.
+    struct HeadTable {
+        std::vector<HeadAt> slots;
+        size_t count = 0;
+        HeadAt* Find(uint32_t bits);  // the entry for bits, or the empty slot it would take
+        HeadAt* Add(uint32_t bits);   // the slot for a new time, growing or starting over when full
+    };
+    struct HeadPlaces {
+        const SkeletonData* rig = nullptr;
+        std::map<std::pair<const AnimationData*, int>, HeadTable> tables;  // by animation and head
+    };
+    // Also gives the kept entry, if any, which holds until the next new time.
+    HeadAt* HeadPlace(int head, float& x, float& y, float& facing);
+    std::shared_ptr<HeadPlaces> headPlaces;
     int headMemoHead = -1;
     const AnimationData* headMemoAnimation = nullptr;
-    std::vector<HeadAt>* headMemoTable = nullptr;
+    HeadTable* headMemoTable = nullptr;
     const SkeletonData* headRig = nullptr;
     std::string headName;
     int headIndex = -1;

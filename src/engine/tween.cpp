@@ -9,14 +9,6 @@
 
 namespace snackboard {
 
-namespace {
-struct FlagGuard {
-    bool& flag;
-    explicit FlagGuard(bool& f) : flag(f) { flag = true; }
-    ~FlagGuard() { flag = false; }
-};
-}  // namespace
-
 Tween::Tween(float d, Driver drive, const Object* t, Ease defaultEase)
     : duration(std::isfinite(d) ? std::max(0.0f, d) : 0.0f),
       ease(defaultEase),
@@ -64,31 +56,8 @@ void Tween::Call(std::function<void()>& callback, bool& replaced) {
 }
 
 bool Tween::Run(double t) {
-    FlagGuard guard(updating);
-    if (!started) {
-        started = true;
-        Begin();
-    }
-    bool atEnd = t + kTimeEpsilon >= duration;
-    double at = atEnd ? duration : std::max(0.0, t);
-    float eased = atEnd ? 1.0f : Evaluate(ease, static_cast<float>(at / duration));
-    if (!Apply(at, eased) || killed || !TargetsAlive()) {
-        killed = true;
-        return false;
-    }
-    // Without an on-update nothing ran since the check above.
-    if (onUpdate) {
-        Call(onUpdate, onUpdateReplaced);
-        if (killed || !TargetsAlive()) {
-            killed = true;
-            return false;
-        }
-    }
-    if (atEnd) {
-        completed = true;
-        Call(onComplete, onCompleteReplaced);
-    }
-    return true;
+    return RunWith(
+        t, [this] { Begin(); }, [this](double at, float eased) { return Apply(at, eased); });
 }
 
 void Tween::Kill(bool complete) {
@@ -100,7 +69,7 @@ void Tween::Kill(bool complete) {
     // From inside its own update a tween can only stop: it is already mid-way through its
     // callbacks.
     if (complete && !updating && TargetsAlive()) Goto(static_cast<double>(duration) + 1.0);
-    if (!completed) killed = true;
+    if (!completed) MarkKilled();
 }
 
 void Tween::Begin() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -25,7 +26,8 @@ public:
 
     float Duration() const { return duration; }
     float Delay() const { return delay; }
-    bool IsNested() const { return !parent.expired(); }
+    // Set when a sequence takes it, and kept: a child outlives its sequence only on its way out.
+    bool IsNested() const { return nested; }
     bool HasStarted() const { return started; }
     bool IsFinished() const { return killed || completed; }
     // Running or waiting to run: neither finished nor cut off by a destroyed target.
@@ -48,12 +50,13 @@ public:
     void Step(double dt) {
         if (IsFinished()) return;
         if (!TargetsAlive()) {
-            killed = true;
+            MarkKilled();
             return;
         }
         elapsed += std::max(0.0, dt);
         if (elapsed + kTimeEpsilon < delay) return;
-        Run(elapsed - delay);
+        // Not below 0: a zero-length tween whose delay has run out ends now, whatever the rounding.
+        Run(std::max(0.0, elapsed - delay));
     }
     // Moves to time t after the delay: reads start values the first time, applies the value, then
     // on-update and (once, at the end) on-complete. False once killed.
@@ -61,7 +64,7 @@ public:
         if (killed) return false;
         if (completed) return true;
         if (!TargetsAlive()) {
-            killed = true;
+            MarkKilled();
             return false;
         }
         return Run(t);
@@ -69,7 +72,10 @@ public:
     // With complete, jumps to the end first (callbacks included), unless a target is gone.
     void Kill(bool complete);
     // Ends it without callbacks (a destroyed target, an exception, the world going away).
-    void Abandon() { killed = true; }
+    void Abandon() { MarkKilled(); }
+    // Moves each time a tween of this thread ends or joins a sequence: the manager sweeps its list
+    // only when it has moved since its last sweep.
+    static uint64_t Departures() { return departures; }
 
 protected:
     friend class SequenceTween;
@@ -79,6 +85,20 @@ protected:
     virtual void Begin();
     // Applies eased progress at time t; false when a nested target died (the tween is then killed).
     virtual bool Apply(double t, float eased);
+    // Goto for a tween known to be running with live targets (Step has just checked). A tween type
+    // with its own begin and apply overrides it with RunWith, so a frame makes one call, not three.
+    virtual bool Run(double t);
+    template <typename BeginFn, typename ApplyFn>
+    bool RunWith(double t, BeginFn begin, ApplyFn apply);
+
+    void MarkKilled() {
+        killed = true;
+        ++departures;
+    }
+    void MarkNested() {
+        nested = true;
+        ++departures;
+    }
 
     float duration;
     float delay = 0;
@@ -86,8 +106,12 @@ protected:
     std::weak_ptr<Tween> parent;
 
 private:
-    // Goto for a tween known to be running with live targets (Step has just checked).
-    bool Run(double t);
+    // Set while the tween updates, cleared however the update ends.
+    struct UpdatingFlag {
+        bool& flag;
+        explicit UpdatingFlag(bool& f) : flag(f) { flag = true; }
+        ~UpdatingFlag() { flag = false; }
+    };
     void Call(std::function<void()>& callback, bool& replaced);
 
     Driver driver;
@@ -104,6 +128,38 @@ private:
     bool completed = false;
     bool killed = false;
     bool updating = false;
+    bool nested = false;
+    static inline thread_local uint64_t departures = 0;
 };
+
+template <typename BeginFn, typename ApplyFn>
+bool Tween::RunWith(double t, BeginFn begin, ApplyFn apply) {
+    UpdatingFlag guard(updating);
+    if (!started) {
+        started = true;
+        begin();
+    }
+    bool atEnd = t + kTimeEpsilon >= duration;
+    double at = atEnd ? duration : std::max(0.0, t);
+    float eased = atEnd ? 1.0f : Evaluate(ease, static_cast<float>(at / duration));
+    if (!apply(at, eased) || killed || !TargetsAlive()) {
+        MarkKilled();
+        return false;
+    }
+    // Without an on-update nothing ran since the check above.
+    if (onUpdate) {
+        Call(onUpdate, onUpdateReplaced);
+        if (killed || !TargetsAlive()) {
+            MarkKilled();
+            return false;
+        }
+    }
+    if (atEnd) {
+        completed = true;
+        ++departures;
+        Call(onComplete, onCompleteReplaced);
+    }
+    return true;
+}
 
 }  // namespace snackboard

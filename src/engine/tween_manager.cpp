@@ -83,6 +83,14 @@ protected:
         drive(Phase::Apply, eased);
         return true;
     }
+    bool Run(double t) override {
+        return RunWith(
+            t, [this] { drive(Phase::Begin, 0); },
+            [this](double, float eased) {
+                drive(Phase::Apply, eased);
+                return true;
+            });
+    }
 
 private:
     Drive drive;
@@ -150,6 +158,9 @@ void TweenManager::Advance(float deltaTime) {
         }
     }
     advancing = false;
+    // Nothing ended or joined a sequence since the last sweep: nothing to take out.
+    if (Tween::Departures() == sweptAt) return;
+    sweptAt = Tween::Departures();
     std::erase_if(tweens,
                   [](const std::shared_ptr<Tween>& t) { return t->IsNested() || t->IsFinished(); });
 }
@@ -380,6 +391,15 @@ TweenHandle TweenManager::Fade(std::function<Color()> getter, std::function<void
     };
     return Add(
         MakeTween(CheckedDuration("Fade", duration), std::move(driver), nullptr));
+}
+
+TweenHandle TweenManager::DelayedCall(float delay, std::function<void()> callback) {
+    // A zero-length tween behind its delay: it reaches its end on the frame the delay runs out,
+    // the frame a tween as long as the delay would end on.
+    auto tween = MakeTween(0, [](Phase, float) {}, nullptr);
+    tween->SetDelay(CheckedDuration("DelayedCall", delay));
+    tween->SetOnComplete(std::move(callback));
+    return Add(std::move(tween));
 }
 
 Sequence TweenManager::CreateSequence() {

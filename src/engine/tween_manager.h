@@ -1,6 +1,7 @@
 // TweenManager: creates and advances the world's tweens (moves, scales, values, paths, sequences).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -64,6 +65,9 @@ public:
     // Alpha only; the other channels are left as they are at each update.
     TweenHandle Fade(std::function<Color()> getter, std::function<void(Color)> setter, float alpha,
                      float duration);
+    // Calls callback (as the tween's on-complete) once delay seconds have passed. Nothing is
+    // applied on the frames in between, so a timer costs only its delay count.
+    TweenHandle DelayedCall(float delay, std::function<void()> callback);
 
     Sequence CreateSequence();
 
@@ -72,6 +76,7 @@ private:
 
     std::vector<std::shared_ptr<Tween>> tweens;
     bool advancing = false;
+    uint64_t sweptAt = 0;  // Tween::Departures() at the last sweep
 };
 
 }  // namespace snackboard

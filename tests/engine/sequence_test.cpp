@@ -93,6 +93,25 @@ TEST(TweenSequence, NestedTweensAreDrivenOnlyByTheirSequence) {
     EXPECT_FALSE(inner.IsActive());
 }
 
+// Killed before its first update, a sequence takes its tweens with it, even with a running tween
+// standing between it and them in the manager's list.
+TEST(TweenSequence, KilledBeforeItsFirstUpdateItsTweensNeverPlay) {
+    World world;
+    GameObject* inside = world.CreateObject("inside");
+    GameObject* beside = world.CreateObject("beside");
+    TweenManager& tw = world.tweens;
+    Sequence s = tw.CreateSequence();
+    tw.LocalMoveX(beside, 5, 0.5f);
+    TweenHandle child = tw.LocalMoveX(inside, 10, 0.5f);
+    s.Append(child);
+    s.Kill();
+    world.StepFrames(40);
+    EXPECT_EQ(inside->LocalPosition(), Vec3());
+    EXPECT_EQ(beside->LocalPosition(), Vec3(5, 0, 0));
+    EXPECT_FALSE(child.IsActive());
+    EXPECT_EQ(tw.ActiveCount(), 0u);
+}
+
 TEST(TweenSequence, DestroyedNestedTargetEndsTheSequenceSilently) {
     Timeline t;
     GameObject* icon = t.world.CreateObject("icon");

@@ -510,6 +510,137 @@ TEST(SkeletonAnimationLook, HeadPlaceKeptFromEarlierPlaysMatchesAFreshPlayer) {
     }
 }
 
+// Advances the guest's player and a fresh copy of it (which keeps nothing) standing where it
+// stands; true when both turn the head and place the mouth to the same bits.
+bool AdvanceMatchesFreshCopy(World& world, GameObject& guest, float frame) {
+    auto* played = guest.GetComponent<SkeletonAnimation>();
+    GameObject* twin = world.CreateObject("twin");
+    twin->SetLocalPosition(guest.LocalPosition());
+    auto* fresh = twin->AddComponent<SkeletonAnimation>(*played);
+    played->Advance(frame);
+    fresh->Advance(frame);
+    const Vec3 mouth = played->BonePosition("mouth");
+    const Vec3 freshMouth = fresh->BonePosition("mouth");
+    const bool same = std::bit_cast<uint32_t>(played->LookOffsetDegrees()) == std::bit_cast<uint32_t>(fresh->LookOffsetDegrees()) &&
+                      std::bit_cast<uint32_t>(mouth.x) == std::bit_cast<uint32_t>(freshMouth.x) &&
+                      std::bit_cast<uint32_t>(mouth.y) == std::bit_cast<uint32_t>(freshMouth.y);
+    world.Destroy(twin);
+    return same;
+}
+
+// Clones of one template share the head's places and aims that any of them computed: each must
+// still turn its head and pose its bones as a fresh copy, which keeps nothing, does. Guests stand
+// on a few shared spots, play with other look bones, time scales and frame lengths (enough odd
+// ones for a table to grow and start over), take a rig of their own, and the template takes a new
+// rig after its first clones.
+TEST(SkeletonAnimationLook, ClonesSharingHeadPlacesTurnAsAFreshCopyDoes) {
+    World world;
+    GameObject* prefab = world.CreateTemplate("guests/fox");
+    world.CreateObject("watch", prefab)->SetLocalPosition({0.5f, -3, 0});
+    auto* rigAnim = prefab->AddComponent<SkeletonAnimation>();
+    rigAnim->SetSkeleton(SkeletonData::Parse(kBusyRig, "fox.json"));
+    rigAnim->SetLookTarget(Ref<GameObject>(prefab->Find("watch")));
+    rigAnim->initialAnimation = "walk";
+    rigAnim->lookAxisDegrees = -90;
+    rigAnim->lookLean = true;
+    rigAnim->lookLimitDegrees = 80;
+    std::string otherRig = kBusyRig;
+    const std::string head = "\"y\": 2, \"rotation\": 90";
+    otherRig.replace(otherRig.find(head), head.size(), "\"y\": 2.5, \"rotation\": 80");
+
+    const char* const kAnimations[] = {"walk", "chew", "hold", "still"};
+    const Vec3 kSpots[] = {{-2, 1, 0}, {0, 1, 0}, {2, 1, 0}};
+    const float kScales[] = {1, 1, 1, 0.5f, 1.01f};
+    std::mt19937 random(11);
+    auto coin = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    std::vector<GameObject*> guests;
+    auto arrive = [&] {
+        GameObject* guest = world.Instantiate(*prefab);
+        guest->SetLocalPosition(kSpots[coin(3)]);
+        guests.push_back(guest);
+    };
+    for (int i = 0; i < 4; ++i) arrive();
+    float frame = 1.0f / 60;
+    for (int step = 0; step < 4000; ++step) {
+        GameObject* guest = guests[static_cast<size_t>(coin(static_cast<int>(guests.size())))];
+        auto* anim = guest->GetComponent<SkeletonAnimation>();
+        switch (coin(24)) {
+            case 0: anim->SetAnimation(0, kAnimations[coin(4)], coin(4) != 0); break;
+            case 1: anim->timeScale = kScales[coin(5)]; break;
+            case 2: anim->lookBone = coin(4) == 0 ? "arm" : "head"; break;
+            case 3: guest->SetLocalPosition(kSpots[coin(3)]); break;
+            case 4: guest->Find("watch")->SetLocalPosition({coin(3) - 1.0f, -3, 0}); break;
+            case 5:
+                // Odd frame lengths give times no play repeats.
+                frame = coin(2) == 0 ? 1.0f / 60 : static_cast<float>(1 + coin(400)) / 7919;
+                break;
+            case 6:
+                if (coin(4) == 0) {
+                    anim->SetSkeleton(SkeletonData::Parse(coin(2) == 0 ? otherRig : kBusyRig, "fox.json"));
+                    anim->SetAnimation(0, kAnimations[coin(4)], true);
+                }
+                break;
+            case 7:
+                if (coin(8) == 0) {
+                    rigAnim->SetSkeleton(SkeletonData::Parse(coin(2) == 0 ? otherRig : kBusyRig, "fox.json"));
+                    world.Destroy(guests.front());
+                    guests.erase(guests.begin());
+                    arrive();
+                }
+                break;
+            default: break;
+        }
+        for (GameObject* g : guests) ASSERT_TRUE(AdvanceMatchesFreshCopy(world, *g, frame)) << "step " << step;
+    }
+}
+
+// A clone replaying another's frames finds the places the other kept, through a table that grows
+// and one so full that it starts over; both turn as a fresh copy does.
+TEST(SkeletonAnimationLook, CloneReplayingOddFramesThroughFullTablesTurnsAsAFreshCopyDoes) {
+    World world;
+    GameObject* prefab = world.CreateTemplate("guests/fox");
+    world.CreateObject("watch", prefab)->SetLocalPosition({0.5f, -3, 0});
+    auto* rigAnim = prefab->AddComponent<SkeletonAnimation>();
+    rigAnim->SetSkeleton(SkeletonData::Parse(kBusyRig, "fox.json"));
+    rigAnim->SetLookTarget(Ref<GameObject>(prefab->Find("watch")));
+    rigAnim->initialAnimation = "walk";
+    rigAnim->lookLimitDegrees = 80;
+    GameObject* lead = world.Instantiate(*prefab);
+    GameObject* follower = world.Instantiate(*prefab);
+    std::mt19937 random(13);
+    // About 70 loops of times that never repeat: several thousand places.
+    for (int step = 0; step < 5000; ++step) {
+        const float frame = static_cast<float>(1 + random() % 997) / 30011;
+        ASSERT_TRUE(AdvanceMatchesFreshCopy(world, *lead, frame)) << "step " << step;
+        ASSERT_TRUE(AdvanceMatchesFreshCopy(world, *follower, frame)) << "step " << step;
+    }
+}
+
+// A rig parsed after the last one was dropped may sit where it sat, animations and all: nothing
+// found or kept for the old rig (its head bone, the head's places) may answer for the new one.
+TEST(SkeletonAnimationLook, RigParsedWhereTheDroppedOneLayFindsItsOwnHead) {
+    Rigged r;
+    std::string moved = kBusyRig;
+    const std::string head = "\"y\": 2, \"rotation\": 90";
+    moved.replace(moved.find(head), head.size(), "\"y\": 2.5, \"rotation\": 80");
+    r.anim->SetLookTarget(Vec3{1.5f, -3, 0});
+    r.anim->lookAxisDegrees = -90;
+    r.anim->lookLean = true;
+    r.anim->lookLimitDegrees = 80;
+    for (int round = 0; round < 6; ++round) {
+        r.anim->SetSkeleton(nullptr);
+        r.anim->SetSkeleton(SkeletonData::Parse(round % 2 == 0 ? kBusyRig : moved, "fox.json"));
+        r.anim->SetAnimation(0, "walk", true);
+        for (int step = 0; step < 30; ++step) {
+            SkeletonAnimation* fresh = AdvanceBesideFreshCopy(r, 1.0f / 60);
+            ASSERT_EQ(std::bit_cast<uint32_t>(r.anim->LookOffsetDegrees()), std::bit_cast<uint32_t>(fresh->LookOffsetDegrees()))
+                << "round " << round << " step " << step;
+            fresh->SetSkeleton(nullptr);  // the player alone holds the rig, so dropping it frees it
+            r.world.Destroy(fresh->Owner());
+        }
+    }
+}
+
 TEST(SkeletonAnimationLook, HeadTurnsTowardTheTargetWithinLimits) {
     struct Case {
         Vec3 target;

@@ -1,11 +1,13 @@
 // Tweens in a world: eases, start values, callback order, dead targets, re-entrant callbacks.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/log.h"
+#include "engine/tween.h"
 #include "engine/world.h"
 
 namespace snackboard {
@@ -76,6 +78,108 @@ TEST(TweenTiming, TargetlessFloatServesAsADelayedCall) {
     EXPECT_EQ(progress, 1.0f);
     world.StepFrames(5);
     EXPECT_EQ(calls, 1);
+}
+
+// The timer against the tween it stands in for: a float tween as long as the delay, whose end
+// is the call. Frames of a sixtieth land on the boundary (18 of them make 0.3 s), random ones
+// anywhere.
+TEST(TweenTiming, DelayedCallEndsOnTheFrameATweenAsLongAsItsDelayEnds) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> anyDelay(0.0f, 1.5f), anyFrame(0.0f, 0.05f);
+    std::uniform_int_distribution<int> frameCount(0, 90);
+    for (int round = 0; round < 400; ++round) {
+        const bool sixtieths = round % 2 == 0;
+        const float delay = sixtieths ? static_cast<float>(frameCount(random)) / 60.0f
+                                      : (round % 7 == 1 ? 0.0f : anyDelay(random));
+        TweenManager tweens;
+        int frame = 0, timerFrame = -1, tweenFrame = -1;
+        tweens.DelayedCall(delay, [&] { timerFrame = frame; });
+        tweens.FloatFromTo(0, 1, delay, [](float) {}).OnComplete([&] { tweenFrame = frame; });
+        while ((timerFrame < 0 || tweenFrame < 0) && frame < 2000) {
+            ++frame;
+            tweens.Advance(sixtieths ? 1.0f / 60.0f : anyFrame(random));
+        }
+        ASSERT_GE(tweenFrame, 1);
+        EXPECT_EQ(timerFrame, tweenFrame) << "round " << round << " delay " << delay;
+    }
+}
+
+TEST(TweenTiming, DelayedCallEndsWithItsLinkAndCompletesWhenKilled) {
+    World world;
+    GameObject* owner = world.CreateObject("owner");
+    int linked = 0, killed = 0;
+    world.tweens.DelayedCall(0.1f, [&] { ++linked; }).SetLink(owner);
+    TweenHandle early = world.tweens.DelayedCall(5, [&] { ++killed; });
+    world.Destroy(owner);
+    world.StepFrames(1);
+    early.Kill(true);
+    EXPECT_EQ(killed, 1);
+    world.StepFrames(20);
+    EXPECT_EQ(linked, 0);
+    EXPECT_EQ(killed, 1);
+    EXPECT_EQ(world.tweens.ActiveCount(), 0u);
+}
+
+// The manager sweeps its list only when a tween ended or joined a sequence since its last sweep.
+// Against the plain rule (after an update it holds no free-standing tween that has ended), through
+// random tweens, sequences, kills between frames and from callbacks, and links that die; most
+// frames see nothing end, so a missed sweep shows.
+TEST(TweenTiming, EndedTweensLeaveTheManagerAtTheUpdateAfterTheyEnd) {
+    std::mt19937 random(3);
+    auto pick = [&](size_t n) { return static_cast<size_t>(random() % n); };
+    World world;
+    TweenManager& tweens = world.tweens;
+    std::vector<TweenHandle> handles;
+    std::vector<GameObject*> owners;
+    float sink = 0;
+    auto make = [&] {
+        TweenHandle h = tweens.FloatFromTo(0, 1, 0.2f + static_cast<float>(pick(20)) * 0.1f,
+                                           [&](float v) { sink = v; });
+        handles.push_back(h);
+        return h;
+    };
+    auto freeStanding = [&]() -> TweenHandle {
+        if (handles.empty()) return {};
+        TweenHandle h = handles[pick(handles.size())];
+        auto t = h.Lock();
+        return t && !t->IsNested() ? h : TweenHandle();
+    };
+    for (int frame = 0; frame < 4000; ++frame) {
+        switch (pick(40)) {
+            case 0: make(); break;
+            case 1: {
+                Sequence s = tweens.CreateSequence();
+                handles.push_back(s);
+                s.Append(make()).Join(make());
+                break;
+            }
+            case 2: freeStanding().Kill(pick(2) == 0); break;
+            case 3: make().OnComplete([&] { freeStanding().Kill(); }); break;
+            case 4: tweens.DelayedCall(static_cast<float>(pick(30)) * 0.05f, [&] { make(); }); break;
+            case 5: {
+                GameObject* owner = world.CreateObject("owner");
+                owners.push_back(owner);
+                make().SetLink(owner);
+                break;
+            }
+            case 6:
+                if (!owners.empty()) {
+                    size_t i = pick(owners.size());
+                    world.Destroy(owners[i]);
+                    owners.erase(owners.begin() + static_cast<std::ptrdiff_t>(i));
+                }
+                break;
+            default: break;
+        }
+        world.Step(1.0 / 60);
+        for (const TweenHandle& h : handles) {
+            auto t = h.Lock();
+            if (t && !t->IsNested()) {
+                ASSERT_FALSE(t->IsFinished()) << "frame " << frame;
+            }
+        }
+        std::erase_if(handles, [](const TweenHandle& h) { return !h.Lock(); });
+    }
 }
 
 TEST(TweenTiming, ZeroDurationJumpsToTheEndOnItsFirstUpdate) {
