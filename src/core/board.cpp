@@ -2,6 +2,7 @@
 #include <fmt/format.h>
 
 #include <set>
+#include <utility>
 
 #include "core/game_root.h"
 #include "engine/async_file_writer.h"
@@ -68,6 +69,13 @@ GameRoot::SavedInfo GameRoot::CurrentSavedInfo() const {
     SavedInfo saved;
     saved.foodInfo.reserve(rows * columns);
     saved.checkerInfo.reserve(rows * columns);
+    FillSavedInfo(saved);
+    return saved;
+}
+
+void GameRoot::FillSavedInfo(SavedInfo& saved) const {
+    saved.foodInfo.clear();
+    saved.checkerInfo.clear();
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
             FoodItem* food = foodItems[r][c].Get();
@@ -83,17 +91,17 @@ GameRoot::SavedInfo GameRoot::CurrentSavedInfo() const {
             if (cell && cell->info) saved.checkerInfo.push_back(*cell->info);
         }
     }
-    return saved;
 }
 
 std::string GameRoot::SavedGameText() const { return SavedGameJson(CurrentSavedInfo()); }
 
 void GameRoot::SaveGameState() {
     // Most saves follow moves that leave the saved fields as they were; the text is then the same bytes.
-    SavedInfo saved = CurrentSavedInfo();
-    if (saveCount == 0 || !SameSavedText(saved, lastSavedInfo)) {
-        lastSavedText = SavedGameJson(saved);
-        lastSavedInfo = std::move(saved);
+    // Filled in place: a save after almost every move should not allocate the board's lists anew.
+    FillSavedInfo(nextSavedInfo);
+    if (saveCount == 0 || !SameSavedText(nextSavedInfo, lastSavedInfo)) {
+        lastSavedText = SavedGameJson(nextSavedInfo);
+        std::swap(lastSavedInfo, nextSavedInfo);
     }
     ++saveCount;
     const std::string path = SavedGamePath();

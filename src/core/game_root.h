@@ -179,6 +179,7 @@ public:
     // The text SaveGameState would write now.
     std::string SavedGameText() const;
     SavedInfo CurrentSavedInfo() const;  // the board and cells as the saved game holds them
+    void FillSavedInfo(SavedInfo& saved) const;  // the same, into lists that may be reused
     // What the last SaveGameState built, and how many saves ran.
     const std::string& LastSavedText() const { return lastSavedText; }
     int SaveCount() const { return saveCount; }
@@ -267,6 +268,7 @@ private:
     std::shared_ptr<AsyncFileWriter> saveWriter;
     std::string lastSavedText;
     SavedInfo lastSavedInfo;  // what lastSavedText was made from: an unchanged board reuses the text
+    SavedInfo nextSavedInfo;  // the board as the save under way finds it, in lists kept for reuse
     int saveCount = 0;
     mutable bool levelClampLogged = false;
     bool foodTableParsed = false;

@@ -124,6 +124,7 @@ void Physics2D::MarkChanged(BoxArea* area) {
     Box& box = boxes[area->record.index];
     if (box.queued) return;
     box.queued = true;
+    box.queryBits = ~0u;
     queue.push_back(area);
 }
 
@@ -149,13 +150,14 @@ void Physics2D::Step(float) {
     for (BoxArea* area : looking) {
         Box& box = boxes[area->record.index];
         box.queued = false;
-        box.layer = area->Layer();
         if (!area->IsInPlay()) {
             if (box.inPlay) changed.push_back(area);  // left play: its contacts go
             box.inPlay = false;
             box.open = false;
+            box.queryBits = 0;
             continue;
         }
+        box.queryBits = LayerMask::Layer(area->Layer()).bits;
         area->Owner()->WorldPoseStamp();
         const Edges edges = EdgesOf(area->WorldRect());
         const bool same = box.inPlay && SameEdges(edges, box.edges);
@@ -225,10 +227,10 @@ bool Physics2D::AskNow(const BoxArea& area, Vec2 point, LayerMask layers) {
 // queued one may not, and is asked.
 inline bool Physics2D::HitNow(size_t index, Vec2 point, LayerMask layers) const {
     const Box& box = boxes[index];
+    if ((box.queryBits & layers.bits) == 0) return false;
     if (box.queued) return AskNow(*areas[index], point, layers);
     const Edges& e = box.edges;
-    return box.inPlay && layers.Contains(box.layer) && point.x >= e.left && point.x <= e.right &&
-           point.y >= e.bottom && point.y <= e.top;
+    return point.x >= e.left && point.x <= e.right && point.y >= e.bottom && point.y <= e.top;
 }
 
 std::vector<BoxArea*> Physics2D::OverlapPointAll(Vec2 point, LayerMask layers) const {

@@ -86,7 +86,9 @@ private:
     // so the pair tests of a changed box and the point queries run down one array.
     struct Box {
         Edges edges;
-        int layer = 0;
+        // The layers a point query asks this area for: its layer's bit while in play, every bit
+        // while queued (it is then asked), none out of play. One test turns most areas away.
+        uint32_t queryBits = 0;
         bool inPlay = false;
         // In play with a box that can touch (no NaN edge), and not a changed area still to add
         // its pairs in this step.

@@ -163,7 +163,7 @@ bool SkeletonAnimation::StillCurrent(uint64_t expected) const {
     return generation == expected && IsAlive();
 }
 
-void SkeletonAnimation::FireWindow(double from, bool fromClosed, double to, uint64_t expected,
+void SkeletonAnimation::FireEvents(double from, bool fromClosed, double to, uint64_t expected,
                                    std::shared_ptr<const SkeletonData>& keep) {
     for (const AnimationEvent& event : animation->events) {
         if (event.time > to) break;
@@ -416,21 +416,7 @@ namespace {
 constexpr size_t kHeadTableFirst = 256;     // slots a table starts with
 constexpr size_t kHeadTableMost = 1 << 12;  // beyond this a table starts over (128 kB)
 
-size_t HeadSlot(uint32_t bits, size_t size) {
-    // The top bits of a Fibonacci hash; size is a power of two.
-    return static_cast<size_t>((bits * 2654435761u) >> (32 - std::countr_zero(size)));
-}
-
 }  // namespace
-
-SkeletonAnimation::HeadAt* SkeletonAnimation::HeadTable::Find(uint32_t bits) {
-    if (slots.empty()) return nullptr;
-    const size_t mask = slots.size() - 1;
-    for (size_t i = HeadSlot(bits, slots.size());; i = (i + 1) & mask) {
-        HeadAt& at = slots[i];
-        if (at.time == bits || at.time == kNoTime) return &at;
-    }
-}
 
 SkeletonAnimation::HeadAt* SkeletonAnimation::HeadTable::Add(uint32_t bits) {
     if (2 * (count + 1) > slots.size()) {
@@ -450,18 +436,20 @@ SkeletonAnimation::HeadAt* SkeletonAnimation::HeadTable::Add(uint32_t bits) {
     return Find(bits);
 }
 
-SkeletonAnimation::HeadAt* SkeletonAnimation::HeadPlace(int head, float& x, float& y, float& facing) {
+void SkeletonAnimation::FindHeadTable(int head) {
+    if (!headPlaces || headPlaces->rig != rig.get()) headPlaces = std::make_shared<HeadPlaces>(HeadPlaces{rig.get(), {}});
+    headMemoAnimation = animation;
+    headMemoHead = head;
+    headMemoTable = &headPlaces->tables[{animation, head}];  // stays put as the map grows
+}
+
+inline SkeletonAnimation::HeadAt* SkeletonAnimation::HeadPlace(int head, float& x, float& y, float& facing) {
     const float at = static_cast<float>(time);
     const uint32_t bits = std::bit_cast<uint32_t>(at);
     HeadTable* table = nullptr;
     // The chain's result depends on the rig, the animation, the head and the time alone.
     if (animation && !std::isnan(at)) {
-        if (headMemoAnimation != animation || headMemoHead != head) {
-            if (!headPlaces || headPlaces->rig != rig.get()) headPlaces = std::make_shared<HeadPlaces>(HeadPlaces{rig.get(), {}});
-            headMemoAnimation = animation;
-            headMemoHead = head;
-            headMemoTable = &headPlaces->tables[{animation, head}];  // stays put as the map grows
-        }
+        if (headMemoAnimation != animation || headMemoHead != head) FindHeadTable(head);
         table = headMemoTable;
         if (HeadAt* kept = table->Find(bits); kept && kept->time == bits) {
             x = kept->x;
@@ -470,6 +458,11 @@ SkeletonAnimation::HeadAt* SkeletonAnimation::HeadPlace(int head, float& x, floa
             return kept;
         }
     }
+    return ComposeHeadPlace(head, bits, table, x, y, facing);
+}
+
+SkeletonAnimation::HeadAt* SkeletonAnimation::ComposeHeadPlace(int head, uint32_t bits, HeadTable* table, float& x,
+                                                               float& y, float& facing) {
     // Where the animation alone points the head: only its chain of bones is needed.
     SampleLookChain(head);
     const Affine& m = ComposeLookChain();

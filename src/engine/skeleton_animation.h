@@ -7,6 +7,7 @@
 // inside the template points inside the clone.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -103,7 +104,12 @@ private:
     };
     enum class LookMode { None, Object, Point };
 
+    // The events from `from` (itself only when fromClosed) to `to`; most windows hold none.
     void FireWindow(double from, bool fromClosed, double to, uint64_t generation,
+                    std::shared_ptr<const SkeletonData>& keep) {
+        if (!animation->events.empty() && !(animation->events.front().time > to)) FireEvents(from, fromClosed, to, generation, keep);
+    }
+    void FireEvents(double from, bool fromClosed, double to, uint64_t generation,
                     std::shared_ptr<const SkeletonData>& keep);
     bool StillCurrent(uint64_t generation) const;
     void Pose(float lookDelta);
@@ -202,7 +208,19 @@ private:
     struct HeadTable {
         std::vector<HeadAt> slots;
         size_t count = 0;
-        HeadAt* Find(uint32_t bits);  // the entry for bits, or the empty slot it would take
+        // The entry for bits, or the empty slot it would take.
+        HeadAt* Find(uint32_t bits) {
+            if (slots.empty()) return nullptr;
+            const size_t mask = slots.size() - 1;
+            for (size_t i = Slot(bits);; i = (i + 1) & mask) {
+                HeadAt& at = slots[i];
+                if (at.time == bits || at.time == kNoTime) return &at;
+            }
+        }
+        size_t Slot(uint32_t bits) const {
+            // The top bits of a Fibonacci hash; the size is a power of two.
+            return static_cast<size_t>((bits * 2654435761u) >> (32 - std::countr_zero(slots.size())));
+        }
         HeadAt* Add(uint32_t bits);   // the slot for a new time, growing or starting over when full
     };
     struct HeadPlaces {
@@ -211,6 +229,9 @@ private:
     };
     // Also gives the kept entry, if any, which holds until the next new time.
     HeadAt* HeadPlace(int head, float& x, float& y, float& facing);
+    void FindHeadTable(int head);
+    // From the chain, kept in table when there is one.
+    HeadAt* ComposeHeadPlace(int head, uint32_t bits, HeadTable* table, float& x, float& y, float& facing);
     std::shared_ptr<HeadPlaces> headPlaces;
     int headMemoHead = -1;
     const AnimationData* headMemoAnimation = nullptr;

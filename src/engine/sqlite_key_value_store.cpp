@@ -65,6 +65,11 @@ SqliteKeyValueStore::SqliteKeyValueStore(std::string path, Durability durability
     : path(std::move(path)), durability(durability) {}
 
 SqliteKeyValueStore::~SqliteKeyValueStore() {
+    if (db && (!saved.empty() || savedDeleteAll) && !Write(saved, savedDeleteAll)) {
+        Log::Error("cannot save key-value store {}: {}; its saves of this run are not in the file", path,
+                   sqlite3_errmsg(db));
+        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
     Disconnect();
 }
 
@@ -123,6 +128,8 @@ SqliteKeyValueStore::Verdict SqliteKeyValueStore::Connect(std::string& reason, A
     values.DeleteAll();
     pending.clear();
     pendingDeleteAll = false;
+    saved.clear();
+    savedDeleteAll = false;
     readOnly = access != Access::ReadWrite;
 
     std::error_code ec;
@@ -297,7 +304,18 @@ bool SqliteKeyValueStore::Save() {
     if (!db) return false;  // the error was logged when the file could not be opened
     if (pending.empty() && !pendingDeleteAll) return true;
     if (readOnly) return false;  // said once when the store was opened
-    if (!WritePending()) {
+    if (durability == Durability::Throwaway) {
+        // Nobody reads the file before the run ends: the saves are written when the store closes.
+        if (pendingDeleteAll) {
+            saved.clear();
+            savedDeleteAll = true;
+        }
+        for (auto& [key, value] : pending) saved[key] = std::move(value);
+        pending.clear();
+        pendingDeleteAll = false;
+        return true;
+    }
+    if (!Write(pending, pendingDeleteAll)) {
         // Saves come often; one line per run of failures is enough.
         if (!saveFailureLogged) {
             Log::Error("cannot save key-value store {}: {}; changes stay in memory and are retried at the next save",
@@ -324,14 +342,12 @@ bool RunOnce(sqlite3_stmt* statement) {
 
 }  // namespace
 
-bool SqliteKeyValueStore::WritePending() {
+bool SqliteKeyValueStore::Write(const std::map<std::string, std::optional<StoreValue>>& changes, bool deleteAll) {
     // One statement is a transaction of its own: most saves change one key.
-    const bool single = pending.size() == 1 && !pendingDeleteAll;
+    const bool single = changes.size() == 1 && !deleteAll;
     if (!single && !RunOnce(begin.get())) return false;
-    if (pendingDeleteAll &&
-        sqlite3_exec(db, "DELETE FROM kv", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return false;
-    for (const auto& [key, value] : pending) {
+    if (deleteAll && sqlite3_exec(db, "DELETE FROM kv", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    for (const auto& [key, value] : changes) {
         sqlite3_stmt* statement = value ? upsert.get() : remove.get();
         sqlite3_reset(statement);
         sqlite3_bind_text64(statement, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);

@@ -27,9 +27,10 @@ public:
     // read-only: its values load, changes stay in memory for the run, and one warning says so.
     // If even that is impossible the store keeps its values in memory only and logs an error.
     //
-    // A Throwaway store is for a folder removed when the run ends (the simulator's players): its
-    // saves skip the syncs that let them survive a power cut, its journal is kept in memory, and
-    // it holds the file's lock for the whole run instead of taking it for every save.
+    // A Throwaway store is for a folder removed when the run ends (the simulator's players): what
+    // its saves keep reaches the file in one transaction when the store closes, without the syncs
+    // that let a save survive a power cut, through a journal kept in memory, under a lock held for
+    // the whole run. Writes after the last Save() are dropped as usual.
     enum class Durability { PowerCut, Throwaway };
     static std::unique_ptr<SqliteKeyValueStore> Open(const std::string& path,
                                                      Durability durability = Durability::PowerCut);
@@ -47,7 +48,7 @@ public:
     void DeleteAll() override;
     // False when the file could not be written (the writes stay pending for the next Save; the
     // first failure in a row is logged), when the store is read-only, or when it runs in memory
-    // only.
+    // only. A throwaway store writes when it closes, and logs a failure then.
     bool Save() override;
     uint64_t Revision() const override { return values.Revision(); }
 
@@ -70,7 +71,7 @@ private:
     Verdict Connect(std::string& reason, Access access = Access::ReadWrite);
     Verdict CheckAndLoad(std::string& reason);
     void Disconnect();
-    bool WritePending();
+    bool Write(const std::map<std::string, std::optional<StoreValue>>& changes, bool deleteAll);
 
     std::string path;
     Durability durability;
@@ -83,6 +84,9 @@ private:
     MemoryKeyValueStore values;
     std::map<std::string, std::optional<StoreValue>> pending;  // nullopt: deleted
     bool pendingDeleteAll = false;
+    // A throwaway store's saved changes, for the file when it closes.
+    std::map<std::string, std::optional<StoreValue>> saved;
+    bool savedDeleteAll = false;
     bool readOnly = false;
     bool saveFailureLogged = false;
 };

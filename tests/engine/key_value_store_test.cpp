@@ -2,11 +2,14 @@
 // file.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <fmt/format.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
+#include <random>
 
 #include "engine/file_system.h"
 #include "engine/log.h"
@@ -170,6 +173,56 @@ TEST_F(SqliteStoreTest, ThrowawayStoreKeepsItsSavesAcrossAReopen) {
     store.reset();
     store = SqliteKeyValueStore::Open(path, throwaway);
     EXPECT_EQ(store->GetInt("merged_coin"), 3);
+    EXPECT_FALSE(log.Contains(LogLevel::Warning, ""));
+}
+
+// Random writes, deletions, resets and saves: after the store closes, the file holds exactly what
+// the last save saw, whichever durability, however many saves there were.
+TEST_F(SqliteStoreTest, TheFileHoldsWhatTheLastSaveSaw) {
+    std::mt19937 random(29);
+    for (auto durability : {SqliteKeyValueStore::Durability::PowerCut, SqliteKeyValueStore::Durability::Throwaway}) {
+        for (int run = 0; run < 6; ++run) {
+            SCOPED_TRACE(fmt::format("{} run {}", durability == SqliteKeyValueStore::Durability::PowerCut ? "durable" : "throwaway", run));
+            std::map<std::string, std::string> now;     // what the store holds
+            std::map<std::string, std::string> atSave;  // what it held at its last save
+            {
+                auto store = SqliteKeyValueStore::Open(path, durability);
+                const int steps = static_cast<int>(random() % 40);
+                for (int step = 0; step < steps; ++step) {
+                    const std::string key = "k" + std::to_string(random() % 6);
+                    switch (random() % 8) {
+                        case 0: store->DeleteKey(key); now.erase(key); break;
+                        case 1:
+                            if (random() % 3 == 0) {
+                                store->DeleteAll();
+                                now.clear();
+                            }
+                            break;
+                        case 2:
+                        case 3:
+                            ASSERT_TRUE(store->Save());
+                            atSave = now;
+                            break;
+                        default: {
+                            const std::string value = std::to_string(random() % 100);
+                            store->SetString(key, value);
+                            now[key] = value;
+                        }
+                    }
+                }
+            }
+            auto reopened = SqliteKeyValueStore::Open(path);
+            for (int k = 0; k < 6; ++k) {
+                const std::string key = "k" + std::to_string(k);
+                EXPECT_EQ(reopened->HasKey(key), atSave.count(key) == 1) << key;
+                if (atSave.count(key)) {
+                    EXPECT_EQ(reopened->GetString(key), atSave[key]) << key;
+                }
+            }
+            reopened.reset();
+            fs::remove_all(fs::path(path).parent_path());
+        }
+    }
     EXPECT_FALSE(log.Contains(LogLevel::Warning, ""));
 }
 

@@ -2,12 +2,14 @@
 // of play, templates and clones, and kinematic moves that land at the next step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "engine/box_area.h"
 #include "engine/kinematic_body.h"
+#include "engine/layer_mask.h"
 #include "engine/log.h"
 #include "engine/world.h"
 
@@ -242,6 +244,64 @@ TEST(Physics2DQueries, AreasOutOfPlayAreNeverFound) {
         EXPECT_FALSE(other->IsTouching(*gone)) << c.how;  // at once, before any step
         world.Step(0.02);
         EXPECT_EQ(world.physics.OverlapPoint({0, 0}, "FoodItem"), nullptr) << c.how;
+    }
+}
+
+// Point queries read the records of the last step for areas not changed since; whatever changed,
+// stepped or not, they must find what asking every area now finds.
+TEST(Physics2DQueries, PointQueriesFindWhatAskingEveryAreaNowFinds) {
+    World world;
+    std::mt19937 random(23);
+    const char* layers[] = {"Default", "FoodItem", "Checker"};
+    const LayerMask masks[] = {LayerMask::Layer(LayerMask::kFoodItem), LayerMask::Layer(LayerMask::kChecker),
+                               LayerMask::GetMask({"Default", "Checker"}), LayerMask::Everything(),
+                               LayerMask::Nothing()};
+    std::vector<GameObject*> parents;
+    std::vector<BoxArea*> areas;
+    for (int p = 0; p < 4; ++p) parents.push_back(world.CreateObject("p" + std::to_string(p)));
+    auto addArea = [&] {
+        const Vec2 at{(random() % 5) * 0.5f - 1, (random() % 5) * 0.5f - 1};
+        BoxArea* area = MakeArea(world, "a" + std::to_string(areas.size()), at, layers[random() % 3],
+                                 parents[random() % parents.size()]);
+        area->SetSize({0.5f + (random() % 3) * 0.5f, 0.5f + (random() % 3) * 0.5f});
+        areas.push_back(area);
+    };
+    for (int i = 0; i < 24; ++i) addArea();
+    for (int round = 0; round < 600; ++round) {
+        BoxArea* area = areas[random() % areas.size()];
+        GameObject* parent = parents[random() % parents.size()];
+        switch (random() % 9) {
+            case 0: area->SetLayer(layers[random() % 3]); break;
+            case 1: area->SetEnabled(!area->Enabled()); break;
+            case 2: parent->SetActive(!parent->ActiveSelf()); break;
+            case 3: area->Owner()->SetActive(!area->Owner()->ActiveSelf()); break;
+            case 4: parent->SetLocalPosition({(random() % 5) * 0.25f, (random() % 5) * 0.25f, 0}); break;
+            case 5: area->SetOffset({(random() % 3) * 0.5f - 0.5f, 0}); break;
+            case 6: area->Owner()->SetParent(parent); break;
+            case 7:
+                if (areas.size() > 12) {
+                    world.Destroy(area->Owner());
+                    std::erase(areas, area);
+                }
+                break;
+            default: addArea(); break;
+        }
+        if (random() % 2) world.Step(0.02);  // a step, or queries between steps
+        for (float x = -1.5f; x <= 2.0f; x += 0.5f) {
+            for (float y = -1.5f; y <= 2.0f; y += 0.5f) {
+                for (LayerMask mask : masks) {
+                    std::vector<BoxArea*> expected;
+                    for (BoxArea* a : areas) {
+                        if (a->IsInPlay() && mask.Contains(a->Layer()) && a->ContainsPoint({x, y})) expected.push_back(a);
+                    }
+                    std::vector<BoxArea*> found = world.physics.OverlapPointAll({x, y}, mask);
+                    std::sort(expected.begin(), expected.end());
+                    std::sort(found.begin(), found.end());
+                    ASSERT_EQ(found, expected) << "round " << round << " at " << x << "," << y;
+                    ASSERT_EQ(world.physics.OverlapPoint({x, y}, mask) != nullptr, !expected.empty()) << "round " << round;
+                }
+            }
+        }
     }
 }
 
