@@ -20,6 +20,12 @@ void Component::SetEnabled(bool on) {
 
 World& Component::GetWorld() const { return owner->GetWorld(); }
 
+void Component::Kill() {
+    MarkDead();
+    // Its routines end at the next routine pass, which then has to look at every routine.
+    if (owner) GetWorld().routines.OwnerDied();
+}
+
 bool Component::HandleMessage(const std::string&, const std::string&) { return false; }
 
 RoutineHandle Component::StartRoutine(Routine routine) {

@@ -78,7 +78,7 @@ protected:
 private:
     friend class GameObject;
     friend class World;
-    void Kill() { MarkDead(); }
+    void Kill();
 
     GameObject* owner = nullptr;
     bool enabled = true;

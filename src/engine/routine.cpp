@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 
 #include "engine/log.h"
 #include "engine/routine_scheduler.h"
@@ -108,12 +109,14 @@ std::shared_ptr<RoutineState> RoutineScheduler::Launch(Routine routine, const Ob
     state->owner = owner;
     state->ownerLife = std::move(ownerLife);
     entries.push_back(state);
+    rescan = true;
     Resume(state);
     return state;
 }
 
 void RoutineScheduler::Resume(const std::shared_ptr<RoutineState>& state) {
     if (state->done || state->running) return;
+    rescan = true;  // its next wait is another one
     state->running = true;
     state->handle.resume();
     state->running = false;
@@ -129,6 +132,7 @@ void RoutineScheduler::Resume(const std::shared_ptr<RoutineState>& state) {
 }
 
 void RoutineScheduler::Kill(RoutineState& state) {
+    rescan = true;
     if (state.running) {
         state.stopped = true;  // stopping itself: freed when it next suspends
         return;
@@ -177,30 +181,65 @@ bool WaitOver(const RoutineState& state, const GameTime& time) {
 
 }  // namespace
 
+void RoutineScheduler::Visit(size_t index) {
+    // Entries leave the list only at the end of a Tick, so the state outlives the checks; a
+    // resumed routine may start others and move the list, so a resume holds its own reference.
+    RoutineState& waiting = *entries[index];
+    if (waiting.done) return;
+    if (waiting.stopped || !waiting.ownerLife || !*waiting.ownerLife) {
+        Kill(waiting);
+        return;
+    }
+    if (WaitOver(waiting, time)) {
+        std::shared_ptr<RoutineState> state = entries[index];
+        state->ready = nullptr;
+        state->timed = false;
+        Resume(state);
+    }
+}
+
 void RoutineScheduler::Tick() {
     const size_t count = entries.size();
-    for (size_t i = 0; i < count && i < entries.size(); ++i) {
-        // Entries leave the list only below, so the state outlives the checks; a resumed routine
-        // may start others and move the list, so a resume holds its own reference.
-        RoutineState& waiting = *entries[i];
-        if (waiting.done) continue;
-        if (waiting.stopped || !waiting.ownerLife || !*waiting.ownerLife) {
-            Kill(waiting);
-            continue;
+    const bool everyEntry = rescan || !(time.now + kTimeEpsilon < quietUntil);
+    if (!everyEntry) {
+        // Every other entry is a timed wait not yet over, with its owner alive.
+        for (size_t k = 0; k < conditionWaits.size(); ++k) {
+            const size_t i = conditionWaits[k];
+            Visit(i);
+            if (rescan) {
+                // That resume may have ended owners further down the list: their routines end
+                // this Tick, as a look at every entry would end them.
+                for (size_t j = i + 1; j < count && j < entries.size(); ++j) Visit(j);
+                break;
+            }
         }
-        if (WaitOver(waiting, time)) {
-            std::shared_ptr<RoutineState> state = entries[i];
-            state->ready = nullptr;
-            state->timed = false;
-            Resume(state);
-        }
+    } else {
+        rescan = false;
+        for (size_t i = 0; i < count && i < entries.size(); ++i) Visit(i);
     }
     // Most frames end no routine: the list is swept only after one has ended.
-    if (endedSinceSweep == 0) return;
-    endedSinceSweep = 0;
-    entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                 [](const auto& s) { return s->done; }),
-                  entries.end());
+    if (endedSinceSweep != 0) {
+        endedSinceSweep = 0;
+        entries.erase(std::remove_if(entries.begin(), entries.end(), [](const auto& s) { return s->done; }),
+                      entries.end());
+    }
+    if (everyEntry && !rescan) NoteWaits();
+}
+
+void RoutineScheduler::NoteWaits() {
+    conditionWaits.clear();
+    quietUntil = std::numeric_limits<double>::infinity();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const RoutineState& s = *entries[i];
+        if (s.done) continue;
+        if (!s.timed) {
+            conditionWaits.push_back(i);
+        } else if (!s.hasDeadline) {
+            quietUntil = -std::numeric_limits<double>::infinity();  // a frame wait: over next frame
+        } else if (s.deadline < quietUntil) {
+            quietUntil = s.deadline;
+        }
+    }
 }
 
 size_t RoutineScheduler::ActiveCount() const {

@@ -45,6 +45,8 @@ public:
 
     // Resumes every routine whose wait is over; called once per frame after the updates.
     void Tick();
+    // A component died: routines it owns end at the next Tick, which must look at all of them.
+    void OwnerDied() { rescan = true; }
 
     size_t ActiveCount() const;
     const GameTime& Time() const { return time; }
@@ -55,10 +57,20 @@ private:
                                          std::shared_ptr<bool> ownerLife);
     void Resume(const std::shared_ptr<RoutineState>& state);
     void Kill(RoutineState& state);
+    // One entry's turn in a Tick: ended with its owner, resumed if its wait is over, else left.
+    void Visit(size_t index);
+    void NoteWaits();
 
     const GameTime& time;
     std::vector<std::shared_ptr<RoutineState>> entries;
     size_t endedSinceSweep = 0;  // routines marked done since the list was last swept
+    // Most frames only the condition waits can be over. Unless a routine started, resumed or
+    // ended, or an owner died, since the last Tick that looked at every entry (rescan), and
+    // while the time is short of every timed wait's deadline (quietUntil), a Tick looks only
+    // at the condition waits, listed in entry order by that Tick.
+    bool rescan = true;
+    double quietUntil = 0;
+    std::vector<size_t> conditionWaits;
 };
 
 }  // namespace snackboard

@@ -54,6 +54,89 @@ struct FakePending {
     bool IsDone() const { return done; }
 };
 
+// A plan of routines on several objects, for comparing Ticks that skip timed waits with Ticks
+// that look at every entry. Step kinds: 0-2 wait for a flag, 3 a frame, 4-6 a time, 7 turns a
+// flag over, 8-11 destroy an object (perhaps the routine's own).
+struct SkipPlan {
+    std::vector<std::vector<int>> steps;  // per routine
+    std::vector<int> hostOf, startFrame;
+    std::vector<std::vector<int>> flips, kills;  // per frame, done by the driver's update
+    std::vector<float> seconds;
+    std::vector<double> frameTimes;
+};
+using SkipLog = std::vector<std::pair<int, int64_t>>;
+
+struct SkipDriver;
+struct SkipHost : Behaviour<SkipHost> {
+    SkipDriver* driver = nullptr;
+    Routine Run(int id, std::vector<int> steps);
+};
+
+struct SkipDriver : Behaviour<SkipDriver> {
+    const SkipPlan* plan = nullptr;
+    SkipLog* log = nullptr;
+    std::vector<bool> flags = std::vector<bool>(3, false);
+    std::vector<SkipHost*> hosts;
+    bool pace = false;
+    int paced = 0;
+    Routine Pacer() {
+        for (;;) {
+            ++paced;
+            co_await NextFrame{};
+        }
+    }
+    void Start() override {
+        if (pace) StartRoutine(Pacer());
+    }
+    void KillHost(int host) {
+        auto& slot = hosts[static_cast<size_t>(host)];
+        if (slot) GetWorld().Destroy(&slot->gameObject());
+        slot = nullptr;
+    }
+    void Update() override {
+        const auto frame = static_cast<size_t>(GetWorld().time.frameCount);
+        if (frame >= plan->flips.size()) return;
+        for (int f : plan->flips[frame]) flags[static_cast<size_t>(f)] = !flags[static_cast<size_t>(f)];
+        for (int h : plan->kills[frame]) KillHost(h);
+        for (size_t id = 0; id < plan->steps.size(); ++id) {
+            SkipHost* host = hosts[static_cast<size_t>(plan->hostOf[id])];
+            if (plan->startFrame[id] == static_cast<int>(frame) && host) {
+                host->StartRoutine(host->Run(static_cast<int>(id), plan->steps[id]));
+            }
+        }
+    }
+};
+
+Routine SkipHost::Run(int id, std::vector<int> steps) {
+    // Logs the routine's end, whether it finished or ended with its object.
+    struct Guard {
+        SkipLog* log;
+        int id;
+        const GameTime* time;
+        ~Guard() { log->push_back({-1 - id, time->frameCount}); }
+    };
+    SkipDriver* d = driver;
+    const GameTime& t = GetWorld().time;
+    Guard guard{d->log, id, &t};
+    for (size_t k = 0; k < steps.size(); ++k) {
+        const int kind = steps[k];
+        if (kind <= 2) {
+            WaitUntil set{[d, kind] { return static_cast<bool>(d->flags[static_cast<size_t>(kind)]); }};
+            co_await set;
+        } else if (kind == 3) {
+            co_await NextFrame{};
+        } else if (kind <= 6) {
+            co_await WaitSeconds{d->plan->seconds[(static_cast<size_t>(id) * 7 + k) % d->plan->seconds.size()]};
+        } else if (kind == 7) {
+            const size_t f = (static_cast<size_t>(id) + k) % 3;
+            d->flags[f] = !d->flags[f];
+        } else {
+            d->KillHost(kind - 8);
+        }
+        d->log->push_back({id, t.frameCount});
+    }
+}
+
 TEST(Routines, WaitSecondsResumesOnFirstFrameAfterTheTime) {
     struct Case {
         float seconds;
@@ -252,6 +335,53 @@ TEST(Routines, ConditionWaitsResumeLikeAFrameLoopAskingTheSameTest) {
         EXPECT_EQ(logs[0], logs[1]) << "round " << round;
         EXPECT_FALSE(logs[0].empty());
     }
+}
+
+// Most Ticks look only at the condition waits. Against Ticks that look at every entry (a routine
+// waking every frame forces that): routines on several objects wait for times, frames and flags,
+// turn flags over and destroy objects, also while they run; the driver's update does too. The
+// log has every step and every routine's end, with its frame.
+TEST(Routines, TicksThatSkipTimedWaitsResumeAndEndLikeTicksThatLookAtAll) {
+    std::mt19937 random(2024);
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    size_t logged = 0;
+    for (int round = 0; round < 40; ++round) {
+        SkipPlan plan;
+        for (int i = 0; i < 8; ++i) {
+            std::vector<int> steps;
+            for (int n = 1 + pick(12); n > 0; --n) steps.push_back(pick(8) == 0 ? 8 + pick(4) : pick(8));
+            plan.steps.push_back(steps);
+            plan.hostOf.push_back(pick(4));
+            plan.startFrame.push_back(1 + pick(60));
+        }
+        for (int f = 0; f < 400; ++f) {
+            plan.flips.push_back(pick(4) == 0 ? std::vector<int>{pick(3)} : std::vector<int>{});
+            plan.kills.push_back(pick(150) == 0 ? std::vector<int>{pick(4)} : std::vector<int>{});
+            plan.frameTimes.push_back(pick(5) == 0 ? 0.0 : pick(2) == 0 ? 1.0 / 60.0 : std::uniform_real_distribution<double>(0, 0.05)(random));
+        }
+        for (int i = 0; i < 9; ++i) plan.seconds.push_back(std::uniform_real_distribution<float>(0.0f, 1.5f)(random));
+        SkipLog logs[2];
+        for (int form = 0; form < 2; ++form) {
+            World world;
+            auto* driver = world.CreateObject("driver")->AddComponent<SkipDriver>();
+            driver->plan = &plan;
+            driver->log = &logs[form];
+            driver->pace = form == 1;
+            for (int h = 0; h < 4; ++h) {
+                auto* host = world.CreateObject("host")->AddComponent<SkipHost>();
+                host->driver = driver;
+                driver->hosts.push_back(host);
+            }
+            for (double dt : plan.frameTimes) world.Step(dt);
+            if (form == 1) {
+                EXPECT_GE(driver->paced, 399);
+            }
+            logs[form].push_back({-100, static_cast<int64_t>(world.routines.ActiveCount()) - form});
+        }
+        EXPECT_EQ(logs[0], logs[1]) << "round " << round;
+        logged += logs[0].size();
+    }
+    EXPECT_GT(logged, 800u);  // the plans do run: steps, ends and kills
 }
 
 TEST(Routines, ExceptionEndsTheRoutineWithALogLine) {
