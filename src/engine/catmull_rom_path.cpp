@@ -26,13 +26,12 @@ CatmullRomPath::CatmullRomPath(std::vector<Vec3> points, int res)
     lengths.reserve(samples + 1);
     lengths.push_back(0);
     Vec3 previous = waypoints.empty() ? Vec3{} : waypoints.front();
-    for (size_t k = 1; k <= samples; ++k) {
-        size_t segment = (k - 1) / static_cast<size_t>(resolution);
-        float t = static_cast<float>(k - segment * static_cast<size_t>(resolution)) /
-                  static_cast<float>(resolution);
-        Vec3 p = SegmentPoint(segment, t);
-        lengths.push_back(lengths.back() + Distance(previous, p));
-        previous = p;
+    for (const Cubic& cubic : cubics) {
+        for (int j = 1; j <= resolution; ++j) {
+            Vec3 p = CubicPoint(cubic, static_cast<float>(j) / static_cast<float>(resolution));
+            lengths.push_back(lengths.back() + Distance(previous, p));
+            previous = p;
+        }
     }
 }
 

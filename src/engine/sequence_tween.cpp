@@ -68,6 +68,12 @@ void SequenceTween::AddInterval(double seconds) {
     duration = static_cast<float>(duration + SafeTime(seconds, "interval"));
 }
 
+// A sequence begins nothing of its own; its update goes straight to its items.
+bool SequenceTween::Run(double t) {
+    return RunWith(
+        t, [] {}, [this](double at, float eased) { return SequenceTween::Apply(at, eased); });
+}
+
 bool SequenceTween::Apply(double t, float eased) {
     // Clamped eases are monotonic, so the position only moves forward.
     double position = ease == Ease::Linear ? t : duration * std::clamp(eased, 0.0f, 1.0f);

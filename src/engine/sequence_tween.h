@@ -25,6 +25,7 @@ public:
 
 protected:
     bool Apply(double t, float eased) override;
+    bool Run(double t) override;
 
 private:
     struct Item {

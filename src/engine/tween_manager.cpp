@@ -21,27 +21,8 @@ using Phase = Tween::Phase;
 
 enum Axes : unsigned { kX = 1, kY = 2, kZ = 4, kXYZ = 7 };
 
-using Vec3Get = Vec3 (*)(const GameObject&);
-using Vec3Set = void (*)(GameObject&, Vec3);
-
-Vec3 GetPosition(const GameObject& o) {
-    return o.Position();
-}
-void SetPosition(GameObject& o, Vec3 v) {
-    o.SetPosition(v);
-}
-Vec3 GetLocalPosition(const GameObject& o) {
-    return o.LocalPosition();
-}
-void SetLocalPosition(GameObject& o, Vec3 v) {
-    o.SetLocalPosition(v);
-}
-Vec3 GetLocalScale(const GameObject& o) {
-    return o.LocalScale();
-}
-void SetLocalScale(GameObject& o, Vec3 v) {
-    o.SetLocalScale(v);
-}
+using Vec3Get = Vec3 (GameObject::*)() const;
+using Vec3Set = void (GameObject::*)(Vec3);
 
 // The end value is written exactly, not as from + (to - from) * 1.
 float Mix(float from, float to, float eased) {
@@ -101,26 +82,38 @@ std::shared_ptr<Tween> MakeTween(float duration, Drive drive, const Object* targ
     return std::make_shared<DrivenTween<Drive>>(duration, std::move(drive), target);
 }
 
-auto Vec3Driver(GameObject* target, Vec3Get get, Vec3Set set, Vec3 to, unsigned axes) {
-    return [obj = Ref<GameObject>(target), get, set, to, axes, from = Vec3{}](Phase phase,
-                                                                              float eased) mutable {
-        if (!obj) return;
+// The accessors are template arguments, so each frame calls them directly (the local ones inline).
+template <Vec3Get get, Vec3Set set>
+auto Vec3Driver(GameObject* target, Vec3 to, unsigned axes) {
+    return [obj = Ref<GameObject>(target), to, axes, from = Vec3{}](Phase phase,
+                                                                     float eased) mutable {
+        GameObject* o = obj.Get();
+        if (!o) return;
         if (phase == Phase::Begin) {
-            from = get(*obj);
+            from = (o->*get)();
             return;
         }
         Vec3 value = Mix(from, to, eased);
         if (axes == kXYZ) {
-            set(*obj, value);
+            (o->*set)(value);
             return;
         }
         // Axes left out keep whatever they hold now, so other tweens on them are not undone.
-        Vec3 now = get(*obj);
+        Vec3 now = (o->*get)();
         if (axes & kX) now.x = value.x;
         if (axes & kY) now.y = value.y;
         if (axes & kZ) now.z = value.z;
-        set(*obj, now);
+        (o->*set)(now);
     };
+}
+auto WorldMoveDriver(GameObject* target, Vec3 to, unsigned axes) {
+    return Vec3Driver<&GameObject::Position, &GameObject::SetPosition>(target, to, axes);
+}
+auto LocalMoveDriver(GameObject* target, Vec3 to, unsigned axes) {
+    return Vec3Driver<&GameObject::LocalPosition, &GameObject::SetLocalPosition>(target, to, axes);
+}
+auto ScaleDriver(GameObject* target, Vec3 to, unsigned axes) {
+    return Vec3Driver<&GameObject::LocalScale, &GameObject::SetLocalScale>(target, to, axes);
 }
 
 }  // namespace
@@ -189,21 +182,21 @@ size_t TweenManager::ActiveCount() const {
 TweenHandle TweenManager::Move(GameObject* target, Vec3 to, float duration) {
     if (!UsableTarget("Move", target)) return {};
     return Add(MakeTween(CheckedDuration("Move", duration),
-                         Vec3Driver(target, GetPosition, SetPosition, to, kXYZ),
+                         WorldMoveDriver(target, to, kXYZ),
                          target));
 }
 
 TweenHandle TweenManager::MoveX(GameObject* target, float x, float duration) {
     if (!UsableTarget("MoveX", target)) return {};
     return Add(MakeTween(CheckedDuration("MoveX", duration),
-                         Vec3Driver(target, GetPosition, SetPosition, {x, 0, 0}, kX),
+                         WorldMoveDriver(target, {x, 0, 0}, kX),
                          target));
 }
 
 TweenHandle TweenManager::MoveY(GameObject* target, float y, float duration) {
     if (!UsableTarget("MoveY", target)) return {};
     return Add(MakeTween(CheckedDuration("MoveY", duration),
-                         Vec3Driver(target, GetPosition, SetPosition, {0, y, 0}, kY),
+                         WorldMoveDriver(target, {0, y, 0}, kY),
                          target));
 }
 
@@ -211,27 +204,27 @@ TweenHandle TweenManager::LocalMove(GameObject* target, Vec3 to, float duration)
     if (!UsableTarget("LocalMove", target)) return {};
     return Add(MakeTween(
         CheckedDuration("LocalMove", duration),
-        Vec3Driver(target, GetLocalPosition, SetLocalPosition, to, kXYZ), target));
+        LocalMoveDriver(target, to, kXYZ), target));
 }
 
 TweenHandle TweenManager::LocalMoveX(GameObject* target, float x, float duration) {
     if (!UsableTarget("LocalMoveX", target)) return {};
     return Add(MakeTween(
         CheckedDuration("LocalMoveX", duration),
-        Vec3Driver(target, GetLocalPosition, SetLocalPosition, {x, 0, 0}, kX), target));
+        LocalMoveDriver(target, {x, 0, 0}, kX), target));
 }
 
 TweenHandle TweenManager::LocalMoveY(GameObject* target, float y, float duration) {
     if (!UsableTarget("LocalMoveY", target)) return {};
     return Add(MakeTween(
         CheckedDuration("LocalMoveY", duration),
-        Vec3Driver(target, GetLocalPosition, SetLocalPosition, {0, y, 0}, kY), target));
+        LocalMoveDriver(target, {0, y, 0}, kY), target));
 }
 
 TweenHandle TweenManager::Scale(GameObject* target, Vec3 to, float duration) {
     if (!UsableTarget("Scale", target)) return {};
     return Add(MakeTween(CheckedDuration("Scale", duration),
-                         Vec3Driver(target, GetLocalScale, SetLocalScale, to, kXYZ),
+                         ScaleDriver(target, to, kXYZ),
                          target));
 }
 
@@ -243,12 +236,13 @@ TweenHandle TweenManager::LocalRotate(GameObject* target, float degrees, float d
     if (!UsableTarget("LocalRotate", target)) return {};
     auto driver = [obj = Ref<GameObject>(target), degrees, from = 0.0f](Phase phase,
                                                                         float eased) mutable {
-        if (!obj) return;
+        GameObject* o = obj.Get();
+        if (!o) return;
         if (phase == Phase::Begin) {
-            from = obj->LocalRotation();
+            from = o->LocalRotation();
             return;
         }
-        obj->SetLocalRotation(Mix(from, degrees, eased));
+        o->SetLocalRotation(Mix(from, degrees, eased));
     };
     return Add(MakeTween(CheckedDuration("LocalRotate", duration), std::move(driver),
                          target));
@@ -258,9 +252,10 @@ namespace {
 auto PathDriver(GameObject* target, std::vector<Vec3> waypoints, int resolution, bool local) {
     return [obj = Ref<GameObject>(target), points = std::move(waypoints), resolution, local,
             path = CatmullRomPath{}](Phase phase, float eased) mutable {
-        if (!obj) return;
+        GameObject* o = obj.Get();
+        if (!o) return;
         if (phase == Phase::Begin) {
-            Vec3 here = local ? obj->LocalPosition() : obj->Position();
+            Vec3 here = local ? o->LocalPosition() : o->Position();
             if (points.empty() || !SamePoint(points.front(), here))
                 points.insert(points.begin(), here);
             path = CatmullRomPath(std::move(points), resolution);
@@ -269,9 +264,9 @@ auto PathDriver(GameObject* target, std::vector<Vec3> waypoints, int resolution,
         }
         Vec3 p = path.PointAt(eased);
         if (local) {
-            obj->SetLocalPosition(p);
+            o->SetLocalPosition(p);
         } else {
-            obj->SetPosition(p);
+            o->SetPosition(p);
         }
     };
 }
