@@ -343,9 +343,7 @@ bool RunOnce(sqlite3_stmt* statement) {
 }  // namespace
 
 bool SqliteKeyValueStore::Write(const std::map<std::string, std::optional<StoreValue>>& changes, bool deleteAll) {
-    // One statement is a transaction of its own: most saves change one key.
-    const bool single = changes.size() == 1 && !deleteAll;
-    if (!single && !RunOnce(begin.get())) return false;
+    if (!RunOnce(begin.get())) return false;
     if (deleteAll && sqlite3_exec(db, "DELETE FROM kv", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
     for (const auto& [key, value] : changes) {
         sqlite3_stmt* statement = value ? upsert.get() : remove.get();
@@ -365,7 +363,7 @@ bool SqliteKeyValueStore::Write(const std::map<std::string, std::optional<StoreV
         sqlite3_clear_bindings(statement);
         if (code != SQLITE_DONE) return false;
     }
-    return single || RunOnce(commit.get());
+    return RunOnce(commit.get());
 }
 
 }  // namespace snackboard
