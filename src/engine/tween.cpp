@@ -69,7 +69,7 @@ void Tween::Kill(bool complete) {
     // From inside its own update a tween can only stop: it is already mid-way through its
     // callbacks.
     if (complete && !updating && TargetsAlive()) Goto(static_cast<double>(duration) + 1.0);
-    if (!completed) MarkKilled();
+    if (!(state & kCompleted)) MarkKilled();
 }
 
 void Tween::Begin() {
