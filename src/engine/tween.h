@@ -48,15 +48,16 @@ public:
     void SetOnUpdate(std::function<void()> callback);
     void SetOnComplete(std::function<void()> callback);
 
-    // One frame of a free-standing tween: counts the delay, then moves on by dt. Inline with Goto:
-    // the manager and every sequence call them for each running tween each frame.
+    // One frame of a free-standing tween: counts the delay, then moves on by dt (not negative; the
+    // manager clamps it once for all). Inline with Goto: the manager and every sequence call them
+    // for each running tween each frame.
     void Step(double dt) {
         if (IsFinished()) return;
         if (!TargetsAlive()) {
             MarkKilled();
             return;
         }
-        elapsed += std::max(0.0, dt);
+        elapsed += dt;
         if (elapsed + kTimeEpsilon < delay) return;
         // Not below 0: a zero-length tween whose delay has run out ends now, whatever the rounding.
         Run(std::max(0.0, elapsed - delay));
