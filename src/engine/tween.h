@@ -36,7 +36,7 @@ public:
     // Running or waiting to run: neither finished nor cut off by a destroyed target.
     bool IsActive() const;
     bool TargetsAlive() const {
-        return (!targetLife || *targetLife) && (!linkLife || *linkLife);
+        return *targetAlive && *linkAlive;
     }
     bool Concerns(const Object* object) const {
         return object && (object == target || object == link);
@@ -123,6 +123,10 @@ private:
     std::shared_ptr<bool> targetLife;
     const Object* link = nullptr;
     std::shared_ptr<bool> linkLife;
+    // What the life tokens hold, or a true that never changes where there is none: every update
+    // asks both, so neither is tested for null first.
+    const bool* targetAlive;
+    const bool* linkAlive;
     std::function<void()> onUpdate;
     std::function<void()> onComplete;
     bool onUpdateReplaced = false;
