@@ -104,13 +104,18 @@ void GameRoot::SaveGameState() {
         std::swap(lastSavedInfo, nextSavedInfo);
     }
     ++saveCount;
-    const std::string path = SavedGamePath();
-    if (path.empty()) return;  // a world without a data folder keeps its saved game in memory
-    if (!saveWriter || saveWriter->Path() != path) {
-        // A folder removed after the run needs only the last text, written when flushed.
-        const bool throwaway = GetWorld().services.folders->throwawayData;
-        saveWriter = std::make_shared<AsyncFileWriter>(
-            path, throwaway ? AsyncFileWriter::Timing::AtFlush : AsyncFileWriter::Timing::AtOnce);
+    const auto& folders = GetWorld().services.folders;
+    // A world without a data folder keeps its saved game in memory.
+    if (!folders || folders->persistentDataPath.empty()) return;
+    // The file's path is joined again only when the data folder changed.
+    if (!saveWriter || saveWriterFolder != folders->persistentDataPath) {
+        saveWriterFolder = folders->persistentDataPath;
+        const std::string path = SavedGamePath();
+        if (!saveWriter || saveWriter->Path() != path) {
+            // A folder removed after the run needs only the last text, written when flushed.
+            saveWriter = std::make_shared<AsyncFileWriter>(
+                path, folders->throwawayData ? AsyncFileWriter::Timing::AtFlush : AsyncFileWriter::Timing::AtOnce);
+        }
     }
     saveWriter->Write(lastSavedText);
 }

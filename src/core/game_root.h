@@ -266,6 +266,7 @@ private:
     Ref<FoodItem> previewPiece;
     Ref<Checker> previewCell;
     std::shared_ptr<AsyncFileWriter> saveWriter;
+    std::string saveWriterFolder;  // the data folder saveWriter's path was made from
     std::string lastSavedText;
     SavedInfo lastSavedInfo;  // what lastSavedText was made from: an unchanged board reuses the text
     SavedInfo nextSavedInfo;  // the board as the save under way finds it, in lists kept for reuse

@@ -17,6 +17,7 @@
 #include "pieces/checker.h"
 #include "pieces/food_item.h"
 #include "support/running_game.h"
+#include "support/temp_dir.h"
 
 namespace snackboard {
 namespace {
@@ -88,6 +89,32 @@ TEST(Board, SavedGameReachesTheDiskByItselfUnlessTheFolderIsThrownAway) {
         }
         EXPECT_EQ(game.SavedFile(), newest);
     }
+}
+
+// The data folder can change during a run (a test, a moved profile): the next save goes to the new
+// folder, and the old one keeps the text it had.
+TEST(Board, SavesFollowTheDataFolderWhenItChanges) {
+    RunningGame game;
+    game.tw.Store().SetInt("tutorial_show", 1);
+    ASSERT_TRUE(game.Start());
+    Folders& folders = *game.tw.GetWorld().services.folders;
+    const std::string first = game.root->SavedGamePath();
+    testing::TempDir others[2];
+    std::vector<std::pair<std::string, std::string>> expected;  // path, newest text there
+    for (int step = 0; step < 6; ++step) {
+        if (step == 2) folders.persistentDataPath = others[0].Path();
+        if (step == 4) folders.persistentDataPath = others[1].Path() + "/";
+        game.root->CreateFoodItem(step / 4, step % 4, 0, step);
+        game.root->UpdateUI();
+        const std::string path = game.root->SavedGamePath();
+        EXPECT_EQ(path, FileSystem::Join(folders.persistentDataPath, "saved_game"));
+        if (expected.empty() || expected.back().first != path) expected.emplace_back(path, "");
+        expected.back().second = game.root->LastSavedText();
+        ASSERT_TRUE(game.root->FlushSavedGame());
+    }
+    ASSERT_EQ(expected.size(), 3u);
+    EXPECT_EQ(expected.front().first, first);
+    for (const auto& [path, text] : expected) EXPECT_EQ(FileSystem::ReadFile(path).bytes, text) << path;
 }
 
 TEST(Board, EmptyCellListSkipsLockedCellsAndCellsWithAPiece) {
