@@ -9,12 +9,19 @@
 
 namespace snackboard {
 
+namespace {
+constexpr bool kAlwaysAlive = true;
+const bool* Alive(const std::shared_ptr<bool>& life) { return life ? life.get() : &kAlwaysAlive; }
+}  // namespace
+
 Tween::Tween(float d, Driver drive, const Object* t, Ease defaultEase)
     : duration(std::isfinite(d) ? std::max(0.0f, d) : 0.0f),
       ease(defaultEase),
       driver(std::move(drive)),
       target(t),
-      targetLife(t ? t->LifeToken() : nullptr) {}
+      targetLife(t ? t->LifeToken() : nullptr),
+      targetAlive(Alive(targetLife)),
+      linkAlive(Alive(linkLife)) {}
 
 bool Tween::IsActive() const {
     if (IsFinished() || !TargetsAlive()) return false;
@@ -33,6 +40,7 @@ void Tween::SetDelay(float seconds) {
 void Tween::SetLink(const Object* owner) {
     link = owner;
     linkLife = owner ? owner->LifeToken() : nullptr;
+    linkAlive = Alive(linkLife);
 }
 
 void Tween::SetOnUpdate(std::function<void()> callback) {
@@ -69,7 +77,7 @@ void Tween::Kill(bool complete) {
     // From inside its own update a tween can only stop: it is already mid-way through its
     // callbacks.
     if (complete && !updating && TargetsAlive()) Goto(static_cast<double>(duration) + 1.0);
-    if (!completed) MarkKilled();
+    if (!(state & kCompleted)) MarkKilled();
 }
 
 void Tween::Begin() {

@@ -27,13 +27,16 @@ public:
     float Duration() const { return duration; }
     float Delay() const { return delay; }
     // Set when a sequence takes it, and kept: a child outlives its sequence only on its way out.
-    bool IsNested() const { return nested; }
+    bool IsNested() const { return (state & kNested) != 0; }
     bool HasStarted() const { return started; }
-    bool IsFinished() const { return killed || completed; }
+    bool IsFinished() const { return (state & (kKilled | kCompleted)) != 0; }
+    // Neither finished nor inside a sequence: the manager steps it. One test of one byte, as the
+    // manager asks it of every tween it holds each frame.
+    bool IsFreeStanding() const { return (state & (kKilled | kCompleted | kNested)) == 0; }
     // Running or waiting to run: neither finished nor cut off by a destroyed target.
     bool IsActive() const;
     bool TargetsAlive() const {
-        return (!targetLife || *targetLife) && (!linkLife || *linkLife);
+        return *targetAlive && *linkAlive;
     }
     bool Concerns(const Object* object) const {
         return object && (object == target || object == link);
@@ -45,15 +48,16 @@ public:
     void SetOnUpdate(std::function<void()> callback);
     void SetOnComplete(std::function<void()> callback);
 
-    // One frame of a free-standing tween: counts the delay, then moves on by dt. Inline with Goto:
-    // the manager and every sequence call them for each running tween each frame.
+    // One frame of a free-standing tween: counts the delay, then moves on by dt (not negative; the
+    // manager clamps it once for all). Inline with Goto: the manager and every sequence call them
+    // for each running tween each frame.
     void Step(double dt) {
         if (IsFinished()) return;
         if (!TargetsAlive()) {
             MarkKilled();
             return;
         }
-        elapsed += std::max(0.0, dt);
+        elapsed += dt;
         if (elapsed + kTimeEpsilon < delay) return;
         // Not below 0: a zero-length tween whose delay has run out ends now, whatever the rounding.
         Run(std::max(0.0, elapsed - delay));
@@ -61,8 +65,8 @@ public:
     // Moves to time t after the delay: reads start values the first time, applies the value, then
     // on-update and (once, at the end) on-complete. False once killed.
     bool Goto(double t) {
-        if (killed) return false;
-        if (completed) return true;
+        if (state & kKilled) return false;
+        if (state & kCompleted) return true;
         if (!TargetsAlive()) {
             MarkKilled();
             return false;
@@ -92,11 +96,11 @@ protected:
     bool RunWith(double t, BeginFn begin, ApplyFn apply);
 
     void MarkKilled() {
-        killed = true;
+        state |= kKilled;
         ++departures;
     }
     void MarkNested() {
-        nested = true;
+        state |= kNested;
         ++departures;
     }
 
@@ -119,16 +123,19 @@ private:
     std::shared_ptr<bool> targetLife;
     const Object* link = nullptr;
     std::shared_ptr<bool> linkLife;
+    // What the life tokens hold, or a true that never changes where there is none: every update
+    // asks both, so neither is tested for null first.
+    const bool* targetAlive;
+    const bool* linkAlive;
     std::function<void()> onUpdate;
     std::function<void()> onComplete;
     bool onUpdateReplaced = false;
     bool onCompleteReplaced = false;
     double elapsed = 0;
+    enum : uint8_t { kKilled = 1, kCompleted = 2, kNested = 4 };
     bool started = false;
-    bool completed = false;
-    bool killed = false;
     bool updating = false;
-    bool nested = false;
+    uint8_t state = 0;
     static inline thread_local uint64_t departures = 0;
 };
 
@@ -142,20 +149,20 @@ bool Tween::RunWith(double t, BeginFn begin, ApplyFn apply) {
     bool atEnd = t + kTimeEpsilon >= duration;
     double at = atEnd ? duration : std::max(0.0, t);
     float eased = atEnd ? 1.0f : Evaluate(ease, static_cast<float>(at / duration));
-    if (!apply(at, eased) || killed || !TargetsAlive()) {
+    if (!apply(at, eased) || (state & kKilled) || !TargetsAlive()) {
         MarkKilled();
         return false;
     }
     // Without an on-update nothing ran since the check above.
     if (onUpdate) {
         Call(onUpdate, onUpdateReplaced);
-        if (killed || !TargetsAlive()) {
+        if ((state & kKilled) || !TargetsAlive()) {
             MarkKilled();
             return false;
         }
     }
     if (atEnd) {
-        completed = true;
+        state |= kCompleted;
         ++departures;
         Call(onComplete, onCompleteReplaced);
     }

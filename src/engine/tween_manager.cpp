@@ -139,7 +139,7 @@ void TweenManager::Advance(float deltaTime) {
         // Tweens leave the list only after this loop (a callback that kills everything only
         // abandons them), so the tween outlives its step even if a callback moves the list.
         Tween* tween = tweens[i].get();
-        if (tween->IsNested() || tween->IsFinished()) continue;
+        if (!tween->IsFreeStanding()) continue;
         try {
             tween->Step(dt);
         } catch (const std::exception& e) {
@@ -155,7 +155,7 @@ void TweenManager::Advance(float deltaTime) {
     if (Tween::Departures() == sweptAt) return;
     sweptAt = Tween::Departures();
     std::erase_if(tweens,
-                  [](const std::shared_ptr<Tween>& t) { return t->IsNested() || t->IsFinished(); });
+                  [](const std::shared_ptr<Tween>& t) { return !t->IsFreeStanding(); });
 }
 
 void TweenManager::KillAll() {
