@@ -528,6 +528,17 @@ bool AdvanceMatchesFreshCopy(World& world, GameObject& guest, float frame) {
     return same;
 }
 
+// A guest template whose head watches a child of its own, as the guests' templates are built.
+SkeletonAnimation* AddWatchingFox(World& world) {
+    GameObject* prefab = world.CreateTemplate("guests/fox");
+    world.CreateObject("watch", prefab)->SetLocalPosition({0.5f, -3, 0});
+    auto* rigAnim = prefab->AddComponent<SkeletonAnimation>();
+    rigAnim->SetSkeleton(SkeletonData::Parse(kBusyRig, "fox.json"));
+    rigAnim->SetLookTarget(Ref<GameObject>(prefab->Find("watch")));
+    rigAnim->initialAnimation = "walk";
+    return rigAnim;
+}
+
 // Clones of one template share the head's places and aims that any of them computed: each must
 // still turn its head and pose its bones as a fresh copy, which keeps nothing, does. Guests stand
 // on a few shared spots, play with other look bones, time scales and frame lengths (enough odd
@@ -535,12 +546,8 @@ bool AdvanceMatchesFreshCopy(World& world, GameObject& guest, float frame) {
 // rig after its first clones.
 TEST(SkeletonAnimationLook, ClonesSharingHeadPlacesTurnAsAFreshCopyDoes) {
     World world;
-    GameObject* prefab = world.CreateTemplate("guests/fox");
-    world.CreateObject("watch", prefab)->SetLocalPosition({0.5f, -3, 0});
-    auto* rigAnim = prefab->AddComponent<SkeletonAnimation>();
-    rigAnim->SetSkeleton(SkeletonData::Parse(kBusyRig, "fox.json"));
-    rigAnim->SetLookTarget(Ref<GameObject>(prefab->Find("watch")));
-    rigAnim->initialAnimation = "walk";
+    SkeletonAnimation* rigAnim = AddWatchingFox(world);
+    GameObject* prefab = rigAnim->Owner();
     rigAnim->lookAxisDegrees = -90;
     rigAnim->lookLean = true;
     rigAnim->lookLimitDegrees = 80;
@@ -598,12 +605,8 @@ TEST(SkeletonAnimationLook, ClonesSharingHeadPlacesTurnAsAFreshCopyDoes) {
 // and one so full that it starts over; both turn as a fresh copy does.
 TEST(SkeletonAnimationLook, CloneReplayingOddFramesThroughFullTablesTurnsAsAFreshCopyDoes) {
     World world;
-    GameObject* prefab = world.CreateTemplate("guests/fox");
-    world.CreateObject("watch", prefab)->SetLocalPosition({0.5f, -3, 0});
-    auto* rigAnim = prefab->AddComponent<SkeletonAnimation>();
-    rigAnim->SetSkeleton(SkeletonData::Parse(kBusyRig, "fox.json"));
-    rigAnim->SetLookTarget(Ref<GameObject>(prefab->Find("watch")));
-    rigAnim->initialAnimation = "walk";
+    SkeletonAnimation* rigAnim = AddWatchingFox(world);
+    GameObject* prefab = rigAnim->Owner();
     rigAnim->lookLimitDegrees = 80;
     GameObject* lead = world.Instantiate(*prefab);
     GameObject* follower = world.Instantiate(*prefab);
