@@ -28,7 +28,7 @@ protected:
         settings.privacyPolicyUrl = "https://example.org/privacy";
         root = BuildScene(tw.GetWorld(), kAssets, settings);
         ASSERT_NE(root, nullptr);
-        root->packagedFolder = kAssets + "/tables";
+        root->packagedFolder = SNACKBOARD_TEST_TABLES_DIR;
         root->cacheFolder = dir.Path() + "/download/";
     }
     void TearDown() override { FoodInfo::maxLevel = FoodInfo::initialMaxLevel; }

@@ -45,7 +45,7 @@ protected:
         settings.minorsPolicyUrl = "https://policy.example/minors";
         root = BuildScene(tw.GetWorld(), kAssets, settings);
         ASSERT_NE(root, nullptr);
-        root->packagedFolder = kAssets + "/tables";
+        root->packagedFolder = SNACKBOARD_TEST_TABLES_DIR;
         root->cacheFolder = dir.Path() + "/download/";
         ASSERT_TRUE(tw.RunUntil([this] { return root->startupState == StartupState::Running; }, 400));
         tw.StepSeconds(0.8);  // the window has dropped in

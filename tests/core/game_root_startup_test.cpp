@@ -31,7 +31,7 @@ protected:
         FoodInfo::maxLevel = FoodInfo::initialMaxLevel;
         std::filesystem::create_directories(dir / "tables");
         for (const char* t : kTables) {
-            std::filesystem::copy_file(std::string(SNACKBOARD_ASSETS_DIR) + "/tables/" + t, dir / ("tables/" + std::string(t)));
+            std::filesystem::copy_file(std::string(SNACKBOARD_TEST_TABLES_DIR) + "/" + t, dir / ("tables/" + std::string(t)));
         }
         BridgeClass analytics;
         analytics.Define("SetThinkUser", [this](const BridgeArgs& a) { userProperties.push_back(a[0].dump()); });

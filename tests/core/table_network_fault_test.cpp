@@ -30,7 +30,7 @@ constexpr auto kConnectTimeout = 1s;
 constexpr auto kTotalTimeout = 2s;
 
 std::string Packaged(const std::string& name) {
-    return FileSystem::ReadFile(std::string(SNACKBOARD_ASSETS_DIR) + "/tables/" + name).bytes;
+    return FileSystem::ReadFile(std::string(SNACKBOARD_TEST_TABLES_DIR) + "/" + name).bytes;
 }
 
 // A good cached copy that differs from the packaged one by a blank line, which parses the same.

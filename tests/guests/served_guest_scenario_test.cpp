@@ -42,7 +42,7 @@ protected:
         tw.Store().SetInt("tutorial_show", 1);  // a returning player: ordinary requests
         root = BuildScene(tw.GetWorld(), kAssets, settings);
         ASSERT_NE(root, nullptr);
-        root->packagedFolder = kAssets + "/tables";
+        root->packagedFolder = SNACKBOARD_TEST_TABLES_DIR;
         root->cacheFolder = dir.Path() + "/download/";
         ASSERT_TRUE(tw.RunUntil([this] { return root->startupState == StartupState::Running; }, 400));
         guests = root->mGuestRoot.Get();

@@ -52,7 +52,7 @@ protected:
         if (tutorialDone) tw.Store().SetInt("tutorial_show", 1);
         root = BuildScene(tw.GetWorld(), kAssets, settings);
         ASSERT_NE(root, nullptr);
-        root->packagedFolder = kAssets + "/tables";
+        root->packagedFolder = SNACKBOARD_TEST_TABLES_DIR;
         root->cacheFolder = dir.Path() + "/download/";
         ASSERT_TRUE(tw.RunUntil([this] { return root->startupState == StartupState::Running; }, 600));
         requests = root->requestBar.Get();

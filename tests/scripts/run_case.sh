@@ -10,8 +10,15 @@ expected=${script%.*}.expected
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 args=$(sed -n 's/^# args: //p' "$script")
+# The packaged data with the tests' frozen tables, so tuning the packaged tables moves no case.
+tree=$(cd "$(dirname "$0")/../.." && pwd)
+mkdir -p "$data/assets" "$data/game"
+for entry in "$tree"/assets/*; do
+    [[ $(basename "$entry") == tables ]] || ln -s "$entry" "$data/assets/"
+done
+ln -s "$tree/tests/fixtures/tables" "$data/assets/tables"
 # shellcheck disable=SC2086
-"$bin" --headless --script "$script" --data-dir "$data" --seed 7 $args >"$data/out" 2>"$data/err"
+"$bin" --headless --script "$script" --data-dir "$data/game" --assets-dir "$data/assets" --seed 7 $args >"$data/out" 2>"$data/err"
 status=$?
 { cat "$data/out"; grep '^script:' "$data/err"; echo "exit $status"; } >"$data/actual"
 if [[ "${3:-}" == --update ]]; then

@@ -43,7 +43,7 @@ void RunningGame::Build() {
     tw.GetWorld().services.resources->LoadSpriteFolder(kAssets + "/sprites");
     root = BuildScene(tw.GetWorld(), kAssets, settings);
     if (!root) return;
-    root->packagedFolder = kAssets + "/tables";
+    root->packagedFolder = SNACKBOARD_TEST_TABLES_DIR;
     root->cacheFolder = dir.Path() + "/download/";
 }
 
