@@ -56,7 +56,7 @@ TableProblems CheckFoodTable(TableRows<FoodInfo> t) {
         expectedLevel = food.level + 1;
         if (food.level > kTopPieceLevel) {
             p.Warning(kFoodInfoFile, line, FoodCell(food.level, 0),
-                      fmt::format("level {}: pieces stop at level {}, so two top pieces would merge into one",
+                      fmt::format("level {}: merges stop at level {}, so no merge makes it and equal pieces there stay apart",
                                   food.level, kTopPieceLevel));
         }
         if (food.coins < 0) p.Warning(kFoodInfoFile, line, FoodCell(food.level, 0), "coins must not be negative");

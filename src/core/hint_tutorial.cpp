@@ -42,7 +42,7 @@ std::pair<FoodItem*, FoodItem*> GameRoot::TutorialMergePair() const {
         for (size_t b = a + 1; b < pieces.size(); ++b) {
             const FoodInfo& x = pieces[a]->info;
             const FoodInfo& y = pieces[b]->info;
-            if (x.type == y.type && x.level == y.level && x.level < FoodInfo::maxLevel) return {pieces[b], pieces[a]};
+            if (x.type == y.type && x.level == y.level && x.level < FoodItem::TopLevel()) return {pieces[b], pieces[a]};
         }
     }
     return {nullptr, nullptr};

@@ -99,7 +99,8 @@ TEST_F(TableTools, CheckReportsEachBrokenRuleAsErrorOrWarning) {
          "food_info.csv:2:21: warning: chewType 6 has no eating animation (1 to 5)", false},
         {"food_info.csv",
          [](std::string& t) { Replace(t, "Wedding Cake,4,5\n", "Wedding Cake,4,5,9,9,Extra,1,1\n"); },
-         "food_info.csv:2:52: warning: level 10: pieces stop at level 9, so two top pieces would merge into one",
+         "food_info.csv:2:52: warning: level 10: merges stop at level 9, so no merge makes it and equal pieces there "
+         "stay apart",
          false},
         {"request_info.csv", [](std::string& t) { t.erase(t.find("\n") + 1); },
          "request_info.csv:0:0: no request rows", true},

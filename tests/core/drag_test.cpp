@@ -169,6 +169,50 @@ TEST_F(DragTest, DropsThatChangeNothingFlyBackInAThirdOfASecond) {
     }
 }
 
+// The frozen food table with levels 10 and 11 added: longer than a merge can climb.
+std::string TwelveLevelFoodTable() {
+    std::string header = "food";
+    std::string row = "sweets";
+    for (int level = 0; level < 12; ++level) {
+        header += fmt::format(",coins_{0},exp_{0},name_{0},chewNum_{0},chewType_{0}", level);
+        row += fmt::format(",{},{},Sweet {},1,1", 4 << level, 1 + level, level);
+    }
+    return header + "\n" + row + "\n";
+}
+
+TEST(DragMergeCap, OnALongFoodTableAPairAtTheHighestMergedLevelOrAboveFliesBackWhole) {
+    struct Case {
+        int level;
+        bool merges;
+    };
+    const Case cases[] = {{8, true}, {9, false}, {10, false}, {11, false}};
+    for (const Case& c : cases) {
+        RunningGame game;
+        game.tw.Store().SetInt("tutorial_show", 1);
+        game.UseTables({{"food_info.csv", TwelveLevelFoodTable()}});
+        ASSERT_TRUE(game.Start());
+        GameRoot& root = *game.root;
+        ASSERT_EQ(FoodInfo::maxLevel, 11);
+        if (root.purchaseBar) root.purchaseBar->SetEnabled(false);
+        root.CreateFoodItem(0, 0, 0, c.level);
+        FoodItem* twin = root.CreateFoodItem(0, 1, 0, c.level);
+        game.tw.Press(game.Cell(0, 0));
+        game.tw.DragTo(game.Cell(0, 1));
+        EXPECT_EQ(twin->ShownPreview(), c.merges ? FoodItem::Preview::Merge : FoodItem::Preview::None) << c.level;
+        game.tw.Release(game.Cell(0, 1));
+        game.tw.StepSeconds(0.4);
+        std::vector<int> levels;
+        for (int col : {0, 1}) levels.push_back(root.foodItems[0][col] ? root.foodItems[0][col]->info.level : -1);
+        if (c.merges) {
+            EXPECT_EQ(levels, (std::vector<int>{-1, c.level + 1})) << c.level;
+        } else {
+            EXPECT_EQ(levels, (std::vector<int>{c.level, c.level})) << c.level << ": both pieces stay";
+            EXPECT_EQ(root.foodItems[0][0]->Owner()->LocalPosition(), Vec3(0, 0, 0)) << c.level;
+        }
+        EXPECT_EQ(game.PlaysOf("food_merge"), c.merges ? 1 : 0) << c.level;
+    }
+}
+
 TEST_F(DragTest, AnEmptyOpenCellTakesThePiece) {
     FoodItem* food = Put(0, 0, 2);
     game.tw.Drag(Cell(0, 0), Cell(1, 0));
