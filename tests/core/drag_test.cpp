@@ -259,6 +259,52 @@ TEST_F(DragTest, RecycleSellsForHalfAfterTheTutorialAndOnlyShowsTheLabelDuringIt
     EXPECT_EQ(root->Coin(), coins + 12);
 }
 
+TEST_F(DragTest, NoReleaseWithThePointerOnACellSellsAndTheWholeBinPictureDoes) {
+    // The bin sits just below row 2: its area must stay out of reach of a piece hanging from a
+    // pointer that is still on a cell, also when the piece was picked up a little off its centre.
+    const Vec2 grabs[] = {{0, 0}, {0.6f, 0.6f}, {-0.6f, 0.6f}, {0.85f, -0.85f}, {-0.85f, -0.85f}};
+    const int coins = root->Coin();
+    int drops = 0;
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            const Rect square = root->checkerItems[r][c]->Owner()->GetComponent<Image>()->DrawRect();
+            const float bottom = square.y;
+            const float fifth = bottom + square.height / 5;
+            const float left = square.x;
+            const float right = square.x + square.width;
+            const float middle = square.Center().x;
+            const Vec2 points[] = {{left, bottom}, {right, bottom}, {middle, bottom},
+                                   {left, fifth},  {right, fifth},  {middle, fifth}};
+            for (const Vec2 grab : grabs) {
+                for (const Vec2 point : points) {
+                    for (auto& row : root->foodItems)
+                        for (auto& slot : row)
+                            if (slot) game.tw.GetWorld().Destroy(slot->Owner());
+                    Ref<FoodItem> cake(Put(0, 0, 9));
+                    game.tw.Drag(Cell(0, 0) + grab, point);
+                    EXPECT_TRUE(cake) << "cell " << r << "," << c << " at " << point.x << "," << point.y
+                                      << " grabbed at " << grab.x << "," << grab.y;
+                    ++drops;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(drops, 12 * 6 * 5);
+    EXPECT_EQ(root->Coin(), coins);
+    EXPECT_EQ(game.PlaysOf("lajitong"), 0);
+
+    // A piece held by its centre is taken anywhere on the bin, from its foot to the ends of its
+    // lid, three quarters up the picture (the handle above it is the art's top).
+    const Rect bin = root->recycleCollider->Owner()->GetComponent<Image>()->DrawRect();
+    const float lid = bin.y + bin.height * 0.75f;
+    const float right = bin.x + bin.width;
+    for (const Vec2 point : {bin.Center(), Vec2{bin.x, bin.y}, Vec2{right, bin.y}, Vec2{bin.x, lid}, Vec2{right, lid}}) {
+        Ref<FoodItem> candy(Put(0, 1, 0));
+        game.tw.Drag(Cell(0, 1), point);
+        EXPECT_FALSE(candy) << "sold at " << point.x << "," << point.y;
+    }
+}
+
 TEST_F(DragTest, ADropOnTheBinGivesTheSameResultWhateverFrameItStartsOn) {
     for (int offset = 0; offset < 6; ++offset) {
         Put(0, 0, 1);
