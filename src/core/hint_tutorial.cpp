@@ -63,6 +63,21 @@ void GameRoot::OpenMerge() {
     Log::Info("tutorial: both pieces are on the board, the board opens for the merge");
 }
 
+void GameRoot::SkipTutorialWithoutRoom() {
+    if (isGameReady) return;
+    const size_t room = GetEmptyCheckerList().size();
+    if (room >= 2) return;
+    Log::Warning("tutorial: {} free open cell(s) on the board at a first start, and its two pieces need two; "
+                 "the tutorial is skipped and the game is ready",
+                 room);
+    isGameReady = true;
+    isOpenMerge = true;
+    isOpenClick = true;
+    tutorialState = 0;
+    // Lasting with the store's next save, like a completed tutorial.
+    GetWorld().services.store->SetInt(keys::kTutorialShow.name, 1);
+}
+
 void GameRoot::TutorialMergeDone(FoodItem* merged) {
     if (isGameReady || tutorialState != 1) return;
     TGAEvent::LogCustomEvent("guide_step", "guideID", 1);
