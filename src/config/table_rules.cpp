@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace snackboard {
@@ -56,7 +57,7 @@ TableProblems CheckFoodTable(TableRows<FoodInfo> t) {
         expectedLevel = food.level + 1;
         if (food.level > kTopPieceLevel) {
             p.Warning(kFoodInfoFile, line, FoodCell(food.level, 0),
-                      fmt::format("level {}: pieces stop at level {}, so two top pieces would merge into one",
+                      fmt::format("level {}: merges stop at level {}, so no merge makes it and equal pieces there stay apart",
                                   food.level, kTopPieceLevel));
         }
         if (food.coins < 0) p.Warning(kFoodInfoFile, line, FoodCell(food.level, 0), "coins must not be negative");
@@ -130,11 +131,13 @@ TableProblems CheckCheckerTable(TableRows<CheckerInfo> t) {
                 fmt::format("{} cells found, the board needs exactly {}", t.records.size(), kCheckerCount));
         return p;
     }
-    for (size_t n = 0; n < 2; ++n) {
-        if (t.records[n].isLocked) {
-            p.Warning(kCheckerInfoFile, t.LineOf(n), 0,
-                      fmt::format("cell {} must be open: the tutorial puts its two pieces on cells 0 and 1", n));
-        }
+    // The tutorial's two pieces land in the lowest open cells, wherever those are.
+    const auto open = std::count_if(t.records.begin(), t.records.end(), [](const CheckerInfo& c) { return !c.isLocked; });
+    if (open < 2) {
+        p.Warning(kCheckerInfoFile, 0, 0,
+                  fmt::format("{} of {} cells open: a first start has no room for the tutorial's two pieces "
+                              "and skips it",
+                              open, kCheckerCount));
     }
     return p;
 }

@@ -219,6 +219,8 @@ void GameRoot::InitChecker() {
         }
     }
 
+    // Before the restore: a tutorial that skips itself brings the saved pieces back.
+    SkipTutorialWithoutRoom();
     if (isGameReady) {
         int index = 0;
         for (const FoodInfo& f : restore) {

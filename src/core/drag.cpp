@@ -147,7 +147,7 @@ bool GameRoot::ReleaseDraggedPiece(float now) {
     if (FoodItem* other = OtherPieceAt(pointer)) {
         if (other->info.type != food->info.type || other->info.level != food->info.level) {
             SwapFoodItem(food, other);
-        } else if (food->info.level < FoodInfo::maxLevel) {
+        } else if (food->info.level < FoodItem::TopLevel()) {
             DoMergeFood(food, other);
         } else {
             FlyBack(hitRb.Get());
@@ -192,7 +192,7 @@ void GameRoot::UpdatePreview(Vec2 pointer, bool overBin) {
             if (!equal) {
                 piece = other;
                 kind = FoodItem::Preview::Swap;
-            } else if (draggingFood->info.level < FoodInfo::maxLevel) {
+            } else if (draggingFood->info.level < FoodItem::TopLevel()) {
                 piece = other;
                 kind = FoodItem::Preview::Merge;
             }

@@ -229,6 +229,9 @@ public:
     bool TutorialFeedDone();
     // The tutorial's pair: the later piece, which shows the ghost, and the earlier one it glides to.
     std::pair<FoodItem*, FoodItem*> TutorialMergePair() const;
+    // At a first start whose board has fewer free open cells than the tutorial's two pieces need:
+    // the tutorial completes itself, with a warning, instead of waiting for a piece that never comes.
+    void SkipTutorialWithoutRoom();
     void CheckHint();
     int GetHintLevel() const;
     void PlayHintAnimation();

@@ -42,7 +42,7 @@ std::pair<FoodItem*, FoodItem*> GameRoot::TutorialMergePair() const {
         for (size_t b = a + 1; b < pieces.size(); ++b) {
             const FoodInfo& x = pieces[a]->info;
             const FoodInfo& y = pieces[b]->info;
-            if (x.type == y.type && x.level == y.level && x.level < FoodInfo::maxLevel) return {pieces[b], pieces[a]};
+            if (x.type == y.type && x.level == y.level && x.level < FoodItem::TopLevel()) return {pieces[b], pieces[a]};
         }
     }
     return {nullptr, nullptr};
@@ -61,6 +61,21 @@ void GameRoot::OpenMerge() {
     isOpenMerge = true;
     tutorialState = 1;
     Log::Info("tutorial: both pieces are on the board, the board opens for the merge");
+}
+
+void GameRoot::SkipTutorialWithoutRoom() {
+    if (isGameReady) return;
+    const size_t room = GetEmptyCheckerList().size();
+    if (room >= 2) return;
+    Log::Warning("tutorial: {} free open cell(s) on the board at a first start, and its two pieces need two; "
+                 "the tutorial is skipped and the game is ready",
+                 room);
+    isGameReady = true;
+    isOpenMerge = true;
+    isOpenClick = true;
+    tutorialState = 0;
+    // Lasting with the store's next save, like a completed tutorial.
+    GetWorld().services.store->SetInt(keys::kTutorialShow.name, 1);
 }
 
 void GameRoot::TutorialMergeDone(FoodItem* merged) {

@@ -76,7 +76,10 @@ Routine GuestController::IdleTimer() {
     co_await WaitSeconds{1};
     for (;;) {
         ++guestOpenTime;
-        if (!isActing && !isExiting) {
+        // A food handed over counts as busy before its first chew starts and between chews,
+        // when isActing is briefly clear: leaving then would swallow the food unpaid.
+        const bool busy = isActing || isExiting || foodItem;
+        if (!busy) {
             if (guestOpenTime % kIdleChangeSeconds == 0 && curState == AnimState::Idle) switchIdleAnim();
             if (mGuestInfo.type == 1) {
                 if (guestOpenTime % kImpatienceSeconds == 0) {

@@ -22,6 +22,9 @@ class FoodItem final : public Behaviour<FoodItem> {
 public:
     // The highest level a merge produces.
     static constexpr int maxLevel = 9;
+    // Equal pieces at this level or above stay apart: the food table's last level, but never
+    // above what a merge can make, or a merge of two such pieces would give back one.
+    static int TopLevel() { return FoodInfo::maxLevel < maxLevel ? FoodInfo::maxLevel : maxLevel; }
     // Drawing order of a held piece or one in flight; resting pieces draw at row + 1.
     static constexpr int kLiftedSortingOrder = 10;
     // The guest ghost aims this far above the guest's mouth area.

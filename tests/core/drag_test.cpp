@@ -169,6 +169,50 @@ TEST_F(DragTest, DropsThatChangeNothingFlyBackInAThirdOfASecond) {
     }
 }
 
+// The frozen food table with levels 10 and 11 added: longer than a merge can climb.
+std::string TwelveLevelFoodTable() {
+    std::string header = "food";
+    std::string row = "sweets";
+    for (int level = 0; level < 12; ++level) {
+        header += fmt::format(",coins_{0},exp_{0},name_{0},chewNum_{0},chewType_{0}", level);
+        row += fmt::format(",{},{},Sweet {},1,1", 4 << level, 1 + level, level);
+    }
+    return header + "\n" + row + "\n";
+}
+
+TEST(DragMergeCap, OnALongFoodTableAPairAtTheHighestMergedLevelOrAboveFliesBackWhole) {
+    struct Case {
+        int level;
+        bool merges;
+    };
+    const Case cases[] = {{8, true}, {9, false}, {10, false}, {11, false}};
+    for (const Case& c : cases) {
+        RunningGame game;
+        game.tw.Store().SetInt("tutorial_show", 1);
+        game.UseTables({{"food_info.csv", TwelveLevelFoodTable()}});
+        ASSERT_TRUE(game.Start());
+        GameRoot& root = *game.root;
+        ASSERT_EQ(FoodInfo::maxLevel, 11);
+        if (root.purchaseBar) root.purchaseBar->SetEnabled(false);
+        root.CreateFoodItem(0, 0, 0, c.level);
+        FoodItem* twin = root.CreateFoodItem(0, 1, 0, c.level);
+        game.tw.Press(game.Cell(0, 0));
+        game.tw.DragTo(game.Cell(0, 1));
+        EXPECT_EQ(twin->ShownPreview(), c.merges ? FoodItem::Preview::Merge : FoodItem::Preview::None) << c.level;
+        game.tw.Release(game.Cell(0, 1));
+        game.tw.StepSeconds(0.4);
+        std::vector<int> levels;
+        for (int col : {0, 1}) levels.push_back(root.foodItems[0][col] ? root.foodItems[0][col]->info.level : -1);
+        if (c.merges) {
+            EXPECT_EQ(levels, (std::vector<int>{-1, c.level + 1})) << c.level;
+        } else {
+            EXPECT_EQ(levels, (std::vector<int>{c.level, c.level})) << c.level << ": both pieces stay";
+            EXPECT_EQ(root.foodItems[0][0]->Owner()->LocalPosition(), Vec3(0, 0, 0)) << c.level;
+        }
+        EXPECT_EQ(game.PlaysOf("food_merge"), c.merges ? 1 : 0) << c.level;
+    }
+}
+
 TEST_F(DragTest, AnEmptyOpenCellTakesThePiece) {
     FoodItem* food = Put(0, 0, 2);
     game.tw.Drag(Cell(0, 0), Cell(1, 0));
@@ -213,6 +257,52 @@ TEST_F(DragTest, RecycleSellsForHalfAfterTheTutorialAndOnlyShowsTheLabelDuringIt
     game.tw.Release(Bin());
     EXPECT_EQ(root->foodItems[0][1].Get(), again);
     EXPECT_EQ(root->Coin(), coins + 12);
+}
+
+TEST_F(DragTest, NoReleaseWithThePointerOnACellSellsAndTheWholeBinPictureDoes) {
+    // The bin sits just below row 2: its area must stay out of reach of a piece hanging from a
+    // pointer that is still on a cell, also when the piece was picked up a little off its centre.
+    const Vec2 grabs[] = {{0, 0}, {0.6f, 0.6f}, {-0.6f, 0.6f}, {0.85f, -0.85f}, {-0.85f, -0.85f}};
+    const int coins = root->Coin();
+    int drops = 0;
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            const Rect square = root->checkerItems[r][c]->Owner()->GetComponent<Image>()->DrawRect();
+            const float bottom = square.y;
+            const float fifth = bottom + square.height / 5;
+            const float left = square.x;
+            const float right = square.x + square.width;
+            const float middle = square.Center().x;
+            const Vec2 points[] = {{left, bottom}, {right, bottom}, {middle, bottom},
+                                   {left, fifth},  {right, fifth},  {middle, fifth}};
+            for (const Vec2 grab : grabs) {
+                for (const Vec2 point : points) {
+                    for (auto& row : root->foodItems)
+                        for (auto& slot : row)
+                            if (slot) game.tw.GetWorld().Destroy(slot->Owner());
+                    Ref<FoodItem> cake(Put(0, 0, 9));
+                    game.tw.Drag(Cell(0, 0) + grab, point);
+                    EXPECT_TRUE(cake) << "cell " << r << "," << c << " at " << point.x << "," << point.y
+                                      << " grabbed at " << grab.x << "," << grab.y;
+                    ++drops;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(drops, 12 * 6 * 5);
+    EXPECT_EQ(root->Coin(), coins);
+    EXPECT_EQ(game.PlaysOf("lajitong"), 0);
+
+    // A piece held by its centre is taken anywhere on the bin, from its foot to the ends of its
+    // lid, three quarters up the picture (the handle above it is the art's top).
+    const Rect bin = root->recycleCollider->Owner()->GetComponent<Image>()->DrawRect();
+    const float lid = bin.y + bin.height * 0.75f;
+    const float right = bin.x + bin.width;
+    for (const Vec2 point : {bin.Center(), Vec2{bin.x, bin.y}, Vec2{right, bin.y}, Vec2{bin.x, lid}, Vec2{right, lid}}) {
+        Ref<FoodItem> candy(Put(0, 1, 0));
+        game.tw.Drag(Cell(0, 1), point);
+        EXPECT_FALSE(candy) << "sold at " << point.x << "," << point.y;
+    }
 }
 
 TEST_F(DragTest, ADropOnTheBinGivesTheSameResultWhateverFrameItStartsOn) {

@@ -1,14 +1,17 @@
 // The idle hint (which pair shakes, when, and when it stays quiet) and the tutorial's steps on the real scene.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <vector>
 
 #include "core/game_root.h"
 #include "engine/box_area.h"
 #include "engine/game_object.h"
 #include "engine/image.h"
+#include "engine/log.h"
 #include "engine/text.h"
 #include "engine/ui_animation.h"
 #include "guests/guest_controller.h"
@@ -303,6 +306,85 @@ TEST(Tutorial, WithTheFirstCellTakenTheGhostRunsBetweenTheTutorialPiecesWherever
     EXPECT_FALSE(first.root->foodItems[0][0]->IsGhostGliding());
     first.game.tw.StepSeconds(0.95);
     EXPECT_NEAR(mover->tutorialImg->Owner()->Position().x, target->Owner()->Position().x, 0.15f);
+}
+
+// A cell table with the cells of `open` (indices) unlocked and the rest locked at level 9.
+std::string CellTable(std::initializer_list<int> open) {
+    std::string text;
+    for (int n = 0; n < 12; ++n) {
+        bool isOpen = std::find(open.begin(), open.end(), n) != open.end();
+        text += isOpen ? "0,0,0,0" : "1,9,5000,1";
+        text += n % 4 == 3 ? "\n" : ",";
+    }
+    return text;
+}
+
+std::string SavedCells(std::initializer_list<int> open) {
+    std::string text;
+    for (int n = 0; n < 12; ++n) {
+        bool isOpen = std::find(open.begin(), open.end(), n) != open.end();
+        text += fmt::format(R"({}{{"isLocked":{},"unlockLevel":9,"unlockCoin":5000,"spawnFoodId":1}})", n ? "," : "",
+                            !isOpen);
+    }
+    return text;
+}
+
+TEST(Tutorial, WithCellsZeroAndOneLockedThePiecesLandInTheLowestOpenCellsAndTheStepsGoOn) {
+    RunningGame game;
+    game.UseTables({{"checker_info.csv", CellTable({2, 3, 4})}});
+    ASSERT_TRUE(game.Start());
+    GameRoot& root = *game.root;
+    ASSERT_FALSE(root.isGameReady);
+    ASSERT_TRUE(game.tw.RunUntil([&] { return root.isOpenClick; }, 600));
+    root.purchaseBar->OnClickPurchaseBtn();
+    root.purchaseBar->OnClickPurchaseBtn();
+    ASSERT_TRUE(game.tw.RunUntil([&] { return root.isOpenMerge; }, 120));
+    auto [mover, target] = root.TutorialMergePair();
+    EXPECT_EQ(mover, root.foodItems[0][3].Get());
+    EXPECT_EQ(target, root.foodItems[0][2].Get());
+    ASSERT_NE(mover, nullptr);
+    EXPECT_TRUE(mover->IsGhostGliding());
+    game.tw.Drag(game.Cell(0, 3), game.Cell(0, 2));
+    EXPECT_EQ(root.tutorialState, 2);
+    EXPECT_EQ(GuideSteps(game), (std::vector<int>{0, 1}));
+}
+
+TEST(Tutorial, WithFewerThanTwoFreeOpenCellsAFirstStartCompletesTheTutorialWithAWarning) {
+    struct Case {
+        const char* what;
+        std::string cellTable;
+        std::string savedGame;  // empty: none
+        std::vector<std::pair<int, int>> pieces;  // on the board once the game runs
+    };
+    const Case cases[] = {
+        {"one open cell in the table", CellTable({5}), "", {}},
+        {"no open cell in the table", CellTable({}), "", {}},
+        {"saved cells leave one open", CellTable({0, 1, 2, 3}),
+         R"({"foodInfo":[{"type":0,"level":3,"row":1,"col":2}],"checkerInfo":[)" + SavedCells({6}) + "]}",
+         {{1, 2}}},
+    };
+    for (const Case& c : cases) {
+        RunningGame game;
+        game.UseTables({{"checker_info.csv", c.cellTable}});
+        if (!c.savedGame.empty()) game.WriteSavedFile(c.savedGame);
+        LogCapture log;
+        ASSERT_TRUE(game.Start()) << c.what;
+        GameRoot& root = *game.root;
+        EXPECT_TRUE(root.isGameReady && root.isOpenMerge && root.isOpenClick) << c.what;
+        EXPECT_EQ(root.tutorialState, 0) << c.what;
+        EXPECT_EQ(game.tw.Store().GetInt("tutorial_show", 0), 1) << c.what;
+        EXPECT_EQ(log.Count("the tutorial is skipped"), 1) << c.what;
+        std::vector<std::pair<int, int>> pieces;
+        for (int r = 0; r < GameRoot::rows; ++r)
+            for (int col = 0; col < GameRoot::columns; ++col)
+                if (root.foodItems[r][col]) pieces.push_back({r, col});
+        EXPECT_EQ(pieces, c.pieces) << c.what << ": the saved pieces come back";
+        // The game plays on as after a tutorial: no pointer, no guide steps, the kitchen bakes.
+        game.tw.StepSeconds(8);
+        EXPECT_FALSE(root.purchaseBar->tutorialIcon->Owner()->ActiveSelf()) << c.what;
+        EXPECT_TRUE(GuideSteps(game).empty()) << c.what;
+        EXPECT_TRUE(root.GetEmptyCheckerList().empty()) << c.what << ": the free cell got a piece";
+    }
 }
 
 TEST(Tutorial, TheMergeStepOpensTheBoardEvenWithoutAPairToShow) {

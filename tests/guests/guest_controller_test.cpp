@@ -299,6 +299,51 @@ TEST_F(GuestControllerTest, SpecialGuestLeavesWhenItsTimeIsUpUnlessBusy) {
     }
 }
 
+TEST_F(GuestControllerTest, AFoodHandedOverInTheFrameTheTimeRunsOutIsEatenBeforeTheGuestLeaves) {
+    // The drop is handled in the frame's updates, the idle timer ticks after them: the guest
+    // has the food but no chew has started when its time is up.
+    auto start = [](GuestScene& s) {
+        s.Levels({{}});
+        s.Start({Special(101, 0, 12), General(1)});
+        EXPECT_TRUE(s.WalkIn());
+        s.guests->UnGuestLock(1);
+    };
+    GuestScene probe;
+    start(probe);
+    ASSERT_TRUE(probe.tw.RunUntil([&] { return probe.Guest()->guestOpenTime == 12; }, 900));
+    const int64_t tickFrame = probe.world().time.frameCount;
+
+    struct Case {
+        bool allServed;
+        const char* walkOut;
+        int ateAll;
+    };
+    for (const Case& c : {Case{true, "chuchang", 1}, Case{false, "chuchang_teshu", 0}}) {
+        GuestScene s;
+        start(s);
+        s.tw.StepFrames(static_cast<int>(tickFrame - 1 - s.world().time.frameCount));
+        Ref<GuestController> special(s.Guest());
+        ASSERT_EQ(special->guestOpenTime, 11);
+        Ref<FoodItem> food(s.MakeFood(Food(0, 1, 2, 1)));
+        s.guests->GuestEat(c.allServed, food.Get());
+        s.tw.StepFrames(1);
+        ASSERT_EQ(special->guestOpenTime, 12) << "the time ran out in this frame";
+        EXPECT_FALSE(special->isExiting) << c.allServed;
+        EXPECT_EQ(s.Playing(), "chi_zhishui") << c.allServed;
+        ASSERT_TRUE(s.tw.RunUntil([&] { return special->isExiting; }, 3000)) << c.allServed;
+        EXPECT_FALSE(food) << "eaten up before leaving";
+        EXPECT_EQ(s.ateAll, c.ateAll) << c.allServed;
+        // Served, it leaves straight after the meal; otherwise at the next multiple of its time.
+        if (c.allServed) {
+            EXPECT_LT(special->guestOpenTime, 24);
+        } else {
+            EXPECT_EQ(special->guestOpenTime, 24);
+        }
+        s.tw.StepFrames(1);
+        EXPECT_EQ(special->rigAnim->CurrentAnimation(), c.walkOut) << c.allServed;
+    }
+}
+
 TEST_F(GuestControllerTest, GeneralGuestNeverLeavesByTimeNorGrowsImpatient) {
     GuestInfo patient = General(1);
     patient.time = 5;  // read only for special guests

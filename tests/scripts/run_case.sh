@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs one script case headless and compares what it prints with CASE.expected.
 # Usage: run_case.sh SNACKBOARD_BINARY CASE.script [--update] (a CASE.txt works the same)
-# A line "# args: ..." in the script adds command-line options. What is compared: every stdout line
-# (the dumps), then the "script:" error lines, then "exit N".
+# A line "# args: ..." in the script adds command-line options; "# tables: DIR" plays the tables of
+# DIR (beside the script) instead of the frozen ones. What is compared: every stdout line (the
+# dumps), then the "script:" error lines, then "exit N".
 set -u
 bin=$1
 script=$2
@@ -16,7 +17,12 @@ mkdir -p "$data/assets" "$data/game"
 for entry in "$tree"/assets/*; do
     [[ $(basename "$entry") == tables ]] || ln -s "$entry" "$data/assets/"
 done
-ln -s "$tree/tests/fixtures/tables" "$data/assets/tables"
+tables=$(sed -n 's/^# tables: //p' "$script")
+if [[ -n $tables ]]; then
+    ln -s "$(cd "$(dirname "$script")" && pwd)/$tables" "$data/assets/tables"
+else
+    ln -s "$tree/tests/fixtures/tables" "$data/assets/tables"
+fi
 # shellcheck disable=SC2086
 "$bin" --headless --script "$script" --data-dir "$data/game" --assets-dir "$data/assets" --seed 7 $args >"$data/out" 2>"$data/err"
 status=$?

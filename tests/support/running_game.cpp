@@ -1,6 +1,7 @@
 // RunningGame: scene, data folder, packaged tables and an analytics recorder for scenario tests.
 #include "support/running_game.h"
 
+#include <filesystem>
 #include <fstream>
 
 #include "app/scene_builder.h"
@@ -51,6 +52,19 @@ bool RunningGame::Start(int maxFrames) {
     Build();
     if (!root) return false;
     return tw.RunUntil([this] { return root->startupState == StartupState::Running; }, maxFrames);
+}
+
+void RunningGame::UseTables(const std::map<std::string, std::string>& replaced) {
+    Build();
+    if (!root) return;
+    const std::string tables = dir / "test-tables";
+    std::filesystem::create_directories(tables);
+    for (const auto& entry : std::filesystem::directory_iterator(SNACKBOARD_TEST_TABLES_DIR)) {
+        std::filesystem::copy_file(entry.path(), tables + "/" + entry.path().filename().string(),
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    for (const auto& [name, text] : replaced) std::ofstream(tables + "/" + name, std::ios::binary) << text;
+    root->packagedFolder = tables;
 }
 
 Vec2 RunningGame::At(const std::string& path) const {

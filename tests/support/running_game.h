@@ -1,6 +1,7 @@
 // RunningGame: the real scene on a TestWorld with a data folder, run through its start-up, with the events it sends.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ public:
     void Build();
     // Builds if needed and steps until the game runs; false when it does not within the frames.
     bool Start(int maxFrames = 600);
+    // Plays a copy of the frozen tables with these files (name, text) replaced; before Start().
+    void UseTables(const std::map<std::string, std::string>& replaced);
 
     TestWorld tw;
     TempDir dir;

@@ -40,7 +40,7 @@ BoardView BoardView::Read(const GameRoot& root) {
     BoardView view;
     view.coins = root.Coin();
     view.level = root.PlayerLevel();
-    view.maxFoodLevel = FoodInfo::maxLevel;
+    view.maxFoodLevel = FoodItem::TopLevel();
     view.boardOpen = root.isOpenMerge;
     view.binOpen = root.isGameReady;
     for (int r = 0; r < GameRoot::rows; ++r) {

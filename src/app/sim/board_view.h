@@ -35,7 +35,7 @@ struct BoardView {
     bool canPurchase = false;  // the purchase button would make a piece now
     int coins = 0;
     int level = 0;
-    int maxFoodLevel = 0;  // the last level of the food table: equal pieces there do not merge
+    int maxFoodLevel = 0;  // equal pieces at this level do not merge (FoodItem::TopLevel)
 
     static BoardView Read(const GameRoot& root);
     bool IsRequested(const PieceView& piece) const;
