@@ -1,6 +1,8 @@
 // Level, progress and reward-count rules, kept free of the scene so tables of cases can test them.
 #include "core/economy_rules.h"
 
+#include <algorithm>
+
 namespace snackboard {
 
 namespace {
@@ -57,6 +59,8 @@ int FlyExpCount(int addExp) {
     return 5;
 }
 
-int RecycleValueOf(int coins) { return coins / 2; }
+int RecycleValueOf(int coins) { return std::max(coins, 0) / 2; }
+
+int BoundedAmount(int64_t amount) { return static_cast<int>(std::clamp<int64_t>(amount, 0, kMaxAmount)); }
 
 }  // namespace snackboard
