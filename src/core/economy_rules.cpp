@@ -40,7 +40,8 @@ float ProgressFromExp(const std::vector<PlayerLevelInfo>& levels, int exp) {
 int ExpWithinLevel(const std::vector<PlayerLevelInfo>& levels, int level, int exp) {
     long long below = 0;
     for (int k = 0; k < level && k < static_cast<int>(levels.size()); ++k) below += levels[k].levelupExp;
-    return static_cast<int>(exp - below);
+    // A stored level ahead of the experience would show a negative count.
+    return BoundedAmount(exp - below);
 }
 
 int FlyCoinCount(int addCoin) {

@@ -274,6 +274,7 @@ void GameRoot::StartTableLoads(bool packagedOnly) {
 }
 
 Routine GameRoot::SettleTableSet() {
+    bool packagedTried = false;
     for (;;) {
         TableProblems problems = CheckAcrossTables();
         const TableProblem* error = problems.FirstError();
@@ -288,17 +289,19 @@ Routine GameRoot::SettleTableSet() {
             fromHost = fromHost || source == TableSource::Host;
             fromCache = fromCache || source == TableSource::Cache;
         }
-        if (!fromHost && !fromCache) {
-            Log::Error("tables: the packaged set is played although {}", error->ToString());
+        // The package is the last copy there is: it is played rather than leave the player stuck.
+        if ((!fromHost && !fromCache) || packagedTried) {
+            Log::Error("tables: the set is played although {}", error->ToString());
             co_return;
         }
         // The host's copies are not cached, so the cache keeps the last set that played.
         Log::Warning("tables: the set of {} copies cannot be played ({}); loading the {} copies instead",
                      fromHost ? "downloaded" : "cached", error->ToString(), fromHost ? "cached" : "packaged");
         if (fromHost) Loader().SkipHost();
+        packagedTried = !fromHost;
         remainCount = 6;
         foodTableParsed = false;
-        StartTableLoads(!fromHost);
+        StartTableLoads(packagedTried);
         WaitUntil tablesIn{[this] { return remainCount == 0 || !loadError.empty(); }};
         co_await tablesIn;
         if (!loadError.empty()) co_return;

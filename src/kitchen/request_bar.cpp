@@ -105,7 +105,8 @@ RequestInfo RequestBar::DrawRecord() const {
         r.reqCountHigh = kMaxSlots;
         r.reqCountLow = std::min(r.reqCountLow, kMaxSlots);
     }
-    const int foodTop = game ? static_cast<int>(game->foodInfoList.size()) - 1 : -1;
+    // An empty food table still gets a range it can draw from: level 0, which shows no picture.
+    const int foodTop = game ? std::max(static_cast<int>(game->foodInfoList.size()) - 1, 0) : -1;
     if (foodTop >= 0 && (r.reqLevelLow < 0 || r.reqLevelHigh > foodTop)) {
         if (!warnedFoodRange) {
             warnedFoodRange = true;

@@ -38,7 +38,7 @@ void Checker::Refresh() {
         return shown.valid && shown.number == number && label.GetText() == shown.text;
     };
     if (unlockCoinTxt && !stillShown(shownCoin, *unlockCoinTxt, info->unlockCoin)) {
-        unlockCoinTxt->SetText(fmt::format("{}金币", info->unlockCoin));
+        unlockCoinTxt->SetText(fmt::format("{}金币", BoundedAmount(info->unlockCoin)));
         shownCoin = {info->unlockCoin, unlockCoinTxt->GetText(), true};
     }
     if (unlockLevelTxt && !stillShown(shownLevel, *unlockLevelTxt, info->unlockLevel)) {

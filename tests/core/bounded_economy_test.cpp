@@ -96,6 +96,8 @@ TEST(BoundedEconomy, SalesRewardsAndPurchasesStayBetweenZeroAndTheLargestInt) {
          [](RunningGame& g) {
              g.root->checkerInfoList[5]->unlockCoin = kMin;
              g.root->checkerInfoList[5]->unlockLevel = 0;
+             g.root->UpdateUI();
+             EXPECT_EQ(g.root->checkerItems[1][1]->unlockCoinTxt->GetText(), "0金币");
              g.root->checkerItems[1][1]->OnClickCheckBtn();
              EXPECT_FALSE(g.root->checkerInfoList[5]->isLocked);
          },

@@ -40,7 +40,7 @@ std::string FirstRows(const std::string& text, int rows) {
 std::string CachedCopy(const std::string& name) { return std::regex_replace(Fixture(name), std::regex("\n"), "\r\n"); }
 
 TEST(PlayableTableSet, ASetTheGameCannotPlayIsRefusedWholeAndTheCacheKeepsTheLastGoodSet) {
-    enum class Outcome { Taken, SetRefused };
+    enum class Outcome { Taken, SetRefused, NothingBetter };
     struct Case {
         const char* what;
         std::map<std::string, std::string> host;  // the host's texts that differ from the fixture
@@ -63,6 +63,9 @@ TEST(PlayableTableSet, ASetTheGameCannotPlayIsRefusedWholeAndTheCacheKeepsTheLas
         {"half the levels under a player of level 6",
          {{"request_info.csv", FirstRows(requests, 17)}, {"player_level_info.csv", FirstRows(levels, 17)}}, 5,
          Outcome::Taken, ""},
+        // No copy suits a player past every level table: the package is played after the others.
+        {"a player past every level table", {}, 30, Outcome::NothingBetter,
+         "player_level_info.csv:0:0: 25 player levels, but the player has reached level 31"},
     };
     for (const Case& c : cases) {
         for (bool withCache : {true, false}) {
@@ -94,9 +97,9 @@ TEST(PlayableTableSet, ASetTheGameCannotPlayIsRefusedWholeAndTheCacheKeepsTheLas
             }
             ASSERT_EQ(game.root->startupState, StartupState::Running);
 
-            const TableSource expected = c.outcome == Outcome::Taken ? TableSource::Host
-                                         : withCache                 ? TableSource::Cache
-                                                                     : TableSource::Packaged;
+            const TableSource expected = c.outcome == Outcome::Taken                       ? TableSource::Host
+                                         : withCache && c.outcome == Outcome::SetRefused ? TableSource::Cache
+                                                                                         : TableSource::Packaged;
             for (const char* t : kTables) {
                 EXPECT_EQ(TableSourceName(game.root->tableSources[t]), std::string(TableSourceName(expected))) << t;
                 if (c.outcome == Outcome::Taken) {
@@ -107,7 +110,10 @@ TEST(PlayableTableSet, ASetTheGameCannotPlayIsRefusedWholeAndTheCacheKeepsTheLas
                     EXPECT_FALSE(FileSystem::Exists(cache + t)) << t << ": a refused set reached the cache";
                 }
             }
-            if (c.outcome == Outcome::SetRefused) {
+            if (c.outcome == Outcome::NothingBetter) {
+                EXPECT_TRUE(log.Contains(LogLevel::Error, std::string("tables: the set is played although ") + c.problem));
+            }
+            if (c.outcome != Outcome::Taken) {
                 EXPECT_EQ(log.Count(std::string("tables: the set of downloaded copies cannot be played (") + c.problem),
                           1);
                 EXPECT_EQ(game.root->levelInfoList.size(), 25u);
