@@ -61,8 +61,8 @@ TableProblems CheckFoodTable(TableRows<FoodInfo> t) {
                                   food.level, kTopPieceLevel));
         }
         // A negative worth would make a sale or a reward take coins away.
-        if (food.coins < 0) p.Error(kFoodInfoFile, line, FoodCell(food.level, 0), "coins must not be negative");
-        if (food.exp < 0) p.Error(kFoodInfoFile, line, FoodCell(food.level, 1), "exp must not be negative");
+        if (food.coins < 0) p.ClampedError(kFoodInfoFile, line, FoodCell(food.level, 0), "coins must not be negative");
+        if (food.exp < 0) p.ClampedError(kFoodInfoFile, line, FoodCell(food.level, 1), "exp must not be negative");
         if (food.chewType < 1 || food.chewType > 5) {
             p.Warning(kFoodInfoFile, line, FoodCell(food.level, 4),
                       fmt::format("chewType {} has no eating animation (1 to 5)", food.chewType));
@@ -87,7 +87,7 @@ TableProblems CheckRequestTable(TableRows<RequestInfo> t) {
         if (r.reqCountLow < 1) p.Warning(kRequestInfoFile, line, 2, "reqCountLow must be at least 1");
         if (r.reqCountLow > r.reqCountHigh) p.Warning(kRequestInfoFile, line, 3, "reqCountHigh is below reqCountLow");
         if (r.reqCountHigh > kMaxRequestCount) {
-            p.Error(kRequestInfoFile, line, 3,
+            p.ClampedError(kRequestInfoFile, line, 3,
                     fmt::format("reqCountHigh {} is above the {} foods the request bar shows", r.reqCountHigh,
                                 kMaxRequestCount));
         }
@@ -127,8 +127,8 @@ TableProblems CheckKitchenTable(TableRows<KitchenInfo> t) {
     }
     for (size_t i = 0; i < t.records.size(); ++i) {
         const KitchenInfo& kitchen = t.records[i];
-        if (kitchen.cdTime < 0) p.Error(kKitchenInfoFile, t.LineOf(i), 6, "cdTime must not be negative");
-        if (kitchen.consumeCoins < 0) p.Error(kKitchenInfoFile, t.LineOf(i), 5, "consumeCoins must not be negative");
+        if (kitchen.cdTime < 0) p.ClampedError(kKitchenInfoFile, t.LineOf(i), 6, "cdTime must not be negative");
+        if (kitchen.consumeCoins < 0) p.ClampedError(kKitchenInfoFile, t.LineOf(i), 5, "consumeCoins must not be negative");
     }
     return p;
 }
@@ -144,7 +144,8 @@ TableProblems CheckCheckerTable(TableRows<CheckerInfo> t) {
     for (size_t n = 0; n < t.records.size(); ++n) {
         // A negative price would pay the player for the cell.
         if (t.records[n].unlockCoin < 0) {
-            p.Error(kCheckerInfoFile, t.LineOf(n), 0, fmt::format("unlockCoin of cell {} must not be negative", n));
+            p.ClampedError(kCheckerInfoFile, t.LineOf(n), 0,
+                           fmt::format("unlockCoin of cell {} must not be negative", n));
         }
     }
     for (size_t n = 0; n < 2; ++n) {
@@ -172,7 +173,7 @@ TableProblems CheckGuestTable(const ParseResult<GuestInfo>& result) {
             p.Error(kGuestInfoFile, line, 1, fmt::format("guest id {} is used twice", guests[i].id));
         }
         if (guests[i].path.empty()) p.Warning(kGuestInfoFile, line, 2, "path is empty");
-        if (guests[i].cd < 0) p.Error(kGuestInfoFile, line, 3, "cd must not be negative");
+        if (guests[i].cd < 0) p.ClampedError(kGuestInfoFile, line, 3, "cd must not be negative");
         if (guests[i].type != 0 && guests[i].type != 1) {
             p.Warning(kGuestInfoFile, line, 4,
                       fmt::format("type {} is neither general (0) nor special (1)", guests[i].type));

@@ -115,8 +115,8 @@ void LogWarnings(const std::string& table, TableSource source, const TableProble
 }
 
 // A copy is refused on the first error. The packaged copy is the last one there is: an error that
-// only shows against another table (a guest food the food table lacks) is something the game
-// plays on, so there it is logged instead of stopping the start-up.
+// only shows against another table, or a value the game cuts to range where it uses it, is
+// something the game plays on, so there it is logged instead of stopping the start-up.
 template <typename Record>
 TextVerdict Take(const std::string& table, TableSource source, const ParseResult<Record>& result,
                  const TableProblems& problems, std::vector<Record>& list, std::vector<int>& lines,
@@ -124,9 +124,10 @@ TextVerdict Take(const std::string& table, TableSource source, const ParseResult
     if (!result.Ok()) return TextVerdict::Refused(result.error->ToString());
     if (const TableProblem* error = problems.FirstError()) {
         bool lastCopy = source == TableSource::Packaged;
-        bool onlyAcross = std::all_of(problems.Items().begin(), problems.Items().end(),
-                                      [](const TableProblem& p) { return !p.IsError() || p.acrossTables; });
-        if (!lastCopy || !onlyAcross) {
+        bool playable = std::all_of(problems.Items().begin(), problems.Items().end(), [](const TableProblem& p) {
+            return !p.IsError() || p.acrossTables || p.clampedInPlay;
+        });
+        if (!lastCopy || !playable) {
             int more = problems.ErrorCount() - 1;
             return TextVerdict::Refused(more > 0 ? fmt::format("{} (and {} more errors)", error->ToString(), more)
                                                  : error->ToString());

@@ -281,6 +281,47 @@ TEST_F(StartupTest, AHostFoodTableTooShortForTheRequestsIsRefusedWithItsWholeSet
     EXPECT_TRUE(capture.Contains("are not all in the food table (0 to 4)"));
 }
 
+TEST_F(StartupTest, ValuesTheGamePlaysOnRefuseADownloadButNotThePackagedCopy) {
+    struct Case {
+        std::string file;
+        std::string from, to;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"food_info.csv", ",4,1,Candy,", ",-4,1,Candy,", "food_info.csv:2:2: coins must not be negative"},
+        {"request_info.csv", "\n3,2,2,1,3,5,0", "\n3,2,100000,1,3,5,0",
+         "request_info.csv:5:3: reqCountHigh 100000 is above the 6 foods the request bar shows"},
+        {"kitchen_info.csv", "0,0,0,5,0", "0,0,0,-5,0", "kitchen_info.csv:2:6: cdTime must not be negative"},
+        {"checker_info.csv", "1,1,100,1", "1,1,-100,1", "checker_info.csv:2:0: unlockCoin of cell 5 must not be negative"},
+        {"guest_info.csv", "101,guests/owl,180,", "101,guests/owl,-180,", "guest_info.csv:8:3: cd must not be negative"},
+    };
+    const std::string cached = dir.Path() + "/data/download/";
+    for (const Case& c : cases) {
+        const std::string good = Packaged(dir, c.file);
+        const std::string bad = ReplaceOnce(good, c.from, c.to);
+        ASSERT_NE(bad, good) << c.from;
+        for (bool packaged : {true, false}) {
+            SCOPED_TRACE(c.file + (packaged ? " as the packaged copy" : " from the host"));
+            std::filesystem::remove_all(dir / "data");
+            FileSystem::WriteFileAtomic(dir / ("tables/" + c.file), packaged ? bad : good);
+            TableHost host(dir, c.file, bad);
+            testing::TestWorld tw;
+            GameRoot* root = Build(tw, packaged ? "" : host.BaseUrl());
+            LogCapture capture;
+            RunStartup(tw, root);
+            ASSERT_EQ(root->startupState, StartupState::Running);
+            EXPECT_EQ(root->tableSources[c.file], TableSource::Packaged);
+            if (packaged) {
+                EXPECT_TRUE(capture.Contains(LogLevel::Error, "(packaged): taken as the last copy there is, though " + c.problem));
+            } else {
+                EXPECT_EQ(capture.Count("table " + c.file + ": the host copy was refused: " + c.problem), 1);
+                EXPECT_FALSE(FileSystem::Exists(cached + c.file));
+            }
+            FileSystem::WriteFileAtomic(dir / ("tables/" + c.file), good);
+        }
+    }
+}
+
 TEST_F(StartupTest, BadCachedCopyFallsBackToThePackagedOneAndItsMaxLevel) {
     std::filesystem::create_directories(dir / "data/download");
     FileSystem::WriteFileAtomic(dir / "data/download/food_info.csv", "");
