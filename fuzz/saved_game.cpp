@@ -18,9 +18,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t cell : read.unreadableCells) {
         Expect(cell < read.saved.checkerInfo.size(), "unreadable cells point into the cell list");
     }
+    for (size_t piece : read.unreadablePieces) {
+        Expect(piece < read.saved.foodInfo.size(), "unreadable pieces point into the piece list");
+    }
     std::string written = SavedGameJson(read.saved);
     SavedGameRead again = ReadSavedGameJson(written, "saved_game (written back)");
-    Expect(again.ok && again.unreadableCells.empty(), "what the game writes it reads back");
+    Expect(again.ok && again.unreadableCells.empty() && again.unreadablePieces.empty(),
+           "what the game writes it reads back");
     Expect(SavedGameJson(again.saved) == written, "a saved game survives a write and a read unchanged");
     return 0;
 }

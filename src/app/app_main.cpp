@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "app/front_end.h"
+#include "app/guest_templates.h"
 #include "app/headless_run.h"
 #include "app/run_options.h"
 #include "app/script_runner.h"
@@ -13,6 +14,7 @@
 #include "app/sim/simulate.h"
 #include "config/table_check.h"
 #include "config/table_dump.h"
+#include "engine/folders.h"
 #include "engine/log.h"
 
 namespace snackboard {
@@ -72,7 +74,15 @@ int AppMain(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
     Log::SetMinimumLevel(verbose ? LogLevel::Debug : LogLevel::Info);
 
-    if (check->parsed()) return RunTablesCheck(tablesDir, std::cout, strict);
+    if (check->parsed()) {
+        // Guest paths are checked against the templates the game builds from the packaged rigs.
+        FolderOverrides folders;
+        if (!assetsDir.empty()) folders.assetsDir = assetsDir;
+        std::vector<std::string> templates;
+        for (const std::string& rig : GuestRigNames(ResolveFolders(folders, SystemEnv).streamingAssetsPath + "/rigs"))
+            templates.push_back(std::string(kGuestTemplatePrefix) + rig);
+        return RunTablesCheck(tablesDir, std::cout, strict, templates.empty() ? nullptr : &templates);
+    }
     if (dump->parsed()) return RunTablesDump(tablesDir, std::cout);
     if (simulate->parsed()) {
         // Hundreds of players would repeat every warning; the failures are reported on their own.

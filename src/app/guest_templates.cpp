@@ -32,7 +32,7 @@ Vec3 RestOffset(const SkeletonData& rig, const std::string& bone) {
 
 GameObject* BuildGuestTemplate(World& world, const std::string& name, std::shared_ptr<const SkeletonData> rig) {
     if (!rig || !rig->IsValid()) return nullptr;
-    GameObject* guest = world.CreateTemplate("guests/" + name);
+    GameObject* guest = world.CreateTemplate(std::string(kGuestTemplatePrefix) + name);
     guest->SetName(name);
     guest->SetSortingOrder(6);
     // Stored asleep: a clone wakes when its walk-in starts, after it has been told who it is.

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace snackboard {
@@ -10,6 +11,9 @@ namespace snackboard {
 class World;
 class GameObject;
 class SkeletonData;
+
+// Where guest templates live among the world's templates: a guest table's path is this plus a rig name.
+inline constexpr std::string_view kGuestTemplatePrefix = "guests/";
 
 // Registers the template "guests/<name>" for one rig, stored inactive. Null for a rig that is not valid.
 GameObject* BuildGuestTemplate(World& world, const std::string& name, std::shared_ptr<const SkeletonData> rig);

@@ -47,6 +47,14 @@ std::string RemoteFileLoader::HostUrl(const std::string& remoteFileName) const {
     return AppendToPath(config.baseUrl, remoteFileName);
 }
 
+void RemoteFileLoader::WriteHeldCopies() {
+    for (const auto& [path, text] : held) {
+        FileResult written = FileSystem::WriteFileAtomic(path, text);
+        if (!written.ok) Log::Warning("table cache: {} not updated: {}", path, written.error);
+    }
+    held.clear();
+}
+
 bool RemoteFileLoader::TryCache(const std::string& remoteFileName, const TextCallback& callback, const char* next) {
     std::string path = CachePath(remoteFileName);
     if (!FileSystem::Exists(path)) return false;
@@ -74,7 +82,9 @@ Routine RemoteFileLoader::Load(std::string remoteFileName, bool local, TextCallb
         co_return;
     }
     std::string cachePath = CachePath(remoteFileName);
-    if (config.baseUrl.empty()) {
+    if (hostSkipped) {
+        Log::Info("table {}: the host's copy is not asked for again", remoteFileName);
+    } else if (config.baseUrl.empty()) {
         Log::Info("table {}: no configuration host set", remoteFileName);
     } else {
         std::shared_ptr<WebRequest> request = web->Get(HostUrl(remoteFileName), config.hostOptions);
@@ -84,8 +94,12 @@ Routine RemoteFileLoader::Load(std::string remoteFileName, bool local, TextCallb
             const std::string& text = request->Text();
             TextVerdict verdict = Judge(callback, text, TableSource::Host);
             if (verdict.accepted) {
-                FileResult written = FileSystem::WriteFileAtomic(cachePath, text);
-                if (!written.ok) Log::Warning("table {}: cache not updated: {}", remoteFileName, written.error);
+                if (config.holdHostCopies) {
+                    held[cachePath] = text;
+                } else {
+                    FileResult written = FileSystem::WriteFileAtomic(cachePath, text);
+                    if (!written.ok) Log::Warning("table {}: cache not updated: {}", remoteFileName, written.error);
+                }
                 if (done) done(TableSource::Host);
                 co_return;
             }

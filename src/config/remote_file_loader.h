@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,9 @@ struct RemoteFileLoaderConfig {
     std::string cacheFolder;     // "<persistent data>/download/"
     std::string packagedFolder;  // the packaged data folder
     WebRequestOptions hostOptions;
+    // A taken host copy waits in memory until WriteHeldCopies: the six tables are judged as a set
+    // first, so the cache never holds a copy from a set the game refused.
+    bool holdHostCopies = false;
 };
 
 class RemoteFileLoader {
@@ -57,6 +61,12 @@ public:
 
     const RemoteFileLoaderConfig& Config() const { return config; }
 
+    // With holdHostCopies: caches the host copies taken so far, or forgets them.
+    void WriteHeldCopies();
+    void DropHeldCopies() { held.clear(); }
+    // Later loads skip the host and start at the cached copy.
+    void SkipHost() { hostSkipped = true; }
+
 private:
     Routine LoadPackaged(std::string remoteFileName, TextCallback callback, DoneCallback done, bool cacheTried,
                          std::function<bool()> readyToParse);
@@ -64,6 +74,8 @@ private:
 
     std::shared_ptr<WebService> web;
     RemoteFileLoaderConfig config;
+    std::map<std::string, std::string> held;  // cache path -> host text
+    bool hostSkipped = false;
 };
 
 }  // namespace snackboard

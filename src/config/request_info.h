@@ -4,6 +4,10 @@
 
 namespace snackboard {
 
+// The most foods one request set may ask for: the bar shows that many slots side by side at a
+// size that still reads, and a larger count only costs memory.
+inline constexpr int kMaxRequestCount = 6;
+
 struct RequestInfo {
     int playerLevel = 0;  // as written in the row; look-ups go by the row's position
     int reqCountLow = 0;

@@ -7,7 +7,7 @@
 
 namespace snackboard {
 
-TableProblems CheckTableSet(const TableSet& t) {
+TableProblems CheckTableSet(const TableSet& t, const std::vector<std::string>* guestTemplates) {
     TableProblems p;
     bool allParsed = true;
     for (const std::optional<ParseError>* error : {&t.requests.error, &t.foods.error, &t.levels.error,
@@ -24,14 +24,16 @@ TableProblems CheckTableSet(const TableSet& t) {
     if (t.checkers.Ok()) p.Append(CheckCheckerTable(t.checkers));
     if (t.guests.Ok()) p.Append(CheckGuestTable(t.guests));
     if (allParsed) {
-        p.Append(CheckAcrossTables({t.requests, t.foods, t.levels, t.kitchens, t.checkers, t.guests}));
+        p.Append(
+            CheckAcrossTables({t.requests, t.foods, t.levels, t.kitchens, t.checkers, t.guests}, guestTemplates));
     }
     return p;
 }
 
-int RunTablesCheck(const std::string& dir, std::ostream& out, bool strict) {
+int RunTablesCheck(const std::string& dir, std::ostream& out, bool strict,
+                   const std::vector<std::string>* guestTemplates) {
     TableSet t = TableSet::ReadFolder(dir);
-    TableProblems problems = CheckTableSet(t);
+    TableProblems problems = CheckTableSet(t, guestTemplates);
     for (const TableProblem& problem : problems.Items()) out << problem.ToString() << '\n';
 
     int errors = problems.ErrorCount();

@@ -20,6 +20,11 @@ void TableProblems::Warning(std::string_view file, int line, int cell, std::stri
     items.push_back({ProblemSeverity::Warning, ParseError{std::string(file), line, cell, std::move(message)}});
 }
 
+void TableProblems::ClampedError(std::string_view file, int line, int cell, std::string message) {
+    items.push_back(
+        {ProblemSeverity::Error, ParseError{std::string(file), line, cell, std::move(message)}, false, true});
+}
+
 void TableProblems::Append(const TableProblems& more) {
     items.insert(items.end(), more.items.begin(), more.items.end());
 }

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <string>
 #include <unordered_set>
 
 namespace snackboard {
@@ -60,8 +61,9 @@ TableProblems CheckFoodTable(TableRows<FoodInfo> t) {
                       fmt::format("level {}: merges stop at level {}, so no merge makes it and equal pieces there stay apart",
                                   food.level, kTopPieceLevel));
         }
-        if (food.coins < 0) p.Warning(kFoodInfoFile, line, FoodCell(food.level, 0), "coins must not be negative");
-        if (food.exp < 0) p.Warning(kFoodInfoFile, line, FoodCell(food.level, 1), "exp must not be negative");
+        // A negative worth would make a sale or a reward take coins away.
+        if (food.coins < 0) p.ClampedError(kFoodInfoFile, line, FoodCell(food.level, 0), "coins must not be negative");
+        if (food.exp < 0) p.ClampedError(kFoodInfoFile, line, FoodCell(food.level, 1), "exp must not be negative");
         if (food.chewType < 1 || food.chewType > 5) {
             p.Warning(kFoodInfoFile, line, FoodCell(food.level, 4),
                       fmt::format("chewType {} has no eating animation (1 to 5)", food.chewType));
@@ -85,6 +87,11 @@ TableProblems CheckRequestTable(TableRows<RequestInfo> t) {
         int line = t.LineOf(i);
         if (r.reqCountLow < 1) p.Warning(kRequestInfoFile, line, 2, "reqCountLow must be at least 1");
         if (r.reqCountLow > r.reqCountHigh) p.Warning(kRequestInfoFile, line, 3, "reqCountHigh is below reqCountLow");
+        if (r.reqCountHigh > kMaxRequestCount) {
+            p.ClampedError(kRequestInfoFile, line, 3,
+                    fmt::format("reqCountHigh {} is above the {} foods the request bar shows", r.reqCountHigh,
+                                kMaxRequestCount));
+        }
         if (r.reqLevelLow > r.reqLevelHigh) p.Warning(kRequestInfoFile, line, 5, "reqLevelHigh is below reqLevelLow");
         if (r.reqLevelLow < r.foodLevel) {
             p.Warning(kRequestInfoFile, line, 4,
@@ -119,7 +126,11 @@ TableProblems CheckKitchenTable(TableRows<KitchenInfo> t) {
         p.Error(kKitchenInfoFile, 0, 0, "no kitchen row; the purchase bar uses the first one");
         return p;
     }
-    if (t.records[0].cdTime < 0) p.Warning(kKitchenInfoFile, t.LineOf(0), 6, "cdTime must not be negative");
+    for (size_t i = 0; i < t.records.size(); ++i) {
+        const KitchenInfo& kitchen = t.records[i];
+        if (kitchen.cdTime < 0) p.ClampedError(kKitchenInfoFile, t.LineOf(i), 6, "cdTime must not be negative");
+        if (kitchen.consumeCoins < 0) p.ClampedError(kKitchenInfoFile, t.LineOf(i), 5, "consumeCoins must not be negative");
+    }
     return p;
 }
 
@@ -130,6 +141,13 @@ TableProblems CheckCheckerTable(TableRows<CheckerInfo> t) {
         p.Error(kCheckerInfoFile, 0, 0,
                 fmt::format("{} cells found, the board needs exactly {}", t.records.size(), kCheckerCount));
         return p;
+    }
+    for (size_t n = 0; n < t.records.size(); ++n) {
+        // A negative price would pay the player for the cell.
+        if (t.records[n].unlockCoin < 0) {
+            p.ClampedError(kCheckerInfoFile, t.LineOf(n), 0,
+                           fmt::format("unlockCoin of cell {} must not be negative", n));
+        }
     }
     // The tutorial's two pieces land in the lowest open cells, wherever those are.
     const auto open = std::count_if(t.records.begin(), t.records.end(), [](const CheckerInfo& c) { return !c.isLocked; });
@@ -158,32 +176,35 @@ TableProblems CheckGuestTable(const ParseResult<GuestInfo>& result) {
             p.Error(kGuestInfoFile, line, 1, fmt::format("guest id {} is used twice", guests[i].id));
         }
         if (guests[i].path.empty()) p.Warning(kGuestInfoFile, line, 2, "path is empty");
+        if (guests[i].cd < 0) p.ClampedError(kGuestInfoFile, line, 3, "cd must not be negative");
         if (guests[i].type != 0 && guests[i].type != 1) {
             p.Warning(kGuestInfoFile, line, 4,
                       fmt::format("type {} is neither general (0) nor special (1)", guests[i].type));
         }
     }
+    // A key that names no food has no effect in the game: worth a look, not worth the table.
     for (const ParseError& finding : result.findings) {
-        p.Add({ProblemSeverity::Error, finding, true});
+        p.Add({ProblemSeverity::Warning, finding, true});
     }
     return p;
 }
 
-TableProblems CheckAcrossTables(const AcceptedTables& t) {
+TableProblems CheckAcrossTables(const AcceptedTables& t, const std::vector<std::string>* guestTemplates) {
     TableProblems p;
     int foodTop = static_cast<int>(t.foods.records.size()) - 1;
     int levelTop = static_cast<int>(t.levels.records.size()) - 1;
 
-    if (t.requests.records.size() < t.levels.records.size()) {
-        p.Warning(kRequestInfoFile, 0, 0,
-                  fmt::format("{} request rows for {} player levels; every player level needs a row",
-                              t.requests.records.size(), t.levels.records.size()));
+    // Both are indexed by the player level: a mismatch is a half-edited pair.
+    if (t.requests.records.size() != t.levels.records.size()) {
+        p.Error(kRequestInfoFile, 0, 0,
+                fmt::format("{} request rows for {} player levels; the two tables must have one row per level",
+                            t.requests.records.size(), t.levels.records.size()));
     }
     for (size_t i = 0; i < t.requests.records.size(); ++i) {
         const RequestInfo& r = t.requests.records[i];
         int line = t.requests.LineOf(i);
         if (r.reqLevelLow < 0 || r.reqLevelHigh > foodTop) {
-            p.Warning(kRequestInfoFile, line, r.reqLevelLow < 0 ? 4 : 5,
+            p.Error(kRequestInfoFile, line, r.reqLevelLow < 0 ? 4 : 5,
                       fmt::format("request levels {} to {} are not all in the food table (0 to {})", r.reqLevelLow,
                                   r.reqLevelHigh, foodTop));
         }
@@ -226,9 +247,26 @@ TableProblems CheckAcrossTables(const AcceptedTables& t) {
                                   n, foodTop));
         }
         if (cell.isLocked && cell.unlockLevel > levelTop) {
-            p.Warning(kCheckerInfoFile, line, 0,
+            p.Error(kCheckerInfoFile, line, 0,
                       fmt::format("cell {} unlocks at level {}, beyond the last player level {}", n,
                                   cell.unlockLevel, levelTop));
+        }
+    }
+    if (guestTemplates && !t.guests.records.empty()) {
+        std::unordered_set<std::string> known(guestTemplates->begin(), guestTemplates->end());
+        int resolved = 0;
+        for (size_t i = 0; i < t.guests.records.size(); ++i) {
+            const GuestInfo& guest = t.guests.records[i];
+            if (known.count(guest.path) > 0) {
+                ++resolved;
+                continue;
+            }
+            p.Warning(kGuestInfoFile, t.guests.LineOf(i), 2,
+                      fmt::format("guest {}: no guest template at \"{}\"; this guest never comes", guest.id,
+                                  guest.path));
+        }
+        if (resolved == 0) {
+            p.Error(kGuestInfoFile, 0, 2, "no guest's path names a guest template; no guest would ever come");
         }
     }
     return p;

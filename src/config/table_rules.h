@@ -1,6 +1,7 @@
 // The rules the game's tables must keep: each table alone, then the six together.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "config/table_parsers.h"
@@ -21,7 +22,7 @@ struct TableRows {
 
 // Each table on its own. Errors are what the game cannot run on; everything else is a warning
 // that later code clamps around. A guest table is checked against the food table it was parsed
-// with: a guest food key that names no food is an error blamed on the guest table.
+// with: a guest food key that names no food is a warning blamed on the guest table.
 TableProblems CheckFoodTable(TableRows<FoodInfo> foods);
 TableProblems CheckRequestTable(TableRows<RequestInfo> requests);
 TableProblems CheckLevelTable(TableRows<PlayerLevelInfo> levels);
@@ -38,7 +39,8 @@ struct AcceptedTables {
     TableRows<GuestInfo> guests;
 };
 
-// What only shows once all six are in; every finding blames one table.
-TableProblems CheckAcrossTables(const AcceptedTables& t);
+// What only shows once all six are in; every finding blames one table. With `guestTemplates`
+// (the template paths the scene offers), guest paths are checked against them too.
+TableProblems CheckAcrossTables(const AcceptedTables& t, const std::vector<std::string>* guestTemplates = nullptr);
 
 }  // namespace snackboard

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/game_root.h"
+#include "core/saved_game_check.h"
 #include "engine/async_file_writer.h"
 #include "engine/file_system.h"
 #include "engine/folders.h"
@@ -140,13 +141,6 @@ std::string FileStamp(TimePoint now) {
     return stamp;
 }
 
-bool InFoodTable(const std::vector<FoodInfo>& table, int type, int level) {
-    for (const FoodInfo& f : table) {
-        if (f.type == type && f.level == level) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 std::optional<SavedGameRead> GameRoot::ReadSavedGame() {
@@ -178,6 +172,7 @@ std::optional<SavedGameRead> GameRoot::ReadSavedGame() {
 void GameRoot::InitChecker() {
     std::optional<SavedGameRead> read = ReadSavedGame();
     std::vector<FoodInfo> restore;
+    std::set<size_t> unreadablePieces;
     if (read) {
         const auto& saved = read->saved.checkerInfo;
         const size_t cells = static_cast<size_t>(rows * columns);
@@ -187,9 +182,14 @@ void GameRoot::InitChecker() {
         }
         std::set<size_t> unreadable(read->unreadableCells.begin(), read->unreadableCells.end());
         std::vector<std::shared_ptr<CheckerInfo>> cellsNow;
+        const SavedCellLimits limits{static_cast<int>(foodInfoList.size()) - 1,
+                                     static_cast<int>(levelInfoList.size()) - 1};
         for (size_t n = 0; n < cells; ++n) {
             if (n < saved.size() && !unreadable.count(n)) {
-                cellsNow.push_back(std::make_shared<CheckerInfo>(saved[n]));
+                auto cell = std::make_shared<CheckerInfo>(saved[n]);
+                MendSavedCell(*cell, n < checkerInfoList.size() ? checkerInfoList[n].get() : nullptr, limits,
+                              fmt::format("saved game {} checkerInfo[{}]", SavedGamePath(), n));
+                cellsNow.push_back(std::move(cell));
             } else if (n < checkerInfoList.size()) {
                 if (unreadable.count(n)) Log::Warning("saved game: cell {} is taken from the cell table", n);
                 cellsNow.push_back(checkerInfoList[n]);
@@ -197,6 +197,7 @@ void GameRoot::InitChecker() {
         }
         checkerInfoList = std::move(cellsNow);
         restore = std::move(read->saved.foodInfo);
+        unreadablePieces.insert(read->unreadablePieces.begin(), read->unreadablePieces.end());
     }
 
     if (!checkerPrefab) {
@@ -222,18 +223,15 @@ void GameRoot::InitChecker() {
     // Before the restore: a tutorial that skips itself brings the saved pieces back.
     SkipTutorialWithoutRoom();
     if (isGameReady) {
-        int index = 0;
-        for (const FoodInfo& f : restore) {
-            const std::string where = fmt::format("saved game {} foodInfo[{}]", SavedGamePath(), index++);
-            if (f.row < 0 || f.row >= rows || f.col < 0 || f.col >= columns) {
-                Log::Warning("{}: row {} column {} is off the board; the piece is skipped", where, f.row, f.col);
-            } else if (!InFoodTable(foodInfoList, f.type, f.level)) {
-                Log::Warning("{}: type {} level {} is not in the food table; the piece is skipped", where, f.type,
-                             f.level);
-            } else if (foodItems[f.row][f.col]) {
-                Log::Warning("{}: a second piece on {}_{}; the piece is skipped", where, f.row, f.col);
-            } else {
-                CreateFoodItem(f.row, f.col, f.type, f.level);
+        std::vector<bool> taken(static_cast<size_t>(rows * columns), false);
+        for (size_t index = 0; index < restore.size(); ++index) {
+            const FoodInfo& f = restore[index];
+            std::optional<std::string> skip =
+                WhyPieceIsSkipped(f, unreadablePieces.count(index) > 0, foodInfoList, checkerInfoList, taken);
+            if (skip) {
+                Log::Warning("saved game {} foodInfo[{}]: {}; the piece is skipped", SavedGamePath(), index, *skip);
+            } else if (CreateFoodItem(f.row, f.col, f.type, f.level)) {
+                taken[static_cast<size_t>(f.row * columns + f.col)] = true;
             }
         }
     }

@@ -134,7 +134,7 @@ bool GameRoot::ReleaseDraggedPiece(float now) {
     if (hitCollier && recycleCollider && hitCollier->IsTouching(*recycleCollider) && isGameReady) {
         const int value = RecycleValue(food->info);
         if (AudioManager* audio = AudioManager::Instance()) audio->PlaySoundByNameEffect("lajitong");
-        SetCoin(Coin() + value);
+        SetCoin(BoundedAmount(int64_t{Coin()} + value));
         TGAEvent::TrackSetUserAddProperty("getgold_num", value);
         TGAEvent::LogCustomEvent("recovery_food", "foodID", food->info.level);
         TGAEvent::LogCustomEvent("get_gold", "way1", 1);

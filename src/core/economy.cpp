@@ -65,6 +65,7 @@ int GameRoot::ReadCounter(IntKey key, CounterRead& read) const {
 int GameRoot::Coin() const { return ReadCounter(keys::kCoin, counterReads[0]); }
 
 void GameRoot::SetCoin(int value) {
+    value = BoundedAmount(value);
     const int shownFrom = Coin();
     GetWorld()
         .tweens.IntTo([shownFrom] { return shownFrom; },
@@ -79,6 +80,7 @@ void GameRoot::SetCoin(int value) {
 int GameRoot::Exp() const { return ReadCounter(keys::kExp, counterReads[1]); }
 
 void GameRoot::SetExp(int value) {
+    value = BoundedAmount(value);
     const float p0 = GetProgressFromExp(Exp());
     const float p1 = GetProgressFromExp(value);
     TweenManager& tweens = GetWorld().tweens;
@@ -189,6 +191,9 @@ Routine GameRoot::DoFinishRequestRoutine() {
     int exp = 0;
     if (requestBar) std::tie(coin, exp) = requestBar->GetBarCoinAndExp();
     if (mGuestRoot) coin = mGuestRoot->getCoinAdditionResult(coin, exp);
+    // A guest's negative bonus or a negative food takes nothing away.
+    coin = BoundedAmount(coin);
+    exp = BoundedAmount(exp);
     float t = DoExpCoinFlyAnimation(coinPrefab.Get(), coinIcon.Get(), GetFlyCoinCount(coin));
     DoExpCoinFlyAnimation(expPrefab.Get(), expIcon.Get(), GetFlyExpCount(exp));
     if (requestBar) {
@@ -198,8 +203,8 @@ Routine GameRoot::DoFinishRequestRoutine() {
     co_await WaitSeconds{t};
 
     PlayEffect("gold_get");
-    SetExp(Exp() + exp);
-    SetCoin(Coin() + coin);
+    SetExp(BoundedAmount(int64_t{Exp()} + exp));
+    SetCoin(BoundedAmount(int64_t{Coin()} + coin));
     const int old = PlayerLevel();
     SetPlayerLevel(GetPlayerLevelFromExp(Exp()));
     const int now = PlayerLevel();

@@ -1,6 +1,8 @@
 // Level, progress and reward-count rules, kept free of the scene so tables of cases can test them.
 #include "core/economy_rules.h"
 
+#include <algorithm>
+
 namespace snackboard {
 
 namespace {
@@ -38,7 +40,8 @@ float ProgressFromExp(const std::vector<PlayerLevelInfo>& levels, int exp) {
 int ExpWithinLevel(const std::vector<PlayerLevelInfo>& levels, int level, int exp) {
     long long below = 0;
     for (int k = 0; k < level && k < static_cast<int>(levels.size()); ++k) below += levels[k].levelupExp;
-    return static_cast<int>(exp - below);
+    // A stored level ahead of the experience would show a negative count.
+    return BoundedAmount(exp - below);
 }
 
 int FlyCoinCount(int addCoin) {
@@ -57,6 +60,8 @@ int FlyExpCount(int addExp) {
     return 5;
 }
 
-int RecycleValueOf(int coins) { return coins / 2; }
+int RecycleValueOf(int coins) { return std::max(coins, 0) / 2; }
+
+int BoundedAmount(int64_t amount) { return static_cast<int>(std::clamp<int64_t>(amount, 0, kMaxAmount)); }
 
 }  // namespace snackboard

@@ -18,6 +18,7 @@
 #include "engine/text.h"
 #include "engine/wall_clock.h"
 #include "engine/world.h"
+#include "guests/guest_controller.h"
 #include "guests/guest_root.h"
 #include "kitchen/purchase_bar.h"
 #include "kitchen/request_bar.h"
@@ -50,6 +51,7 @@ RemoteFileLoader& GameRoot::Loader() {
         config.cacheFolder = cacheFolder;
         config.packagedFolder = packagedFolder;
         config.hostOptions = tableRequestOptions;
+        config.holdHostCopies = true;
         loader = std::make_shared<RemoteFileLoader>(GetWorld().services.web, config);
     }
     return *loader;
@@ -67,14 +69,14 @@ Routine GameRoot::LoadRemoteFile(std::string remoteFileName, bool local, RemoteF
     co_await std::move(load);
 }
 
-Routine GameRoot::LoadGuestTable() {
+Routine GameRoot::LoadGuestTable(bool local) {
     std::string name{kGuestInfoFile};
     RemoteFileLoader::TextCallback parse = [this](const std::string& t, TableSource s) { return TakeGuestTable(t, s); };
     RemoteFileLoader::DoneCallback done = [this, name](TableSource source) {
         tableSources[name] = source;
         if (source == TableSource::Failed) ShowLoadError(name);
     };
-    Routine load = Loader().Load(name, false, std::move(parse), std::move(done),
+    Routine load = Loader().Load(name, local, std::move(parse), std::move(done),
                                  [this] { return foodTableParsed || !loadError.empty(); });
     co_await std::move(load);
 }
@@ -113,8 +115,8 @@ void LogWarnings(const std::string& table, TableSource source, const TableProble
 }
 
 // A copy is refused on the first error. The packaged copy is the last one there is: an error that
-// only shows against another table (a guest food the food table lacks) is something the game
-// plays on, so there it is logged instead of stopping the start-up.
+// only shows against another table, or a value the game cuts to range where it uses it, is
+// something the game plays on, so there it is logged instead of stopping the start-up.
 template <typename Record>
 TextVerdict Take(const std::string& table, TableSource source, const ParseResult<Record>& result,
                  const TableProblems& problems, std::vector<Record>& list, std::vector<int>& lines,
@@ -122,9 +124,10 @@ TextVerdict Take(const std::string& table, TableSource source, const ParseResult
     if (!result.Ok()) return TextVerdict::Refused(result.error->ToString());
     if (const TableProblem* error = problems.FirstError()) {
         bool lastCopy = source == TableSource::Packaged;
-        bool onlyAcross = std::all_of(problems.Items().begin(), problems.Items().end(),
-                                      [](const TableProblem& p) { return !p.IsError() || p.acrossTables; });
-        if (!lastCopy || !onlyAcross) {
+        bool playable = std::all_of(problems.Items().begin(), problems.Items().end(), [](const TableProblem& p) {
+            return !p.IsError() || p.acrossTables || p.clampedInPlay;
+        });
+        if (!lastCopy || !playable) {
             int more = problems.ErrorCount() - 1;
             return TextVerdict::Refused(more > 0 ? fmt::format("{} (and {} more errors)", error->ToString(), more)
                                                  : error->ToString());
@@ -216,16 +219,30 @@ bool GameRoot::ParseGuestInfoFile(const std::string& data) {
     return Reported(std::string(kGuestInfoFile), TakeGuestTable(data, TableSource::None));
 }
 
-void GameRoot::CheckAcrossTables() {
+TableProblems GameRoot::CheckAcrossTables() {
     std::vector<CheckerInfo> checkers;
     for (const auto& cell : checkerInfoList) checkers.push_back(cell ? *cell : CheckerInfo{});
+    // The guest paths that name a template of this scene; without a scheduler no guest comes anyway.
+    std::vector<std::string> templates;
+    for (const GuestInfo& guest : guestInfoList) {
+        GameObject* prefab = GetWorld().FindTemplate(guest.path);
+        if (prefab && prefab->GetComponent<GuestController>()) templates.push_back(guest.path);
+    }
     TableProblems problems = snackboard::CheckAcrossTables(
         {{requestInfoList, recordLines.requests},
          {foodInfoList, recordLines.foods},
          {levelInfoList, recordLines.levels},
          {kitchenInfoList, recordLines.kitchens},
          {checkers, recordLines.checkers},
-         {guestInfoList, recordLines.guests}});
+         {guestInfoList, recordLines.guests}},
+        mGuestRoot ? &templates : nullptr);
+    // A shorter level table would take the player's level away at the next reward.
+    const int storedLevel = PlayerLevel();
+    if (storedLevel >= static_cast<int>(levelInfoList.size()) && !levelInfoList.empty()) {
+        problems.Error(kPlayerLevelInfoFile, 0, 0,
+                       fmt::format("{} player levels, but the player has reached level {}", levelInfoList.size(),
+                                   int64_t{storedLevel} + 1));
+    }
     for (const TableProblem& problem : problems.Items()) {
         if (problem.IsError()) Log::Error("tables: {}", problem.ToString());
     }
@@ -238,6 +255,57 @@ void GameRoot::CheckAcrossTables() {
             break;
         }
         Log::Warning("tables: {}", problem.ToString());
+    }
+    return problems;
+}
+
+void GameRoot::StartTableLoads(bool packagedOnly) {
+    using Source = TableSource;
+    StartRoutine(LoadRemoteFile(std::string(kRequestInfoFile), packagedOnly,
+                                [this](const std::string& t, Source s) { return TakeRequestTable(t, s); }));
+    StartRoutine(LoadRemoteFile(std::string(kFoodInfoFile), packagedOnly,
+                                [this](const std::string& t, Source s) { return TakeFoodTable(t, s); }));
+    StartRoutine(LoadRemoteFile(std::string(kPlayerLevelInfoFile), packagedOnly,
+                                [this](const std::string& t, Source s) { return TakeLevelTable(t, s); }));
+    StartRoutine(LoadRemoteFile(std::string(kCheckerInfoFile), packagedOnly,
+                                [this](const std::string& t, Source s) { return TakeCheckerTable(t, s); }));
+    StartRoutine(LoadGuestTable(packagedOnly));
+    StartRoutine(LoadRemoteFile(std::string(kKitchenInfoFile), packagedOnly,
+                                [this](const std::string& t, Source s) { return TakeKitchenTable(t, s); }));
+}
+
+Routine GameRoot::SettleTableSet() {
+    bool packagedTried = false;
+    for (;;) {
+        TableProblems problems = CheckAcrossTables();
+        const TableProblem* error = problems.FirstError();
+        if (!error) {
+            Loader().WriteHeldCopies();
+            co_return;
+        }
+        Loader().DropHeldCopies();
+        bool fromHost = false;
+        bool fromCache = false;
+        for (const auto& [name, source] : tableSources) {
+            fromHost = fromHost || source == TableSource::Host;
+            fromCache = fromCache || source == TableSource::Cache;
+        }
+        // The package is the last copy there is: it is played rather than leave the player stuck.
+        if ((!fromHost && !fromCache) || packagedTried) {
+            Log::Error("tables: the set is played although {}", error->ToString());
+            co_return;
+        }
+        // The host's copies are not cached, so the cache keeps the last set that played.
+        Log::Warning("tables: the set of {} copies cannot be played ({}); loading the {} copies instead",
+                     fromHost ? "downloaded" : "cached", error->ToString(), fromHost ? "cached" : "packaged");
+        if (fromHost) Loader().SkipHost();
+        packagedTried = !fromHost;
+        remainCount = 6;
+        foodTableParsed = false;
+        StartTableLoads(packagedTried);
+        WaitUntil tablesIn{[this] { return remainCount == 0 || !loadError.empty(); }};
+        co_await tablesIn;
+        if (!loadError.empty()) co_return;
     }
 }
 
@@ -254,23 +322,14 @@ Routine GameRoot::StartupRoutine() {
     startupState = StartupState::LoadingTables;
     remainCount = 6;
 
-    using Source = TableSource;
-    StartRoutine(LoadRemoteFile(std::string(kRequestInfoFile), false,
-                                [this](const std::string& t, Source s) { return TakeRequestTable(t, s); }));
-    StartRoutine(LoadRemoteFile(std::string(kFoodInfoFile), false,
-                                [this](const std::string& t, Source s) { return TakeFoodTable(t, s); }));
-    StartRoutine(LoadRemoteFile(std::string(kPlayerLevelInfoFile), false,
-                                [this](const std::string& t, Source s) { return TakeLevelTable(t, s); }));
-    StartRoutine(LoadRemoteFile(std::string(kCheckerInfoFile), false,
-                                [this](const std::string& t, Source s) { return TakeCheckerTable(t, s); }));
-    StartRoutine(LoadGuestTable());
-    StartRoutine(LoadRemoteFile(std::string(kKitchenInfoFile), false,
-                                [this](const std::string& t, Source s) { return TakeKitchenTable(t, s); }));
+    StartTableLoads(false);
 
     WaitUntil tablesIn{[this] { return remainCount == 0 || !loadError.empty(); }};
     co_await tablesIn;
     if (!loadError.empty()) co_return;
-    CheckAcrossTables();
+    Routine settle = SettleTableSet();
+    co_await std::move(settle);
+    if (!loadError.empty()) co_return;
 
     startupState = StartupState::Initialising;
     InitSDK();

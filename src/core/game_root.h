@@ -17,6 +17,7 @@
 #include "config/kitchen_info.h"
 #include "config/player_level_info.h"
 #include "config/remote_file_loader.h"
+#include "config/table_problem.h"
 #include "config/request_info.h"
 #include "engine/component.h"
 #include "engine/math_types.h"
@@ -106,6 +107,7 @@ public:
     float lastOprationTime = 0;
     bool isHintAnimPlaying = false;
     int lastHintLevel = -1;
+    int lastHintType = -1;  // the food type of the last hint's pair
 
     // Deployment settings handed over by the app before the first frame.
     std::string analyticsAppId;
@@ -233,6 +235,7 @@ public:
     // the tutorial completes itself, with a warning, instead of waiting for a piece that never comes.
     void SkipTutorialWithoutRoom();
     void CheckHint();
+    // The lowest level below the top at which two pieces of one type could merge, -1 for none.
     int GetHintLevel() const;
     void PlayHintAnimation();
     void UpdateAnimState();
@@ -246,12 +249,17 @@ public:
 private:
     RemoteFileLoader& Loader();
     // The guest table names foods: its text is parsed only once the food table is in.
-    Routine LoadGuestTable();
+    Routine LoadGuestTable(bool local);
     GameObject* RequestBarParent() const;
     void ShowLoadError(const std::string& table);
 
-    // Logs what only shows with all six tables in; the game runs on regardless.
-    void CheckAcrossTables();
+    // What only shows with all six tables in, with the scene and the store: logged, and handed
+    // back so the set can be refused as a whole.
+    TableProblems CheckAcrossTables();
+    // Keeps the six tables only as a set the game can play: a refused set is loaded again from
+    // the cache, then from the package; the package's set is played whatever it holds.
+    Routine SettleTableSet();
+    void StartTableLoads(bool packagedOnly);
 
     std::shared_ptr<RemoteFileLoader> loader;
     void HoldDraggedPiece(float now);

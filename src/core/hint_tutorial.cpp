@@ -1,4 +1,6 @@
 // GameRoot's guides: the idle hint that shakes a pair, and the steps that open the game to a new player.
+#include <algorithm>
+#include <array>
 #include <vector>
 
 #include "core/game_root.h"
@@ -102,33 +104,50 @@ void GameRoot::CheckHint() {
     if (GetWorld().time.now - lastOprationTime > kHintIdleSeconds && !isHintAnimPlaying) PlayHintAnimation();
 }
 
-int GameRoot::GetHintLevel() const {
-    if (FoodInfo::maxLevel < 0) return -1;
-    std::vector<int> count(static_cast<size_t>(FoodInfo::maxLevel) + 1, 0);
-    for (const auto& row : foodItems) {
+namespace {
+
+// Only two pieces of one type and level below the top merge: nothing else is worth a shake.
+std::pair<int, int> LowestMergeablePair(const std::array<std::array<Ref<FoodItem>, 4>, 3>& board) {
+    std::pair<int, int> best{-1, -1};  // type, level
+    std::vector<const FoodInfo*> seen;
+    for (const auto& row : board) {
         for (const auto& slot : row) {
             const FoodItem* food = slot.Get();
-            if (!food || food->info.level < 0 || food->info.level > FoodInfo::maxLevel) continue;
-            ++count[static_cast<size_t>(food->info.level)];
+            if (!food || food->info.level < 0 || food->info.level >= FoodInfo::maxLevel) continue;
+            const FoodInfo& info = food->info;
+            bool paired = std::any_of(seen.begin(), seen.end(), [&](const FoodInfo* other) {
+                return other->type == info.type && other->level == info.level;
+            });
+            if (paired && (best.second < 0 || info.level < best.second)) best = {info.type, info.level};
+            seen.push_back(&info);
         }
     }
-    for (size_t level = 0; level < count.size(); ++level) {
-        if (count[level] >= 2) return static_cast<int>(level);
-    }
-    return -1;
+    return best;
 }
 
+}  // namespace
+
+int GameRoot::GetHintLevel() const { return LowestMergeablePair(foodItems).second; }
+
 void GameRoot::PlayHintAnimation() {
+    auto [type, level] = LowestMergeablePair(foodItems);
+    lastHintType = type;
+    lastHintLevel = level;
+    lastOprationTime = static_cast<float>(GetWorld().time.now);
+    // Without a pair the hint ends at once: the board is looked at again after the next idle
+    // spell, so a pair made by a purchase gets its hint without waiting for a merge.
+    if (lastHintLevel == -1) {
+        isHintAnimPlaying = false;
+        return;
+    }
     isHintAnimPlaying = true;
-    lastHintLevel = GetHintLevel();
-    // Without a pair the flag stays on: no idle hint until a later call (the one after the next
-    // merge) finds a pair and schedules the flag's end.
-    if (lastHintLevel == -1) return;
     std::vector<FoodItem*> candidates;
     for (const auto& row : foodItems) {
         for (const auto& slot : row) {
             FoodItem* food = slot.Get();
-            if (food && food->info.level == lastHintLevel) candidates.push_back(food);
+            if (food && food->info.level == lastHintLevel && food->info.type == lastHintType) {
+                candidates.push_back(food);
+            }
         }
     }
     RandomSource* random = GetWorld().services.random.get();
@@ -138,7 +157,6 @@ void GameRoot::PlayHintAnimation() {
         candidates[static_cast<size_t>(pick)]->PlayHintAnimation();
         candidates.erase(candidates.begin() + pick);
     }
-    lastOprationTime = static_cast<float>(GetWorld().time.now);
     InvokeExt([this] { isHintAnimPlaying = false; }, kHintSeconds);
 }
 
@@ -147,7 +165,9 @@ void GameRoot::UpdateAnimState() {
     for (const auto& row : foodItems) {
         for (const auto& slot : row) {
             FoodItem* food = slot.Get();
-            if (food && food->info.level == lastHintLevel) food->PlayHintAnimation();
+            if (food && food->info.level == lastHintLevel && food->info.type == lastHintType) {
+                food->PlayHintAnimation();
+            }
         }
     }
 }

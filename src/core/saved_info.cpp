@@ -185,13 +185,17 @@ SavedGameRead ReadSavedGameJson(std::string_view text, std::string_view where) {
                 read.saved.foodInfo.push_back(f);
                 continue;
             }
-            ReadField(o, "type", f.type, at);
-            ReadField(o, "level", f.level, at);
+            bool placed = true;
+            for (auto [name, field] : {std::pair{"type", &f.type}, std::pair{"level", &f.level}}) {
+                placed = (ReadField(o, name, *field, at) || !o.contains(name)) && placed;
+            }
             ReadField(o, "coins", f.coins, at);
             ReadField(o, "exp", f.exp, at);
             ReadField(o, "name", f.name, at);
-            ReadField(o, "row", f.row, at);
-            ReadField(o, "col", f.col, at);
+            for (auto [name, field] : {std::pair{"row", &f.row}, std::pair{"col", &f.col}}) {
+                placed = (ReadField(o, name, *field, at) || !o.contains(name)) && placed;
+            }
+            if (!placed) read.unreadablePieces.push_back(read.saved.foodInfo.size());
             ReadField(o, "chewNum", f.chewNum, at);
             ReadField(o, "chewType", f.chewType, at);
             read.saved.foodInfo.push_back(std::move(f));

@@ -28,6 +28,9 @@ struct SavedGameRead {
     // Cell records that were not objects (kept in place as new records); the board takes the
     // table's cell for them.
     std::vector<size_t> unreadableCells;
+    // Pieces whose type, level, row or column is there but not an integer: the board skips them
+    // rather than guess where they belong.
+    std::vector<size_t> unreadablePieces;
 };
 
 // Reads the text back: members by name, unknown ones ignored, missing ones keep a new record's

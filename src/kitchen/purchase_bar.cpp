@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/economy_rules.h"
 #include "core/game_root.h"
 #include "engine/box_area.h"
 #include "engine/game_object.h"
@@ -62,7 +63,8 @@ int PurchaseBar::GetFoodLevel() const {
 
 int PurchaseBar::Price() const {
     if (!game || game->foodInfoList.empty()) return 0;
-    return game->foodInfoList[static_cast<size_t>(GetFoodLevel())].coins / 2;
+    // A food of negative worth is free, never a payment.
+    return BoundedAmount(game->foodInfoList[static_cast<size_t>(GetFoodLevel())].coins / 2);
 }
 
 bool PurchaseBar::CanAfford() const { return game && game->Coin() >= Price(); }
@@ -164,7 +166,7 @@ void PurchaseBar::OnClickPurchaseBtn() {
     int level = 0;
     if (!SpawnOneFood(level)) return;
     if (game->isGameReady) {
-        game->SetCoin(game->Coin() - price);
+        game->SetCoin(BoundedAmount(int64_t{game->Coin()} - price));
         TGAEvent::TrackSetUserAddProperty("usegold_num", price);
         TGAEvent::LogCustomEvent("get_food", "foodID", GetFoodLevel(), "way", 1);
         TGAEvent::LogCustomEvent("use_gold", "way2", 0);

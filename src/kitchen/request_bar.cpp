@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "core/economy_rules.h"
 #include "core/game_root.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -95,6 +96,27 @@ RequestInfo RequestBar::DrawRecord() const {
         r.reqCountLow = std::max(r.reqCountLow, 1);
         r.reqCountHigh = std::max(r.reqCountHigh, r.reqCountLow);
     }
+    if (r.reqCountHigh > kMaxSlots) {
+        if (!warnedCountCap) {
+            warnedCountCap = true;
+            Log::Warning("requests: the request row for player level {} asks for up to {} foods; the bar shows {}",
+                         level, r.reqCountHigh, kMaxSlots);
+        }
+        r.reqCountHigh = kMaxSlots;
+        r.reqCountLow = std::min(r.reqCountLow, kMaxSlots);
+    }
+    // An empty food table still gets a range it can draw from: level 0, which shows no picture.
+    const int foodTop = game ? std::max(static_cast<int>(game->foodInfoList.size()) - 1, 0) : -1;
+    if (foodTop >= 0 && (r.reqLevelLow < 0 || r.reqLevelHigh > foodTop)) {
+        if (!warnedFoodRange) {
+            warnedFoodRange = true;
+            Log::Warning("requests: the request row for player level {} asks for levels {}..{}, the food table "
+                         "holds 0..{}; the levels are kept inside it",
+                         level, r.reqLevelLow, r.reqLevelHigh, foodTop);
+        }
+        r.reqLevelLow = std::clamp(r.reqLevelLow, 0, foodTop);
+        r.reqLevelHigh = std::clamp(r.reqLevelHigh, r.reqLevelLow, foodTop);
+    }
     return r;
 }
 
@@ -177,14 +199,14 @@ bool RequestBar::IsAllRequestOK() const {
 }
 
 std::pair<int, int> RequestBar::GetBarCoinAndExp() const {
-    int coins = 0;
-    int exp = 0;
+    int64_t coins = 0;
+    int64_t exp = 0;
     for (const auto& item : requestList) {
         if (!item) continue;
         coins += item->info.coins;
         exp += item->info.exp;
     }
-    return {coins, exp};
+    return {BoundedAmount(coins), BoundedAmount(exp)};
 }
 
 void RequestBar::ClearSlots() {

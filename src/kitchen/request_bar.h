@@ -20,6 +20,7 @@ class RequestBar : public Behaviour<RequestBar> {
 public:
     // Draws past this many are accepted whatever their sum, so a tight limit cannot loop forever.
     static constexpr int kMaxDraws = 101;
+    static constexpr int kMaxSlots = kMaxRequestCount;
 
     Ref<GameRoot> game;
     // The current slots in draw order; each is a child object of the bar, in the same order.
@@ -62,6 +63,8 @@ private:
     mutable bool warnedShortTable = false;
     mutable bool warnedLevelRange = false;
     mutable bool warnedCountRange = false;
+    mutable bool warnedCountCap = false;
+    mutable bool warnedFoodRange = false;
 };
 
 }  // namespace snackboard

@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include "core/economy_rules.h"
 #include "core/game_root.h"
 #include "engine/box_area.h"
 #include "engine/button.h"
@@ -37,11 +38,11 @@ void Checker::Refresh() {
         return shown.valid && shown.number == number && label.GetText() == shown.text;
     };
     if (unlockCoinTxt && !stillShown(shownCoin, *unlockCoinTxt, info->unlockCoin)) {
-        unlockCoinTxt->SetText(fmt::format("{}金币", info->unlockCoin));
+        unlockCoinTxt->SetText(fmt::format("{}金币", BoundedAmount(info->unlockCoin)));
         shownCoin = {info->unlockCoin, unlockCoinTxt->GetText(), true};
     }
     if (unlockLevelTxt && !stillShown(shownLevel, *unlockLevelTxt, info->unlockLevel)) {
-        unlockLevelTxt->SetText(fmt::format("Lv{}解锁", info->unlockLevel + 1));
+        unlockLevelTxt->SetText(fmt::format("Lv{}解锁", int64_t{info->unlockLevel} + 1));
         shownLevel = {info->unlockLevel, unlockLevelTxt->GetText(), true};
     }
     if (collider) collider->SetEnabled(!info->isLocked);
@@ -58,10 +59,12 @@ bool Checker::IsDropPreviewShown() const { return dropMark && dropMark->ActiveSe
 
 void Checker::OnClickCheckBtn() {
     if (!info || !game) return;
-    if (game->Coin() < info->unlockCoin) return;
+    // A negative price would pay the player for the cell.
+    const int price = BoundedAmount(info->unlockCoin);
+    if (game->Coin() < price) return;
     info->isLocked = false;
-    game->SetCoin(game->Coin() - info->unlockCoin);
-    TGAEvent::TrackSetUserAddProperty("usegold_num", info->unlockCoin);
+    game->SetCoin(BoundedAmount(int64_t{game->Coin()} - price));
+    TGAEvent::TrackSetUserAddProperty("usegold_num", price);
     TGAEvent::TrackSetUserAddProperty("room_num", 1);
     TGAEvent::LogCustomEvent("use_gold", "way2", 1);
     TGAEvent::LogCustomEvent("unlock_room", "roomID", fmt::format("{}_{}", row, col));

@@ -1,10 +1,13 @@
 // Large-amount arithmetic and its short display with unit suffixes.
 #include "util/fun.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace snackboard {
 
@@ -17,7 +20,13 @@ std::string ScientificText(float value) {
     return buffer;
 }
 
-float Pow10(int exponent) { return std::pow(10.0f, static_cast<float>(exponent)); }
+float Pow10(int64_t exponent) { return std::pow(10.0f, static_cast<float>(exponent)); }
+
+// Exponents are ints; a sum or difference past one is pinned to the end it ran past (10^2147483647
+// is as infinite as a float gets), never wrapped into a tiny amount.
+int ClampExponent(int64_t exponent) {
+    return static_cast<int>(std::clamp<int64_t>(exponent, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 // The default float text: at most seven significant digits, no trailing zeros.
 std::string FloatText(float value) {
@@ -62,7 +71,7 @@ int Fun::checkE(float nowm, int nowe, float& m, int& e) {
     }
     int k = std::atoi(text.c_str() + mark + 1);
     m = nowm * Pow10(-k);
-    e = nowe + k;
+    e = ClampExponent(int64_t{nowe} + k);
     return 1;
 }
 
@@ -72,7 +81,7 @@ int Fun::addE(float nowm, int nowe, float addm, int adde, float& m, int& e) {
         e = nowe;
         return addm < 0 ? 0 : 1;
     }
-    int d = adde - nowe;
+    const int64_t d = int64_t{adde} - nowe;
     float sum = 0;
     int exponent = nowe;
     if (d == 0) {
@@ -92,7 +101,7 @@ int Fun::subE(float nowm, int nowe, float addm, int adde, float& m, int& e) {
         e = nowe;
         return addm == 0 ? 1 : 0;
     }
-    int d = adde - nowe;
+    const int64_t d = int64_t{adde} - nowe;
     float rest = nowm;
     int exponent = nowe;
     if (d == 0) {
@@ -108,11 +117,11 @@ int Fun::subE(float nowm, int nowe, float addm, int adde, float& m, int& e) {
 }
 
 void Fun::multiplyE(float nowm, int nowe, float addm, int adde, float& m, int& e) {
-    checkE(nowm * addm, nowe + adde, m, e);
+    checkE(nowm * addm, ClampExponent(int64_t{nowe} + adde), m, e);
 }
 
 void Fun::divideE(float nowm, int nowe, float addm, int adde, float& m, int& e) {
-    checkE(nowm / addm, nowe - adde, m, e);
+    checkE(nowm / addm, ClampExponent(int64_t{nowe} - adde), m, e);
 }
 
 int Fun::canSub(float nowm, int nowe, float subm, int sube) {

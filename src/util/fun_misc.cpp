@@ -1,5 +1,7 @@
 // Fun's clock texts, time buckets, picture sniffing, digests, text width, colours, file names and log levels.
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/game_object.h"
@@ -47,7 +49,10 @@ int Fun::TimeCycle(DateTime dt, int size) {
 }
 
 DateTime Fun::TimeCycleBack(int dt, int size) {
-    return DateTime{static_cast<int64_t>(dt) * size * DateTime::kTicksPerSecond};
+    // dt x size fits 64 bits; in ticks it may not, so it stops at the ends of the date range.
+    const int64_t seconds = static_cast<int64_t>(dt) * size;
+    constexpr int64_t kMaxSeconds = std::numeric_limits<int64_t>::max() / DateTime::kTicksPerSecond;
+    return DateTime{std::clamp<int64_t>(seconds, -kMaxSeconds, kMaxSeconds) * DateTime::kTicksPerSecond};
 }
 
 std::string Fun::GetPicType(std::span<const unsigned char> bs) {

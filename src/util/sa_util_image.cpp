@@ -85,11 +85,18 @@ bool Store(const std::string& path, const DecodedImage& image) {
     return written.ok;
 }
 
-// The downloaded picture's file: the cache for web pictures, a scratch file for local ones.
+// The downloaded picture's file: the cache for web pictures, a scratch file for local ones and for
+// web pictures the cache cannot take (a full or read-only data folder still shows what was fetched).
 std::string StoreDownload(const Folders& folders, const std::string& url, const std::string& cachePath,
                           const DecodedImage& image) {
-    std::string path = StartsWithHttp(url) ? cachePath : ScratchPath(folders, url);
-    return Store(path, image) ? path : std::string{};
+    if (StartsWithHttp(url)) {
+        if (Store(cachePath, image)) return cachePath;
+        Log::Warning("RequestTexture: {} cannot be cached; it is shown from a scratch copy", RedactUrl(url));
+    }
+    std::string scratch = ScratchPath(folders, url);
+    if (Store(scratch, image)) return scratch;
+    Log::Warning("RequestTexture: no folder can hold {}; it is not shown", RedactUrl(url));
+    return {};
 }
 
 }  // namespace

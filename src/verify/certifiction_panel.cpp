@@ -98,6 +98,8 @@ void CertifictionPanel::submit() {
     SendToVerify(nameInput ? nameInput->GetText() : std::string{}, idInput->GetText());
 }
 
+std::string CertifictionPanel::CommonMD5(const std::string& text) { return Md5Hex(text); }
+
 void CertifictionPanel::SendToVerify(std::string name, std::string id) {
     std::string distinctId = config.distinctId ? config.distinctId() : std::string{};
     std::string sign = VerifyRequest::Sign(config.signKey, name, id, distinctId);

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "engine/json_fields.h"
+#include "engine/log.h"
 #include "engine/md5.h"
 
 namespace snackboard {
@@ -105,8 +106,13 @@ std::optional<int> VerifyRequest::ReadAnswer(std::string_view text) {
     int32_t valid = 0;
     int32_t adult = 0;  // an answer without it reads as a minor, the cautious side
     if (auto v = records->find("valid"); v != records->end()) json_detail::Convert(*v, valid);
-    if (auto a = records->find("adult"); a != records->end()) json_detail::Convert(*a, adult);
     if (valid != 1) return std::nullopt;
+    if (auto a = records->find("adult"); a != records->end() && !json_detail::Convert(*a, adult)) {
+        // Only the kind is logged: the answer is the service's word on a person.
+        Log::Warning("verification answer: \"adult\" is {} instead of a whole number; stored as a minor (0)",
+                     a->is_number() ? std::string("a number that is no 32-bit whole number")
+                                    : std::string("of type ") + a->type_name());
+    }
     return adult;
 }
 

@@ -50,11 +50,15 @@ TEST(AppMain, TablesCheckPassesOnThePackagedTablesAndFailsOnABrokenCopy) {
     // A warning alone passes, unless --strict.
     std::filesystem::copy_file(kTables + "/kitchen_info.csv", dir / "kitchen_info.csv",
                                std::filesystem::copy_options::overwrite_existing);
-    FileSystem::WriteFileAtomic(dir / "player_level_info.csv",
-                                FileSystem::ReadFile(kTables + "/player_level_info.csv").bytes + "25,99,1,1\n");
+    std::string guests = FileSystem::ReadFile(kTables + "/guest_info.csv").bytes;
+    guests.replace(guests.find("guests/cat"), 10, "guests/lynx");
+    FileSystem::WriteFileAtomic(dir / "guest_info.csv", guests);
     EXPECT_EQ(RunCli({"snackboard", "tables", "check", dir.Path()}, out), 0) << out;
-    EXPECT_NE(out.find("request_info.csv:0:0: warning: 25 request rows for 26 player levels"), std::string::npos) << out;
+    EXPECT_NE(out.find("guest_info.csv:3:2: warning: guest 2: no guest template at \"guests/lynx\""),
+              std::string::npos)
+        << out;
     EXPECT_EQ(RunCli({"snackboard", "tables", "check", "--strict", dir.Path()}, out), 1) << out;
+    EXPECT_EQ(RunCli({"snackboard", "tables", "check", "--strict", kTables}, out), 0) << out;
 
     EXPECT_EQ(RunCli({"snackboard", "tables", "dump", kTables}, out), 0);
     EXPECT_EQ(out.rfind("{\"table\":\"request_info.csv\",\"records\":[", 0), 0u) << out.substr(0, 80);

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/guest_templates.h"
 #include "config/food_info.h"
 #include "config/table_check.h"
 #include "config/table_dump.h"
@@ -18,6 +19,13 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kPackaged = std::string(SNACKBOARD_ASSETS_DIR) + "/tables";
+// The guest templates the game builds from the packaged rigs.
+const std::vector<std::string> kTemplates = [] {
+    std::vector<std::string> paths;
+    for (const std::string& rig : GuestRigNames(std::string(SNACKBOARD_ASSETS_DIR) + "/rigs"))
+        paths.push_back(std::string(kGuestTemplatePrefix) + rig);
+    return paths;
+}();
 
 std::string ReadText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -59,7 +67,7 @@ protected:
     }
     std::string Check(int expectedCode) {
         std::ostringstream out;
-        EXPECT_EQ(RunTablesCheck(dir.string(), out), expectedCode) << out.str();
+        EXPECT_EQ(RunTablesCheck(dir.string(), out, false, &kTemplates), expectedCode) << out.str();
         return out.str();
     }
 
@@ -69,7 +77,7 @@ protected:
 TEST_F(TableTools, PackagedTablesPassEvenStrictlyAndLeaveMaxLevelAlone) {
     FoodInfo::maxLevel = 5;
     std::ostringstream out;
-    EXPECT_EQ(RunTablesCheck(kPackaged, out, true), 0) << out.str();
+    EXPECT_EQ(RunTablesCheck(kPackaged, out, true, &kTemplates), 0) << out.str();
     EXPECT_EQ(out.str(),
               "tables ok: 10 foods (maxLevel 9), 25 request rows, 25 player levels, 1 kitchen "
               "rows, 12 cells, "
@@ -90,9 +98,17 @@ TEST_F(TableTools, CheckReportsEachBrokenRuleAsErrorOrWarning) {
          "food_info.csv:0:0: no food records of type 0; the game needs food type 0 from level 0", true},
         {"food_info.csv", [](std::string& t) { Replace(t, ",4,1,Candy,", ",,1,Candy,"); },
          "food_info.csv:2:2: level 0 of food type 0 is missing", true},
-        // A gap alone is a warning; here the guests still name the missing Cookie, which is an error.
+        // A gap alone is a warning; here the requests still ask for the top level, which the
+        // records (indexed by level) no longer reach: an error.
         {"food_info.csv", [](std::string& t) { Replace(t, ",10,3,Cookie,", ",,3,Cookie,"); },
          "food_info.csv:2:7: warning: level 1 of food type 0 is missing", true},
+        {"food_info.csv", [](std::string& t) { Replace(t, ",10,3,Cookie,", ",,3,Cookie,"); },
+         "request_info.csv:24:5: request levels 6 to 9 are not all in the food table (0 to 8)", true},
+        // Negative worth would make a sale or a reward take coins away.
+        {"food_info.csv", [](std::string& t) { Replace(t, ",4,1,Candy,", ",-4,1,Candy,"); },
+         "food_info.csv:2:2: coins must not be negative", true},
+        {"food_info.csv", [](std::string& t) { Replace(t, ",10,3,Cookie,", ",10,-3,Cookie,"); },
+         "food_info.csv:2:8: exp must not be negative", true},
         {"food_info.csv", [](std::string& t) { t += "more,1,1,Extra,1,1\n"; }, "food_info.csv:3:0: warning: food type 1",
          false},
         {"food_info.csv", [](std::string& t) { Replace(t, "Muffin,2,4", "Muffin,2,6"); },
@@ -105,9 +121,18 @@ TEST_F(TableTools, CheckReportsEachBrokenRuleAsErrorOrWarning) {
         {"request_info.csv", [](std::string& t) { t.erase(t.find("\n") + 1); },
          "request_info.csv:0:0: no request rows", true},
         {"request_info.csv", [](std::string& t) { t.erase(t.find("24,4,4,7,9,34,4")); },
-         "request_info.csv:0:0: warning: 24 request rows for 25 player levels; every player level needs a row", false},
+         "request_info.csv:0:0: 24 request rows for 25 player levels; the two tables must have one row per level",
+         true},
+        {"request_info.csv", [](std::string& t) { t += "25,4,4,7,9,34,4\n"; },
+         "request_info.csv:0:0: 26 request rows for 25 player levels", true},
         {"request_info.csv", [](std::string& t) { Replace(t, "\n3,2,2,1,3,5,0", "\n3,2,2,1,12,5,0"); },
-         "request_info.csv:5:5: warning: request levels 1 to 12 are not all in the food table (0 to 9)", false},
+         "request_info.csv:5:5: request levels 1 to 12 are not all in the food table (0 to 9)", true},
+        {"request_info.csv", [](std::string& t) { Replace(t, "\n3,2,2,1,3,5,0", "\n3,2,2,-1,3,5,0"); },
+         "request_info.csv:5:4: request levels -1 to 3 are not all in the food table (0 to 9)", true},
+        {"request_info.csv", [](std::string& t) { Replace(t, "\n3,2,2,1,3,5,0", "\n3,2,100000,1,3,5,0"); },
+         "request_info.csv:5:3: reqCountHigh 100000 is above the 6 foods the request bar shows", true},
+        {"request_info.csv", [](std::string& t) { Replace(t, "\n3,2,2,1,3,5,0", "\n3,6,6,1,3,5,2"); },
+         "request_info.csv:5:4: warning: reqLevelLow 1 is below the kitchen level 2", false},  // six still fit
         {"request_info.csv", [](std::string& t) { Replace(t, "\n3,2,2,1,3,5,0", "\n3,2,2,3,1,5,0"); },
          "request_info.csv:5:5: warning: reqLevelHigh is below reqLevelLow", false},
         {"request_info.csv", [](std::string& t) { Replace(t, "\n0,1,1,1,2,2,0", "\n0,1,1,1,2,2,1"); },
@@ -125,13 +150,32 @@ TEST_F(TableTools, CheckReportsEachBrokenRuleAsErrorOrWarning) {
         {"checker_info.csv",
          [](std::string& t) { Replace(t, "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n0,", "1,0,0,0,1,0,0,0,1,0,0,0,0,0,0,0\n1,"); },
          "checker_info.csv:0:0: warning: 1 of 12 cells open: a first start has no room for the tutorial's two pieces", false},
+        {"checker_info.csv", [](std::string& t) { Replace(t, "1,1,100,1", "1,1,-100,1"); },
+         "checker_info.csv:2:0: unlockCoin of cell 5 must not be negative", true},
+        {"checker_info.csv", [](std::string& t) { Replace(t, "1,6,1200,2", "1,2147483647,1200,2"); },
+         "checker_info.csv:3:0: cell 8 unlocks at level 2147483647, beyond the last player level 24", true},
+        {"kitchen_info.csv", [](std::string& t) { Replace(t, "0,0,0,5,0", "0,0,0,-5,0"); },
+         "kitchen_info.csv:2:6: cdTime must not be negative", true},
+        {"kitchen_info.csv", [](std::string& t) { Replace(t, "0,0,0,5,0", "0,0,-1,5,0"); },
+         "kitchen_info.csv:2:5: consumeCoins must not be negative", true},
         {"checker_info.csv", [](std::string& t) { t += "0,0,0,0\n"; },
          "checker_info.csv:0:0: 13 cells found, the board needs exactly 12", true},
         {"guest_info.csv", [](std::string& t) { t.erase(t.find("\n") + 1); }, "guest_info.csv:0:0: no guests", true},
         {"guest_info.csv", [](std::string& t) { Replace(t, "\n2,guests/cat", "\n1,guests/cat"); },
          "guest_info.csv:3:1: guest id 1 is used twice", true},
         {"guest_info.csv", [](std::string& t) { Replace(t, "0_2|0_5", "0_2|0_12"); },
-         "guest_info.csv:3:7: likeFood: \"0_12\" names no food of food_info.csv", true},
+         "guest_info.csv:3:7: warning: likeFood: \"0_12\" names no food of food_info.csv", false},
+        {"guest_info.csv", [](std::string& t) { Replace(t, "101,guests/owl,180,", "101,guests/owl,-180,"); },
+         "guest_info.csv:8:3: cd must not be negative", true},
+        {"guest_info.csv", [](std::string& t) { Replace(t, "\n2,guests/cat", "\n2,guests/lynx"); },
+         "guest_info.csv:3:2: warning: guest 2: no guest template at \"guests/lynx\"", false},
+        // ", " between cells: every path starts with a blank and names no template.
+        {"guest_info.csv",
+         [](std::string& t) {
+             for (size_t at = t.find(",guests/"); at != std::string::npos; at = t.find(",guests/", at + 2))
+                 t.replace(at, 1, ", ");
+         },
+         "guest_info.csv:0:2: no guest's path names a guest template; no guest would ever come", true},
         {"guest_info.csv", [](std::string& t) { Replace(t, "0_2|0_5", "0_2|0_5|"); },
          "guest_info.csv:3:7: likeFood: malformed food key in \"0_2|0_5|\"", true},
     };
@@ -146,7 +190,7 @@ TEST_F(TableTools, CheckReportsEachBrokenRuleAsErrorOrWarning) {
         if (!c.error) {
             EXPECT_NE(out.find("tables ok with "), std::string::npos) << out;
             std::ostringstream strict;
-            EXPECT_EQ(RunTablesCheck(dir.string(), strict, true), 1) << c.expected;
+            EXPECT_EQ(RunTablesCheck(dir.string(), strict, true, &kTemplates), 1) << c.expected;
             EXPECT_NE(strict.str().find("(strict)"), std::string::npos) << strict.str();
         }
         WriteText(dir / c.file, original);

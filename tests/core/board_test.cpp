@@ -220,16 +220,72 @@ TEST(Board, BadPieceRecordsAreSkippedWithAWarningAndTheRestRestored) {
         {R"({"type":0,"level":10,"row":0,"col":2})", "not in the food table"},
         {R"({"type":0,"level":5,"row":0,"col":0})", "a second piece on 0_0"},
         {R"(17)", "off the board"},
+        // Under a lock it could never move, and buying the cell would put a second piece there.
+        {R"({"type":0,"level":1,"row":1,"col":1})", "cell 1_1 is locked"},
+        // Neither rounded nor read as 0: nobody knows where such a piece was.
+        {R"({"type":0,"level":1,"row":1.5,"col":2})", "not an integer; the piece is skipped"},
+        {R"({"type":0,"level":"2","row":0,"col":2})", "not an integer; the piece is skipped"},
+        {R"({"type":null,"level":2,"row":0,"col":2})", "not an integer; the piece is skipped"},
     };
     for (const Case& c : cases) {
         RunningGame game;
         game.tw.Store().SetInt("tutorial_show", 1);
         game.WriteSavedFile(std::string(R"({"foodInfo":[{"type":0,"level":1,"row":0,"col":0},)") + c.record +
-                            R"(,{"type":0,"level":3,"row":2,"col":3}],"checkerInfo":[)" + Cells() + "]}");
+                            R"(,{"type":0,"level":3,"row":2,"col":3}],"checkerInfo":[)" + Cells({11}) + "]}");
         LogCapture log;
         ASSERT_TRUE(game.Start());
         EXPECT_EQ(Pieces(*game.root), (std::vector<std::array<int, 4>>{{0, 0, 0, 1}, {2, 3, 0, 3}})) << c.record;
         EXPECT_TRUE(log.Contains(LogLevel::Warning, c.warning)) << c.record;
+    }
+}
+
+TEST(Board, SavedCellValuesOutsideTheTablesTakeTheTablesValueWithAWarning) {
+    struct Case {
+        const char* what;
+        const char* from;  // a fragment of the saved cells
+        const char* to;
+        int cell;
+        CheckerInfo expected;  // as the cell table has it
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"a negative price", R"("unlockCoin":100,)", R"("unlockCoin":-99150,)", 5, {true, 1, 100, 1},
+         "unlockCoin -99150 is outside 0..2147483647; the cell table's 100 is taken"},
+        {"a spawned level below the food table", R"("unlockCoin":250,"spawnFoodId":1)",
+         R"("unlockCoin":250,"spawnFoodId":-1)", 6, {true, 2, 250, 1}, "spawnFoodId -1 is outside 0..9"},
+        {"a spawned level past the food table", R"("unlockCoin":250,"spawnFoodId":1)",
+         R"("unlockCoin":250,"spawnFoodId":999)", 6, {true, 2, 250, 1}, "spawnFoodId 999 is outside 0..9"},
+        {"an unlock level past the level table", R"("unlockLevel":4,)", R"("unlockLevel":2147483647,)", 7,
+         {true, 4, 600, 2}, "unlockLevel 2147483647 is outside 0..24"},
+        {"a negative unlock level", R"("unlockLevel":4,)", R"("unlockLevel":-3,)", 7, {true, 4, 600, 2},
+         "unlockLevel -3 is outside 0..24"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string cells = Cells();
+        const size_t at = cells.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        cells.replace(at, std::string(c.from).size(), c.to);
+        RunningGame game;
+        game.tw.Store().SetInt("tutorial_show", 1);
+        game.tw.Store().SetInt("merged_coin", 777);
+        game.WriteSavedFile(R"({"foodInfo":[],"checkerInfo":[)" + cells + "]}");
+        LogCapture log;
+        ASSERT_TRUE(game.Start());
+        const CheckerInfo& cell = *game.root->checkerInfoList[static_cast<size_t>(c.cell)];
+        EXPECT_EQ(cell.isLocked, c.expected.isLocked);
+        EXPECT_EQ(cell.unlockLevel, c.expected.unlockLevel);
+        EXPECT_EQ(cell.unlockCoin, c.expected.unlockCoin);
+        EXPECT_EQ(cell.spawnFoodId, c.expected.spawnFoodId);
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, c.warning));
+        EXPECT_EQ(game.SavedFile(), R"({"foodInfo":[],"checkerInfo":[)" + Cells() + "]}") << "mended as saved";
+        // Bought at the table's price, with the table's piece.
+        game.tw.Store().SetInt("merged_coin", 5000);
+        Checker* checker = game.root->checkerItems[c.cell / 4][c.cell % 4].Get();
+        checker->OnClickCheckBtn();
+        EXPECT_EQ(game.root->Coin(), 5000 - c.expected.unlockCoin);
+        ASSERT_NE(game.root->foodItems[c.cell / 4][c.cell % 4].Get(), nullptr);
+        EXPECT_EQ(game.root->foodItems[c.cell / 4][c.cell % 4]->info.level, c.expected.spawnFoodId);
     }
 }
 

@@ -45,6 +45,7 @@ TEST(EconomyRules, ShortTablesAndTheExperienceWithinALevel) {
     EXPECT_EQ(ExpWithinLevel(levels, 0, 7), 7);
     EXPECT_EQ(ExpWithinLevel(levels, 1, 10), 0);
     EXPECT_EQ(ExpWithinLevel(levels, 2, 45), 15);
+    EXPECT_EQ(ExpWithinLevel(levels, 2, 5), 0) << "a stored level ahead of the experience shows no negative count";
 }
 
 TEST(EconomyRules, SinglePrecisionSumsDecideLargeTotals) {

@@ -190,24 +190,28 @@ std::string ReplaceOnce(std::string text, const std::string& from, const std::st
 }
 
 TEST_F(StartupTest, BadHostTablesFallBackToTheCacheElseThePackagedCopyAndNeverReachTheCache) {
+    enum class Outcome { Taken, Refused, SetRefused };
     struct Case {
         std::string file;
         std::string text;
-        std::string problem;  // in the log line that refuses the host's copy; empty when it is taken
+        Outcome outcome;
+        std::string problem;  // in the log line that refuses the host's copy, or its set
     };
     std::string guests = Packaged(dir, "guest_info.csv");
     std::string requests = Packaged(dir, "request_info.csv");
     const std::vector<Case> cases = {
-        {"food_info.csv", "", "food_info.csv:0:0: no food records of type 0"},
-        {"food_info.csv", "food,coins_0,exp_0,name_0,chewNum_0,chewType_0\n", "food_info.csv:0:0: no food records"},
-        {"kitchen_info.csv", "id,name,isLocked,unlockLevel,consumeCoins,cdTime,unlockFood\n",
+        {"food_info.csv", "", Outcome::Refused, "food_info.csv:0:0: no food records of type 0"},
+        {"food_info.csv", "food,coins_0,exp_0,name_0,chewNum_0,chewType_0\n", Outcome::Refused,
+         "food_info.csv:0:0: no food records"},
+        {"kitchen_info.csv", "id,name,isLocked,unlockLevel,consumeCoins,cdTime,unlockFood\n", Outcome::Refused,
          "kitchen_info.csv:0:0: no kitchen row"},
-        {"guest_info.csv", ReplaceOnce(guests, "\n2,guests/cat", "\n1,guests/cat"),
+        {"guest_info.csv", ReplaceOnce(guests, "\n2,guests/cat", "\n1,guests/cat"), Outcome::Refused,
          "guest_info.csv:3:1: guest id 1 is used twice"},
-        {"guest_info.csv", ReplaceOnce(guests, "0_2|0_5", "0_2|0_15"),
-         "guest_info.csv:3:7: likeFood: \"0_15\" names no food of food_info.csv"},
-        // Fewer request rows than levels is only a warning: the host's copy is taken and cached.
-        {"request_info.csv", requests.substr(0, requests.find("\n3,")) + "\n", ""},
+        // A key that names no food has no effect: the host's copy is taken and cached.
+        {"guest_info.csv", ReplaceOnce(guests, "0_2|0_5", "0_2|0_15"), Outcome::Taken, ""},
+        // Fewer request rows than levels: each table is fine alone, the set is not.
+        {"request_info.csv", requests.substr(0, requests.find("\n3,")) + "\n", Outcome::SetRefused,
+         "request_info.csv:0:0: 3 request rows for 25 player levels"},
     };
     const std::string cached = dir.Path() + "/data/download/";
     for (const Case& c : cases) {
@@ -229,19 +233,25 @@ TEST_F(StartupTest, BadHostTablesFallBackToTheCacheElseThePackagedCopyAndNeverRe
 
             ASSERT_EQ(root->startupState, StartupState::Running);
             EXPECT_EQ(FoodInfo::maxLevel, 9);
+            const TableSource fallback = withCache ? TableSource::Cache : TableSource::Packaged;
             for (const char* t : kTables) {
-                if (t != c.file) {
-                    EXPECT_EQ(root->tableSources[t], TableSource::Host) << t;
-                }
+                if (t == c.file) continue;
+                EXPECT_EQ(root->tableSources[t],
+                          c.outcome == Outcome::SetRefused ? TableSource::Packaged : TableSource::Host)
+                    << t;
+                EXPECT_EQ(FileSystem::Exists(cached + t), c.outcome != Outcome::SetRefused) << t;
             }
-            if (c.problem.empty()) {
+            if (c.outcome == Outcome::Taken) {
                 EXPECT_EQ(root->tableSources[c.file], TableSource::Host);
                 EXPECT_EQ(FileSystem::ReadFile(cached + c.file).bytes, c.text);
-                EXPECT_EQ(capture.Count("warning: 3 request rows for 25 player levels"), 1);
                 continue;
             }
-            EXPECT_EQ(root->tableSources[c.file], withCache ? TableSource::Cache : TableSource::Packaged);
-            EXPECT_EQ(capture.Count("table " + c.file + ": the host copy was refused: " + c.problem), 1);
+            EXPECT_EQ(root->tableSources[c.file], fallback);
+            if (c.outcome == Outcome::Refused) {
+                EXPECT_EQ(capture.Count("table " + c.file + ": the host copy was refused: " + c.problem), 1);
+            } else {
+                EXPECT_EQ(capture.Count("tables: the set of downloaded copies cannot be played (" + c.problem), 1);
+            }
             if (withCache) {
                 EXPECT_EQ(FileSystem::ReadFile(cached + c.file).bytes, goodCache);
             } else {
@@ -251,8 +261,8 @@ TEST_F(StartupTest, BadHostTablesFallBackToTheCacheElseThePackagedCopyAndNeverRe
     }
 }
 
-TEST_F(StartupTest, PackagedGuestTableIsPlayedThroughWhenOnlyTheHostsFoodTableLacksItsFoods) {
-    // The host's food line stops at level 4; every guest table names higher levels.
+TEST_F(StartupTest, AHostFoodTableTooShortForTheRequestsIsRefusedWithItsWholeSet) {
+    // The host's food line stops at level 4; the requests ask for up to level 9.
     std::string foods = Packaged(dir, "food_info.csv");
     size_t level5 = foods.find(",300,80,Pudding,");
     ASSERT_NE(level5, std::string::npos);
@@ -262,12 +272,54 @@ TEST_F(StartupTest, PackagedGuestTableIsPlayedThroughWhenOnlyTheHostsFoodTableLa
     LogCapture capture;
     RunStartup(tw, root);
     ASSERT_EQ(root->startupState, StartupState::Running);
-    EXPECT_EQ(root->tableSources["food_info.csv"], TableSource::Host);
-    EXPECT_EQ(FoodInfo::maxLevel, 4);
-    EXPECT_EQ(root->tableSources["guest_info.csv"], TableSource::Packaged);
-    EXPECT_TRUE(capture.Contains("table guest_info.csv: the host copy was refused: guest_info.csv:2:7: likeFood: \"0_7\""));
-    EXPECT_TRUE(capture.Contains(LogLevel::Error, "table guest_info.csv (packaged): taken as the last copy there is"));
-    EXPECT_FALSE(FileSystem::Exists(dir.Path() + "/data/download/guest_info.csv"));
+    for (const char* t : kTables) {
+        EXPECT_EQ(root->tableSources[t], TableSource::Packaged) << t;
+        EXPECT_FALSE(FileSystem::Exists(dir.Path() + "/data/download/" + t)) << t;
+    }
+    EXPECT_EQ(FoodInfo::maxLevel, 9);
+    EXPECT_TRUE(capture.Contains("tables: the set of downloaded copies cannot be played (request_info.csv:"));
+    EXPECT_TRUE(capture.Contains("are not all in the food table (0 to 4)"));
+}
+
+TEST_F(StartupTest, ValuesTheGamePlaysOnRefuseADownloadButNotThePackagedCopy) {
+    struct Case {
+        std::string file;
+        std::string from, to;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"food_info.csv", ",4,1,Candy,", ",-4,1,Candy,", "food_info.csv:2:2: coins must not be negative"},
+        {"request_info.csv", "\n3,2,2,1,3,5,0", "\n3,2,100000,1,3,5,0",
+         "request_info.csv:5:3: reqCountHigh 100000 is above the 6 foods the request bar shows"},
+        {"kitchen_info.csv", "0,0,0,5,0", "0,0,0,-5,0", "kitchen_info.csv:2:6: cdTime must not be negative"},
+        {"checker_info.csv", "1,1,100,1", "1,1,-100,1", "checker_info.csv:2:0: unlockCoin of cell 5 must not be negative"},
+        {"guest_info.csv", "101,guests/owl,180,", "101,guests/owl,-180,", "guest_info.csv:8:3: cd must not be negative"},
+    };
+    const std::string cached = dir.Path() + "/data/download/";
+    for (const Case& c : cases) {
+        const std::string good = Packaged(dir, c.file);
+        const std::string bad = ReplaceOnce(good, c.from, c.to);
+        ASSERT_NE(bad, good) << c.from;
+        for (bool packaged : {true, false}) {
+            SCOPED_TRACE(c.file + (packaged ? " as the packaged copy" : " from the host"));
+            std::filesystem::remove_all(dir / "data");
+            FileSystem::WriteFileAtomic(dir / ("tables/" + c.file), packaged ? bad : good);
+            TableHost host(dir, c.file, bad);
+            testing::TestWorld tw;
+            GameRoot* root = Build(tw, packaged ? "" : host.BaseUrl());
+            LogCapture capture;
+            RunStartup(tw, root);
+            ASSERT_EQ(root->startupState, StartupState::Running);
+            EXPECT_EQ(root->tableSources[c.file], TableSource::Packaged);
+            if (packaged) {
+                EXPECT_TRUE(capture.Contains(LogLevel::Error, "(packaged): taken as the last copy there is, though " + c.problem));
+            } else {
+                EXPECT_EQ(capture.Count("table " + c.file + ": the host copy was refused: " + c.problem), 1);
+                EXPECT_FALSE(FileSystem::Exists(cached + c.file));
+            }
+            FileSystem::WriteFileAtomic(dir / ("tables/" + c.file), good);
+        }
+    }
 }
 
 TEST_F(StartupTest, BadCachedCopyFallsBackToThePackagedOneAndItsMaxLevel) {

@@ -83,10 +83,11 @@ TEST(HintTutorial, StartFlagsFollowTheStoredTutorialKey) {
     }
 }
 
-TEST(IdleHint, TheLowestLevelWithTwoPiecesIsTheHintLevel) {
+TEST(IdleHint, TheLowestLevelWithTwoPiecesThatCouldMergeIsTheHintLevel) {
     struct Case {
         std::vector<int> levels;
         int expected;
+        std::vector<int> types = {};  // per piece; type 0 where missing
     };
     const Case cases[] = {
         {{}, -1},
@@ -95,22 +96,37 @@ TEST(IdleHint, TheLowestLevelWithTwoPiecesIsTheHintLevel) {
         {{2, 2, 3, 3}, 2},
         {{3, 1, 5, 3, 1}, 1},
         {{4, 0, 4, 0, 0}, 0},
-        {{9, 9}, 9},  // the top level counts, though it cannot merge
+        {{9, 9}, -1},                      // the top level cannot merge
+        {{9, 9, 6, 6}, 6},                 // so the pair below it is shown
+        {{4, 4}, -1, {0, 3}},              // two types of one level cannot merge
+        {{2, 4, 2, 4}, 4, {0, 0, 1, 0}},   // the level-2 pieces differ in type
+        {{5, 5, 5}, 5, {1, 0, 1}},         // a pair of type 1 among them
     };
     for (const Case& c : cases) {
         ReadyBoard board;
-        for (size_t n = 0; n < c.levels.size(); ++n) board.root->CreateFoodItem(static_cast<int>(n / 4), n % 4, 0, c.levels[n]);
+        for (size_t n = 0; n < c.levels.size(); ++n) {
+            const int type = n < c.types.size() ? c.types[n] : 0;
+            board.root->CreateFoodItem(static_cast<int>(n / 4), n % 4, type, c.levels[n]);
+        }
         EXPECT_EQ(board.root->GetHintLevel(), c.expected) << ::testing::PrintToString(c.levels);
+        board.root->PlayHintAnimation();
+        std::vector<FoodItem*> shaking = Shaking(*board.root);
+        ASSERT_EQ(shaking.size(), c.expected < 0 ? 0u : 2u) << ::testing::PrintToString(c.levels);
+        if (c.expected >= 0) {
+            EXPECT_EQ(shaking[0]->info.type, shaking[1]->info.type);
+            EXPECT_EQ(shaking[0]->info.level, c.expected);
+            EXPECT_EQ(shaking[1]->info.level, c.expected);
+        }
     }
 }
 
-TEST(IdleHint, PiecesAboveTheTablesTopLevelAndOfAnyTypeCount) {
+TEST(IdleHint, LevelsPastTheTablesTopAreNotLookedAt) {
     ReadyBoard board;
-    board.root->CreateFoodItem(0, 0, 0, 4);
+    board.root->CreateFoodItem(0, 0, 3, 4);
     board.root->CreateFoodItem(0, 1, 3, 4);  // a type the table lacks still has its level
     EXPECT_EQ(board.root->GetHintLevel(), 4);
-    FoodInfo::maxLevel = 3;
-    EXPECT_EQ(board.root->GetHintLevel(), -1) << "levels past the top are not looked at";
+    FoodInfo::maxLevel = 4;
+    EXPECT_EQ(board.root->GetHintLevel(), -1) << "pieces at the top cannot merge";
 }
 
 TEST(IdleHint, ShakesTwoDifferentPiecesOfTheLowestPairAndEndsFiveSecondsLater) {
@@ -134,26 +150,21 @@ TEST(IdleHint, ShakesTwoDifferentPiecesOfTheLowestPairAndEndsFiveSecondsLater) {
     }
 }
 
-TEST(IdleHint, WithoutAPairNothingShakesAndTheHintStaysOffUntilACallFindsOne) {
+TEST(IdleHint, WithoutAPairNothingShakesAndThePairAPurchaseMakesIsShownAfterTheNextIdleSpell) {
     ReadyBoard board;
     board.Put({0, 1, 2});
     board.root->PlayHintAnimation();
-    EXPECT_TRUE(board.root->isHintAnimPlaying) << "the flag stays on";
+    EXPECT_FALSE(board.root->isHintAnimPlaying) << "nothing to show: the hint is off again";
     EXPECT_EQ(board.root->lastHintLevel, -1);
     EXPECT_TRUE(Shaking(*board.root).empty());
-    // A pair appears; idle time passes; no idle hint comes.
+    // A pair appears without a merge (the kitchen's piece); the next idle hint shows it.
     board.root->CreateFoodItem(1, 0, 0, 2);
-    for (int s = 0; s < 20; ++s) {
-        board.game.tw.StepSeconds(1);
-        EXPECT_TRUE(Shaking(*board.root).empty()) << s;
-    }
-    // The call a merge makes finds the pair and ends the hint; idle hints come again after it.
-    board.root->PlayHintAnimation();
-    EXPECT_EQ(Shaking(*board.root).size(), 2u);
-    const float fixedAt = board.root->lastOprationTime;
-    ASSERT_TRUE(board.game.tw.RunUntil([&] { return board.root->lastOprationTime != fixedAt; }, 6 * 60));
-    EXPECT_NEAR(board.root->lastOprationTime - fixedAt, 5.0, 0.05);
-    EXPECT_EQ(Shaking(*board.root).size(), 2u);
+    const double pairAt = board.Now();
+    ASSERT_TRUE(board.game.tw.RunUntil([&] { return !Shaking(*board.root).empty(); }, 6 * 60));
+    EXPECT_LE(board.Now() - pairAt, 5.1);
+    std::vector<FoodItem*> shaking = Shaking(*board.root);
+    ASSERT_EQ(shaking.size(), 2u);
+    EXPECT_EQ(shaking[0]->info.level, shaking[1]->info.level);  // level 2, or the kitchen's level 0 by now
 }
 
 TEST(IdleHint, ComesAfterMoreThanFiveIdleSecondsThenAboutEveryFive) {

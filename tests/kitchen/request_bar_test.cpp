@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <ostream>
 
 #include "engine/image.h"
@@ -253,7 +254,15 @@ INSTANTIATE_TEST_SUITE_P(
         NarrowCase{"empty level range: its low end", {Row(1, 1, 5, 3, 9)}, 0, {5}, "empty level range 5..3"},
         NarrowCase{"inverted count range: its low end", {Row(3, 1, 1, 1, 9)}, 0, {1, 1, 1}, "count range 3..1"},
         NarrowCase{"no requests: one", {Row(0, 0, 2, 2, 9)}, 0, {2}, "count range 0..0"},
-        NarrowCase{"empty table: one of level 0", {}, 3, {0}, "request table is empty"}));
+        NarrowCase{"empty table: one of level 0", {}, 3, {0}, "request table is empty"},
+        NarrowCase{"more foods than the bar shows: six", {Row(100000, 100000, 1, 1, 1 << 30)}, 0, {1, 1, 1, 1, 1, 1},
+                   "asks for up to 100000 foods; the bar shows 6"},
+        NarrowCase{"the widest count: six", {Row(6, std::numeric_limits<int>::max(), 2, 2, 0)}, 0,
+                   {2, 2, 2, 2, 2, 2}, "the bar shows 6"},
+        NarrowCase{"levels past the food table: its top", {Row(2, 2, 12, 40, 999)}, 0, {9, 9},
+                   "asks for levels 12..40, the food table holds 0..9"},
+        NarrowCase{"the widest level range: kept inside the table", {Row(1, 1, std::numeric_limits<int>::min(), std::numeric_limits<int>::min(), 0)},
+                   0, {0}, "the food table holds 0..9"}));
 
 TEST_F(RequestBarTest, SlotsCloneTheirFoodAndOnlyATrueFinishShowsTheTick) {
     Start(true);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <set>
 
@@ -113,6 +114,48 @@ TEST(FunAmounts, MultiplyAndDivideNormalise) {
     Fun::divideE(2, 6, 4, 2, m, e);
     EXPECT_NEAR(m, 5, 1e-6f);
     EXPECT_EQ(e, 3);
+}
+
+TEST(FunAmounts, ExponentsPastAnIntArePinnedToItsEndsNotWrapped) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    struct Case {
+        const char* name;
+        std::function<int(float&, int&)> op;  // its result, or 1 for the operations without one
+        Amount want;
+    };
+    const Case cases[] = {
+        {"normalising at the top", [](float& m, int& e) { return Fun::checkE(12345, kMax, m, e); }, {1.2345f, kMax}},
+        {"normalising at the bottom", [](float& m, int& e) { return Fun::checkE(0.05f, kMin, m, e); }, {5, kMin}},
+        {"adding across the whole range", [](float& m, int& e) { return Fun::addE(1, kMin, 1, kMax, m, e); }, {1, kMax}},
+        {"adding the tiniest to the largest", [](float& m, int& e) { return Fun::addE(5, kMax, 1, kMin, m, e); },
+         {5, kMax}},
+        {"taking the tiniest from the largest", [](float& m, int& e) { return Fun::subE(5, kMax, 1, kMin, m, e); },
+         {5, kMax}},
+        {"multiplying past the top",
+         [](float& m, int& e) {
+             Fun::multiplyE(5, kMax, 4, 1, m, e);
+             return 1;
+         },
+         {2, kMax}},
+        {"dividing past the bottom",
+         [](float& m, int& e) {
+             Fun::divideE(2, kMin, 4, 1, m, e);
+             return 1;
+         },
+         {5, kMin}},
+    };
+    for (const Case& c : cases) {
+        float m = -99;
+        int e = -99;
+        EXPECT_EQ(c.op(m, e), 1) << c.name;
+        EXPECT_NEAR(m, c.want.m, 1e-5f) << c.name;
+        EXPECT_EQ(e, c.want.e) << c.name;
+    }
+    // Buckets back to dates stop at the ends of the date range.
+    constexpr int64_t kLastSecond = std::numeric_limits<int64_t>::max() / DateTime::kTicksPerSecond;
+    EXPECT_EQ(Fun::TimeCycleBack(kMax, kMax).ticks, kLastSecond * DateTime::kTicksPerSecond);
+    EXPECT_EQ(Fun::TimeCycleBack(kMin, kMax).ticks, -kLastSecond * DateTime::kTicksPerSecond);
 }
 
 TEST(FunMoney, ShortTextsWithUnits) {

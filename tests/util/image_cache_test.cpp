@@ -147,6 +147,41 @@ TEST_F(ImageCache, HostileUrlsStayInsideTheFolderAndNeverCollide) {
     EXPECT_EQ(files.size(), std::size(urls));
 }
 
+TEST_F(ImageCache, APictureTheCacheCannotTakeIsShownAllTheSame) {
+    struct Case {
+        const char* what;
+        std::string blocker;  // a plain file where a folder of the cache belongs
+    };
+    const Case cases[] = {
+        {"the data folder is a file", "data"},
+        {"the picture folder is a file", "data/thumbnail"},
+        {"the cache's own folder is a file", "data/thumbnail/b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir / "data");
+        fs::create_directories(fs::path(dir / c.blocker).parent_path());
+        ASSERT_TRUE(FileSystem::WriteFileAtomic(dir / c.blocker, "not a folder").ok);
+        LogCapture log;
+        const std::string url = server.BaseUrl() + "b/cat.png";
+        image->SetSprite(static_cast<const Sprite*>(nullptr));
+        int called = 0;
+        ASSERT_TRUE(Run(SAUtil::RequestSprit(&t.GetWorld(), url, image, "b", [&] { ++called; })));
+        EXPECT_EQ(called, 1);
+        ASSERT_NE(image->GetSprite(), nullptr);
+        EXPECT_EQ(image->GetSprite()->pixelWidth, 3);
+        EXPECT_TRUE(ImageCodec::Decode(FileSystem::ReadFile(image->GetSprite()->texturePath).bytes).ok);
+        EXPECT_EQ(image->GetSprite()->texturePath.rfind(dir / "cache/", 0), 0u) << image->GetSprite()->texturePath;
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "cannot be cached; it is shown from a scratch copy"));
+
+        image->SetSprite(static_cast<const Sprite*>(nullptr));
+        ASSERT_TRUE(Run(SAUtil::RequestTexture(&t.GetWorld(), url, image, "b")));
+        ASSERT_NE(image->GetSprite(), nullptr);
+        EXPECT_EQ(image->GetSprite()->pixelHeight, 2);
+        EXPECT_EQ(Files(dir / "data").size(), c.blocker == "data" ? 0u : 1u) << "only the blocking file";
+    }
+}
+
 TEST_F(ImageCache, BrokenCacheFileIsReplacedByADownload) {
     std::string url = server.BaseUrl() + "cat.png";
     std::string cached = SAUtil::CachePath(*t.GetWorld().services.folders, url, "c");

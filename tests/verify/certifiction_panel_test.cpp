@@ -19,6 +19,7 @@
 #include "verify/addiction_data.h"
 #include "verify/anti_addiction_mgr.h"
 #include "verify/verify_panel_templates.h"
+#include "verify/verify_request.h"
 #include "verify/warning_panel.h"
 
 namespace snackboard {
@@ -282,6 +283,47 @@ TEST_F(CertifictionPanelTest, NumericSuccessCodeCountsAsText) {
     Type(panel, kName, kId);
     Submit(panel);
     EXPECT_EQ(t.Store().GetInt("Adult", -1), 1);
+}
+
+TEST_F(CertifictionPanelTest, AnAdultValueThatIsNoWholeNumberIsStoredAsAMinorWithALogLine) {
+    struct Case {
+        const char* adult;  // the member's JSON text
+        int stored;
+        bool logged;
+    };
+    const Case cases[] = {
+        {R"("1")", 0, true}, {"1.9", 0, true}, {"true", 0, true}, {"null", 0, true}, {"4294967297", 0, true},
+        {"1", 1, false},     {"0", 0, false},
+    };
+    for (const Case& c : cases) {
+        t.Store().DeleteAll();
+        log.Clear();
+        Queue({{200, std::string(R"({"code":"6000","records":{"valid":1,"adult":)") + c.adult + "}}"}});
+        CertifictionPanel* panel = Open();
+        Type(panel, kName, kId);
+        Submit(panel);
+        EXPECT_EQ(t.Store().GetInt("Adult", -1), c.stored) << c.adult;
+        EXPECT_EQ(log.Contains(LogLevel::Warning, "verification answer: \"adult\" is"), c.logged) << c.adult;
+        if (c.stored == 0) {
+            EXPECT_TRUE(Shown(panel->NonAdultTip)) << c.adult;
+        }
+    }
+}
+
+TEST(CertifictionPanelDigest, CommonMd5IsTheLowerCaseHexDigestOfTheUtf8Bytes) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "d41d8cd98f00b204e9800998ecf8427e"},
+        {"a", "0cc175b9c0f1b6a831c399e269772661"},
+        {"abc", "900150983cd24fb0d6963f7d28e17f72"},
+        {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
+        {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+         "57edf4a22be3c955ac49da2e2107b67a"},
+        {"张三", "615db57aa314529aaa0fbe95b3e95bd3"},
+    };
+    for (auto [text, digest] : cases) EXPECT_EQ(CertifictionPanel::CommonMD5(text), digest) << text;
+    // The request's sign is this digest of the joined fields.
+    EXPECT_EQ(VerifyRequest::Sign(kKey, "张三", "11010519491231002X", "d1"),
+              CertifictionPanel::CommonMD5(std::string(kKey) + "com.plumbite.cn张三11010519491231002Xd1"));
 }
 
 TEST_F(CertifictionPanelTest, ANewSubmitCancelsTheRunningOne) {

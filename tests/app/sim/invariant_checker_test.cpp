@@ -6,6 +6,8 @@
 #include <functional>
 
 #include "engine/game_object.h"
+#include "engine/key_value_store.h"
+#include "engine/world.h"
 #include "pieces/food_item.h"
 #include "support/running_game.h"
 
@@ -57,8 +59,11 @@ TEST_F(InvariantCheckerTest, EachBrokenStateIsNamed) {
          }, "one piece is in grid slots 0,1 and 0,3"},
         {"piece outside its container", [](GameRoot& r) { r.foodItems[0][2]->Owner()->SetParent(r.foodContainers[3].Get()); },
          "not in that cell's container"},
-        {"negative coins", [](GameRoot& r) { r.SetCoin(-3); }, "coins are negative: -3"},
-        {"negative experience", [](GameRoot& r) { r.SetExp(-1); }, "experience is negative"},
+        // The setters keep the counters in range, so only a store written behind their back breaks them.
+        {"negative coins", [](GameRoot& r) { r.GetWorld().services.store->SetInt("merged_coin", -3); },
+         "coins are negative: -3"},
+        {"negative experience", [](GameRoot& r) { r.GetWorld().services.store->SetInt("merged_exp", -1); },
+         "experience is negative"},
         {"level past the table", [](GameRoot& r) { r.SetPlayerLevel(500); }, "beyond the level table"},
         {"negative level", [](GameRoot& r) { r.SetPlayerLevel(-1); }, "level is negative"},
     };

@@ -140,7 +140,8 @@ TEST_F(SimulatorTest, ARequestThatCanNeverBeMetIsReportedNotHungOn) {
         return;
     }
     if (!GameTakesDrags(run)) GTEST_SKIP() << "the board does not take drags yet: the tutorial never ends, so no ordinary request is drawn";
-    EXPECT_NE(run.failure.find("open requests (type 0 level 12)"), std::string::npos) << run.failure;
+    // Level 12 lies past the food table, so the bar asks for its top level, 9: out of reach in ten minutes.
+    EXPECT_NE(run.failure.find("open requests (type 0 level 9)"), std::string::npos) << run.failure;
 }
 
 TEST_F(SimulatorTest, BadOptionsAreRefusedBeforeAnyPlayerRuns) {
