@@ -86,8 +86,11 @@ Routine GuestController::IdleTimer() {
                         curState = AnimState::Impatient;
                     }
                 }
-                // A guest still walking in finishes its walk first.
-                if (mGuestInfo.time != 0 && guestOpenTime % mGuestInfo.time == 0 && mGuest) {
+                // A guest still walking in finishes its walk first, and one handed a food eats it
+                // first: between chews it is not acting, and leaving then would take the food
+                // without the reward and leave the bar met for nobody.
+                const bool eating = curState == AnimState::Eating;
+                if (mGuestInfo.time != 0 && guestOpenTime % mGuestInfo.time == 0 && mGuest && !eating) {
                     ExitGuest();
                     co_return;
                 }

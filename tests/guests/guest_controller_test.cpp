@@ -299,6 +299,31 @@ TEST_F(GuestControllerTest, SpecialGuestLeavesWhenItsTimeIsUpUnlessBusy) {
     }
 }
 
+// The last request's food handed over on the frame the time runs out, before the guest has started
+// chewing it: the guest must eat and pay, or the bar stays all met and no guest can ever be served.
+TEST_F(GuestControllerTest, SpecialGuestHandedTheLastFoodAsItsTimeRunsOutEatsAndPays) {
+    auto scene = [](GuestScene& s) {
+        s.Levels({{}});
+        s.Start({Special(101, 0, 60), General(1)});
+        return s.WalkIn() && s.GuestId() == 101;
+    };
+    // A twin scene finds the frame of the 60th tick: the worlds step alike frame for frame.
+    int tickFrame = 0;
+    {
+        GuestScene twin;
+        ASSERT_TRUE(scene(twin));
+        for (; twin.Guest() && twin.Guest()->guestOpenTime < 60 && tickFrame < 8000; ++tickFrame) twin.tw.StepFrames(1);
+    }
+    GuestScene s;
+    ASSERT_TRUE(scene(s));
+    s.tw.StepFrames(tickFrame - 1);
+    Ref<GuestController> special(s.Guest());
+    ASSERT_EQ(special->guestOpenTime, 59);
+    s.guests->GuestEat(true, s.MakeFood(Food(0, 1)));
+    ASSERT_TRUE(s.tw.RunUntil([&] { return !special || special->isExiting; }, 2000));
+    EXPECT_EQ(s.ateAll, 1);
+}
+
 TEST_F(GuestControllerTest, GeneralGuestNeverLeavesByTimeNorGrowsImpatient) {
     GuestInfo patient = General(1);
     patient.time = 5;  // read only for special guests
