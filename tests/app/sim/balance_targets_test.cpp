@@ -108,6 +108,20 @@ TEST(BalanceTargets, TheMedianDecidesAndPlayersThatNeverGotThereCountAsNever) {
     EXPECT_NE(text.find("checkpoint \"Three\" (level 3): median 20.0 min"), std::string::npos) << text;
 }
 
+TEST(BalanceTargets, TheBalanceDocumentIsATableTheSimulatorReads) {
+    std::ifstream file(std::string(SNACKBOARD_ASSETS_DIR) + "/../docs/BALANCE.md");
+    std::stringstream text;
+    text << file.rdbuf();
+    std::string error;
+    auto parsed = ParseCheckpoints(text.str(), error);
+    ASSERT_TRUE(parsed) << error;
+    std::vector<std::string> measures;
+    for (const Checkpoint& c : *parsed) measures.push_back(c.measure);
+    for (const char* needed : {"level 5", "level 10", "level 17", "cells all", "level last", "purse"}) {
+        EXPECT_NE(std::find(measures.begin(), measures.end(), needed), measures.end()) << needed;
+    }
+}
+
 TEST(BalanceTargets, ARunOutsideABandFailsNamingTheCheckpointAndItsMinutes) {
     Log::SetMinimumLevel(LogLevel::Error);
     testing::TempDir dir;
