@@ -63,8 +63,12 @@ int AppMain(int argc, char** argv) {
     simulate->add_option("--data-dir", sim.dataDir, "Folder for the players' data (one folder each; default: temporary)");
     simulate->add_option("--assets-dir", sim.assetsDir, "Folder of the packaged data");
     simulate->add_option("--threads", sim.threads, "Players run at once (default: one per core)");
-    simulate->add_option("--think-seconds", sim.thinkSeconds, "Game time a player pauses after each gesture")
+    simulate->add_option("--think-seconds", sim.thinkSeconds, "Game time a player takes per drag")
         ->capture_default_str();
+    simulate->add_option("--tap-seconds", sim.tapSeconds, "Game time a player takes per tap on a button")
+        ->capture_default_str();
+    simulate->add_option("--targets", sim.targetsFile,
+                         "Markdown file with a checkpoint table (docs/BALANCE.md): measure the run against it");
     simulate->add_option("--stall-minutes", sim.stallMinutes, "Stop a player that serves no guest for this long")
         ->capture_default_str();
     simulate->add_flag("--check,!--no-check", sim.check, "Check the invariants after every frame (default on)");

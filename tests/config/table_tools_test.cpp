@@ -26,6 +26,8 @@ const std::vector<std::string> kTemplates = [] {
         paths.push_back(std::string(kGuestTemplatePrefix) + rig);
     return paths;
 }();
+// The cases edit known texts and read known values: a frozen copy, so a retune moves no case.
+const std::string kFrozen = SNACKBOARD_TEST_TABLES_DIR;
 
 std::string ReadText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -53,7 +55,7 @@ protected:
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
-        for (const auto& entry : fs::directory_iterator(kPackaged))
+        for (const auto& entry : fs::directory_iterator(kFrozen))
             fs::copy_file(entry.path(), dir / entry.path().filename());
     }
     void TearDown() override {
@@ -205,7 +207,7 @@ TEST_F(TableTools, CheckReportsAMissingFile) {
 
 TEST_F(TableTools, DumpPrintsEveryTableThenMaxLevel) {
     std::ostringstream out;
-    ASSERT_EQ(RunTablesDump(kPackaged, out), 0);
+    ASSERT_EQ(RunTablesDump(kFrozen, out), 0);
     std::vector<nlohmann::ordered_json> lines;
     std::istringstream in(out.str());
     for (std::string line; std::getline(in, line);)

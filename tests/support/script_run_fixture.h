@@ -1,8 +1,9 @@
-// ScriptRunFixture: the game run headless on a script text, seed 7, fresh data and cache folders, its output kept.
+// ScriptRunFixture: the game run headless on a script text, seed 7, frozen tables, fresh data and cache folders, its output kept.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +17,15 @@ namespace snackboard::testing {
 
 class ScriptRunFixture : public ::testing::Test {
 protected:
+    // The packaged data with the frozen copy of the tables in place of the packaged ones, so a
+    // retune moves no case.
+    ScriptRunFixture() {
+        namespace fs = std::filesystem;
+        for (const auto& entry : fs::directory_iterator(SNACKBOARD_ASSETS_DIR)) {
+            if (entry.path().filename() != "tables") fs::create_symlink(entry.path(), assets / entry.path().filename().string());
+        }
+        fs::create_directory_symlink(SNACKBOARD_TEST_TABLES_DIR, assets / "tables");
+    }
     RunOptions Options() {
         RunOptions options;
         options.headless = true;
@@ -23,7 +33,7 @@ protected:
         options.seed = 7;
         options.folders.dataDir = data.Path();
         options.folders.cacheDir = cache.Path();
-        options.folders.assetsDir = SNACKBOARD_ASSETS_DIR;
+        options.folders.assetsDir = assets.Path();
         return options;
     }
     // out and err hold what this run wrote, nothing of an earlier one.
@@ -42,7 +52,7 @@ protected:
         return dumps;
     }
 
-    TempDir data, cache;
+    TempDir data, cache, assets;
     std::ostringstream out, err;
 };
 

@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "config/food_info.h"
@@ -51,8 +52,11 @@ BoardView BoardView::Read(const GameRoot& root) {
             if (food) view.pieces.push_back({r, c, food->info.type, food->info.level, Resting(*food)});
             if (!cell) continue;
             if (!cell->isLocked && !food) view.freeCells.push_back({r, c});
-            if (cell->isLocked && view.level >= cell->unlockLevel && view.coins >= cell->unlockCoin) {
-                view.buyableCells.push_back({r, c});
+            if (cell->isLocked && view.level >= cell->unlockLevel) {
+                if (view.coins >= cell->unlockCoin) view.buyableCells.push_back({r, c});
+                if (view.offeredCellPrice == 0 || cell->unlockCoin < view.offeredCellPrice) {
+                    view.offeredCellPrice = std::max(1, cell->unlockCoin);
+                }
             }
         }
     }
@@ -62,9 +66,11 @@ BoardView BoardView::Read(const GameRoot& root) {
         }
         const GuestRoot* guests = root.mGuestRoot.Get();
         const GuestController* guest = guests ? guests->curGuest.Get() : nullptr;
+        if (guest) view.guestId = guest->mGuestInfo.id;
         view.guestReady = bar->isShow && guest && !guests->isEntering && !guest->isActing && !guest->isExiting;
     }
     if (const PurchaseBar* bar = root.purchaseBar.Get()) {
+        view.purchasePrice = bar->Price();
         view.canPurchase = root.isOpenClick && !view.freeCells.empty() && view.coins >= bar->Price();
         if (!root.isGameReady && bar->tutorialClickCount <= 0) view.canPurchase = false;
     }

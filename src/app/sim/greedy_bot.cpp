@@ -1,4 +1,4 @@
-// The greedy bot's order of wishes: feed, merge the highest pair, buy a cell, buy a piece, recycle.
+// The greedy bot's order of wishes: feed, merge the highest pair, buy a cell, buy a piece (unless saving for a cell), recycle.
 #include "app/sim/greedy_bot.h"
 
 #include <fmt/format.h>
@@ -48,7 +48,11 @@ BotAction GreedyBot::Play(const BoardView& view, GameDriver& driver, RandomSourc
     if (view.binOpen && !view.buyableCells.empty() && driver.Tap("unlock " + view.buyableCells.front().Target())) {
         return BotAction::BuyCell;
     }
-    if (view.canPurchase && driver.Tap("purchase")) return BotAction::Purchase;
+    // A person saves up for a cell on offer rather than spend every coin at the kitchen; the free
+    // pieces keep coming meanwhile. The tutorial's presses are free and are never held back.
+    const bool saving =
+        view.binOpen && view.offeredCellPrice > 0 && view.coins - view.purchasePrice < view.offeredCellPrice;
+    if (view.canPurchase && !saving && driver.Tap("purchase")) return BotAction::Purchase;
     // A full, settled board where nothing merges or feeds: sell the cheapest piece nobody asks for.
     // A piece still in flight may yet make a pair, so the bot waits for it to land.
     const bool settled = std::all_of(view.pieces.begin(), view.pieces.end(), [](const PieceView& p) { return p.ready; });

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <set>
 
 #include "app/game_session.h"
 #include "app/sim/board_view.h"
@@ -15,6 +16,7 @@
 #include "app/sim/game_driver.h"
 #include "app/sim/invariant_checker.h"
 #include "app/sim/sim_counters.h"
+#include "config/food_info.h"
 #include "core/game_root.h"
 #include "engine/date_time_format.h"
 #include "engine/file_system.h"
@@ -152,6 +154,13 @@ PlayerRun RunPlayer(const SimOptions& options, int index, const std::function<vo
     }
     if (root.startupState != StartupState::Running) return finish("the start-up did not finish");
 
+    run.tableLevels = static_cast<int>(root.levelInfoList.size());
+    run.tableCells = static_cast<int>(root.checkerInfoList.size());
+    run.tableGuests = static_cast<int>(root.guestInfoList.size());
+    run.tableTopFood = FoodInfo::maxLevel;
+    int topFood = -1;
+    std::set<int> guestsMet;
+
     const double start = world.time.now;
     const double end = options.hours * 3600.0;
     auto* audio = dynamic_cast<NullAudioBackend*>(world.services.audio.get());
@@ -182,6 +191,8 @@ PlayerRun RunPlayer(const SimOptions& options, int index, const std::function<vo
         row.recycled = counters->recycled;
         row.earned = counters->earned;
         row.spent = counters->spent;
+        row.topFood = topFood;
+        row.guestsMet = static_cast<int>(guestsMet.size());
         run.rows.push_back(row);
     };
 
@@ -221,10 +232,15 @@ PlayerRun RunPlayer(const SimOptions& options, int index, const std::function<vo
     try {
         while (!done) {
             const BoardView view = BoardView::Read(root);
-            if (bot->Play(view, driver, botRandom) == BotAction::None) {
+            for (const PieceView& piece : view.pieces) topFood = std::max(topFood, piece.level);
+            if (view.guestId != 0) guestsMet.insert(view.guestId);
+            const BotAction action = bot->Play(view, driver, botRandom);
+            if (action == BotAction::None) {
                 driver.Seconds(kIdleSeconds);
-            } else if (options.thinkSeconds > 0) {
-                driver.Seconds(options.thinkSeconds);
+            } else {
+                const bool tap = action == BotAction::Purchase || action == BotAction::BuyCell;
+                const double pause = tap ? options.tapSeconds : options.thinkSeconds;
+                if (pause > 0) driver.Seconds(pause);
             }
         }
         if (options.check) {

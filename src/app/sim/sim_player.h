@@ -24,6 +24,8 @@ struct ProgressRow {
     int recycled = 0;
     int64_t earned = 0;
     int64_t spent = 0;
+    int topFood = -1;   // the highest piece level seen on the board so far
+    int guestsMet = 0;  // different guests that came to the counter so far
 };
 
 struct PlayerRun {
@@ -32,6 +34,12 @@ struct PlayerRun {
     std::vector<ProgressRow> rows;
     // Game seconds at which each level was first reached; index = level, level 0 at 0.
     std::vector<double> levelReachedAt;
+    // What the tables hold, for measuring against them: player levels, board cells, guests, the
+    // top food level.
+    int tableLevels = 0;
+    int tableCells = 0;
+    int tableGuests = 0;
+    int tableTopFood = 0;
     double gameSeconds = 0;
     double wallSeconds = 0;
     bool ok = true;

@@ -17,12 +17,12 @@ namespace fs = std::filesystem;
 
 void WriteProgressCsv(const std::vector<PlayerRun>& runs, std::ostream& out) {
     out << "player,seed,minute,level,exp,coins,pieces,open_cells,guests_served,pieces_bought,merged,recycled,"
-           "coins_earned,coins_spent\n";
+           "coins_earned,coins_spent,top_food,guests_met\n";
     for (const PlayerRun& run : runs) {
         for (const ProgressRow& r : run.rows) {
-            out << fmt::format("{},{},{},{},{},{},{},{},{},{},{},{},{},{}\n", r.player, run.seed, r.minute, r.level + 1,
-                               r.exp, r.coins, r.pieces, r.openCells, r.served, r.bought, r.merged, r.recycled, r.earned,
-                               r.spent);
+            out << fmt::format("{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{}\n", r.player, run.seed, r.minute,
+                               r.level + 1, r.exp, r.coins, r.pieces, r.openCells, r.served, r.bought, r.merged,
+                               r.recycled, r.earned, r.spent, r.topFood, r.guestsMet);
         }
     }
 }

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/sim/balance_targets.h"
 #include "app/sim/bot.h"
 #include "app/sim/sim_player.h"
 #include "app/sim/sim_report.h"
@@ -63,6 +64,21 @@ int RunSimulate(const SimOptions& options, std::ostream& out, std::ostream& err)
     if (!fs::is_directory(options.outDir, ec)) {
         err << fmt::format("simulate: cannot make the output folder {}\n", options.outDir);
         return 2;
+    }
+
+    std::vector<Checkpoint> checkpoints;
+    if (!options.targetsFile.empty()) {
+        std::ifstream file(options.targetsFile, std::ios::binary);
+        std::ostringstream text;
+        text << file.rdbuf();
+        std::string error;
+        auto parsed = file ? ParseCheckpoints(text.str(), error) : std::nullopt;
+        if (!file) error = "cannot be read";
+        if (!parsed) {
+            err << fmt::format("simulate: --targets {}: {}\n", options.targetsFile, error);
+            return 2;
+        }
+        checkpoints = std::move(*parsed);
     }
 
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -126,7 +142,9 @@ int RunSimulate(const SimOptions& options, std::ostream& out, std::ostream& err)
 
     std::ostringstream csv;
     WriteProgressCsv(runs, csv);
-    const Json summary = BuildSummary(runs, options.hours, options.bot, options.seed);
+    Json summary = BuildSummary(runs, options.hours, options.bot, options.seed);
+    std::vector<CheckpointResult> measured = MeasureCheckpoints(runs, checkpoints);
+    if (!checkpoints.empty()) summary["checkpoints"] = CheckpointsJson(measured);
     if (!WriteText(fs::path(options.outDir) / "progress.csv", csv.str()) ||
         !WriteText(fs::path(options.outDir) / "summary.json", summary.dump(2) + "\n")) {
         err << fmt::format("simulate: cannot write into {}\n", options.outDir);
@@ -139,6 +157,12 @@ int RunSimulate(const SimOptions& options, std::ostream& out, std::ostream& err)
         if (!DrawPlot(FindPlotScript(ResolveFolders(folders).streamingAssetsPath), options.outDir, message)) {
             err << message << '\n';
         }
+    }
+    out << FormatCheckpoints(measured);
+    for (const CheckpointResult& r : measured) {
+        if (r.inBand) continue;
+        err << fmt::format("simulate: {}:{}: ", options.targetsFile, r.checkpoint.line) << FormatCheckpoints({r});
+        status = 1;
     }
     double gameSeconds = 0;
     for (const PlayerRun& run : runs) gameSeconds += run.gameSeconds;

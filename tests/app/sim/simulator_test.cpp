@@ -23,6 +23,7 @@ SimOptions Options(double hours, uint64_t seed = 7) {
     options.hours = hours;
     options.seed = seed;
     options.assetsDir = SNACKBOARD_ASSETS_DIR;
+    options.tablesDir = SNACKBOARD_TEST_TABLES_DIR;  // a retune of the packaged tables moves no test
     options.plot = false;
     options.progressBar = false;
     return options;
@@ -41,9 +42,9 @@ std::string ReadAll(const std::string& path) {
     return text.str();
 }
 
-// The packaged tables with one file's text replaced.
+// The frozen tables with one file's text replaced.
 void PlantTables(const testing::TempDir& dir, const std::string& file, const std::string& text) {
-    for (const auto& entry : fs::directory_iterator(fs::path(SNACKBOARD_ASSETS_DIR) / "tables")) {
+    for (const auto& entry : fs::directory_iterator(fs::path(SNACKBOARD_TEST_TABLES_DIR))) {
         fs::copy_file(entry.path(), fs::path(dir.Path()) / entry.path().filename());
     }
     std::ofstream(dir / file, std::ios::binary | std::ios::trunc) << text;
@@ -58,7 +59,7 @@ protected:
     void TearDown() override { Log::SetMinimumLevel(LogLevel::Debug); }
 };
 
-TEST_F(SimulatorTest, GreedyBotReachesLevelThreeWithinAQuarterHourOnThePackagedTables) {
+TEST_F(SimulatorTest, GreedyBotReachesLevelThreeWithinAQuarterHour) {
     SimOptions options = Options(0.25);
     PlayerRun run = RunPlayer(options, 0);
     if (!GameTakesDrags(run)) GTEST_SKIP() << "the board does not take drags yet: nothing merges, so no level is gained";
@@ -144,6 +145,32 @@ TEST_F(SimulatorTest, ARequestThatCanNeverBeMetIsReportedNotHungOn) {
     EXPECT_NE(run.failure.find("open requests (type 0 level 9)"), std::string::npos) << run.failure;
 }
 
+TEST_F(SimulatorTest, GreedyBotSavesForACellOnOfferInsteadOfBuyingPieces) {
+    // Cells 0 to 10 open; cell 11 on offer from the start for more than the starting coins.
+    testing::TempDir tables;
+    std::string cells;
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 4; ++col) cells += std::string(col ? "," : "") + (row * 4 + col == 11 ? "1,0,800,0" : "0,0,0,0");
+        cells += "\n";
+    }
+    PlantTables(tables, "checker_info.csv", cells);
+    SimOptions options = Options(0.5);
+    options.tablesDir = tables.Path();
+    PlayerRun run = RunPlayer(options, 0);
+    if (!GameTakesDrags(run)) GTEST_SKIP() << "the board does not take drags yet";
+    ASSERT_TRUE(run.ok) << run.failure;
+    int boughtAt = -1;
+    for (const ProgressRow& row : run.rows) {
+        if (row.openCells == 12) {
+            boughtAt = row.minute;
+            break;
+        }
+        EXPECT_EQ(row.bought, 0) << "minute " << row.minute << ": a piece bought while saving";
+    }
+    ASSERT_GT(boughtAt, 0) << Csv({run});
+    EXPECT_GT(run.rows.back().bought, 0) << "once the cell is bought, coins go to the kitchen again";
+}
+
 TEST_F(SimulatorTest, BadOptionsAreRefusedBeforeAnyPlayerRuns) {
     struct Case {
         const char* name;
@@ -181,7 +208,7 @@ TEST_F(SimulatorTest, TheOutputsHoldEveryMinuteTheSummaryAndThePlot) {
     const std::string csv = ReadAll(out / "progress.csv");
     EXPECT_EQ(csv.substr(0, csv.find('\n')),
               "player,seed,minute,level,exp,coins,pieces,open_cells,guests_served,pieces_bought,merged,recycled,"
-              "coins_earned,coins_spent");
+              "coins_earned,coins_spent,top_food,guests_met");
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + 2 * 4);  // minutes 0 to 3 per player
     const Json summary = ParseJson(ReadAll(out / "summary.json"), "summary.json").value_or(Json::object());
     EXPECT_EQ(summary["players"], 2);
