@@ -39,9 +39,10 @@ void PlayGeneral(const char* clip) {
 
 int GameRoot::RecycleValue(const FoodInfo& info) { return RecycleValueOf(info.coins); }
 
-Vec2 GameRoot::PointerWorld() const {
+Vec2 GameRoot::PointerWorld() const { return ScreenToWorld(GetWorld().input.MousePosition()); }
+
+Vec2 GameRoot::ScreenToWorld(Vec2 screen) const {
     Camera* camera = mainCamera ? mainCamera.Get() : Camera::Main(GetWorld());
-    Vec2 screen = GetWorld().input.MousePosition();
     return camera ? camera->ScreenToWorldPoint(screen).XY() : screen;
 }
 
@@ -57,7 +58,9 @@ void GameRoot::Update() {
 
     if (input.GetMouseButtonDown()) {
         lastOprationTime = now;
-        const Vec2 pointer = PointerWorld();
+        // Where the finger came down, not where it is at the end of the frame: a quick flick
+        // reports its press and its first move together.
+        const Vec2 pointer = ScreenToWorld(input.PressPosition());
         BoxArea* area = world.physics.OverlapPoint(pointer, kFoodLayer);
         auto* food = area ? area->Owner()->GetComponent<FoodItem>() : nullptr;
         if (food && !isSettingShow) {
@@ -72,6 +75,10 @@ void GameRoot::Update() {
             food->SetSortingOrder(FoodItem::kLiftedSortingOrder);
             food->SetLifted(true);
             isDragging = true;
+        }
+        // Down and up in one frame is a tap: the piece settles at once instead of staying lifted.
+        if (isDragging && input.GetMouseButtonUp() && !input.GetMouseButton() && !isSettingShow) {
+            if (!ReleaseDraggedPiece(now)) return;
         }
     } else if (input.GetMouseButton() && isDragging && !isSettingShow) {
         HoldDraggedPiece(now);

@@ -193,6 +193,7 @@ public:
     static int RecycleValue(const FoodInfo& info);
     // The pointer in world units, through the main camera.
     Vec2 PointerWorld() const;
+    Vec2 ScreenToWorld(Vec2 screen) const;
     GuestController* CurrentGuest() const;
 
     // ---- Coins, experience and player level (economy.cpp) ----

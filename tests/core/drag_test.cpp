@@ -96,6 +96,45 @@ TEST_F(DragTest, HeldPieceIsLiftedAndFollowsThePointerInTheSameFrame) {
     EXPECT_EQ(food->foodImg->Owner()->LocalScale(), Vec3::One());
 }
 
+// Touch screens report a fast finger's press with its first move, or with its release, in one frame.
+TEST_F(DragTest, OneFrameGesturesActOnThePieceUnderThePress) {
+    struct Case {
+        const char* what;
+        bool flick;         // press and move in one frame, release next; else press and release in one
+        int fromLevel, toLevel;  // pieces at 0,0 and 0,3 (-1: none)
+        int wantAt00, wantAt03;
+    };
+    const Case cases[] = {
+        {"a flick onto its twin merges", true, 3, 3, -1, 4},
+        {"a flick onto another level swaps", true, 3, 5, 5, 3},
+        {"a flick onto an empty cell moves", true, 2, -1, -1, 2},
+        {"a flick from empty space picks up nothing", true, -1, 3, -1, 3},
+        {"a tap leaves the piece where it is", false, 3, -1, 3, -1},
+    };
+    for (const Case& c : cases) {
+        for (auto& row : root->foodItems)
+            for (auto& food : row)
+                if (food) game.tw.GetWorld().Destroy(food->Owner());
+        game.tw.StepFrames(1);
+        FoodItem* held = c.fromLevel >= 0 ? Put(0, 0, c.fromLevel) : nullptr;
+        if (c.toLevel >= 0) Put(0, 3, c.toLevel);
+        if (c.flick) {
+            game.tw.Flick(Cell(0, 0), Cell(0, 3));
+        } else {
+            game.tw.TapInOneFrame(Cell(0, 0));
+        }
+        EXPECT_FALSE(root->isDragging) << c.what << ": the gesture is over";
+        game.tw.StepSeconds(0.4);
+        EXPECT_EQ(Level(0, 0), c.wantAt00) << c.what;
+        EXPECT_EQ(Level(0, 3), c.wantAt03) << c.what;
+        if (!held || c.flick) continue;
+        EXPECT_FALSE(held->IsLifted()) << c.what << ": no longer enlarged";
+        EXPECT_FALSE(held->shadowImg->Owner()->ActiveSelf()) << c.what << ": no shadow";
+        EXPECT_EQ(held->SortingOrder(), 1) << c.what;
+        EXPECT_EQ(held->Owner()->LocalPosition(), Vec3(0, 0, 0)) << c.what;
+    }
+}
+
 TEST_F(DragTest, MergeMakesOneLevelUpPieceAtTheTargetSavesAndHintsOneSecondLater) {
     Put(0, 0, 3);
     Put(1, 2, 3);
