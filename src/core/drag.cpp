@@ -6,6 +6,7 @@
 #include "engine/box_area.h"
 #include "engine/camera.h"
 #include "engine/game_object.h"
+#include "engine/image.h"
 #include "engine/input.h"
 #include "engine/kinematic_body.h"
 #include "engine/layer_mask.h"
@@ -17,7 +18,10 @@
 #include "kitchen/request_bar.h"
 #include "pieces/audio_manager.h"
 #include "pieces/checker.h"
+#include "pieces/feedback.h"
+#include "pieces/feel_text.h"
 #include "pieces/food_item.h"
+#include "pieces/speech_bubble.h"
 #include "sdk/tga_event.h"
 
 namespace snackboard {
@@ -137,6 +141,7 @@ bool GameRoot::ReleaseDraggedPiece(float now) {
         }
         return false;
     }
+    if (mGuestRoot && mGuestRoot->TouchesBusyGuest(hitCollier.Get())) AnswerBusyGuest();
 
     if (hitCollier && recycleCollider && hitCollier->IsTouching(*recycleCollider) && isGameReady) {
         const int value = RecycleValue(food->info);
@@ -157,6 +162,7 @@ bool GameRoot::ReleaseDraggedPiece(float now) {
         } else if (food->info.level < FoodInfo::maxLevel) {
             DoMergeFood(food, other);
         } else {
+            AnswerTopLevelPair(other);
             FlyBack(hitRb.Get());
         }
         return true;
@@ -178,6 +184,15 @@ FoodItem* GameRoot::OtherPieceAt(Vec2 pointer) const {
         return a.Owner()->Name() != held && a.Owner()->GetComponent<FoodItem>() != nullptr;
     });
     return area ? area->Owner()->GetComponent<FoodItem>() : nullptr;
+}
+
+void GameRoot::AnswerBusyGuest() {
+    Feedback::PlayRefuseSound();
+    if (chewBubble) chewBubble->Show(feel_text::kGuestChewing);
+}
+
+void GameRoot::AnswerTopLevelPair(FoodItem* other) {
+    Feedback::Refuse(other && other->foodImg ? other->foodImg->Owner() : nullptr);
 }
 
 void GameRoot::EndDrag() {

@@ -41,6 +41,8 @@ class Checker;
 class GuestController;
 class AsyncFileWriter;
 class KeyValueStore;
+class SpeechBubble;
+class LevelUpBanner;
 
 enum class StartupState { NotStarted, LoadingTables, Initialising, CountingSplash, Running, Failed };
 
@@ -77,6 +79,8 @@ public:
     std::array<Ref<GameObject>, rows * columns> foodContainers;
     Ref<Camera> mainCamera;
     Ref<GameObject> canvas;
+    Ref<SpeechBubble> chewBubble;  // "chewing", by the guest, when a drop comes while it is busy
+    Ref<LevelUpBanner> levelUpBanner;
 
     bool isGameReady = false;
     bool isOpenClick = false;
@@ -215,6 +219,11 @@ public:
     static int GetFlyCoinCount(int addCoin);
     static int GetFlyExpCount(int addExp);
     float DoExpCoinFlyAnimation(GameObject* prefab, GameObject* target, int count);
+    // Extra, smaller icons beside the counted ones, so a big reward looks big; named "...Spark"
+    // (they pay nothing and end with the flight).
+    void DoRewardSparks(GameObject* prefab, GameObject* target, int count);
+    static constexpr int kCoinBurstUnit = 10, kCoinBurstCap = 14;
+    static constexpr int kExpBurstUnit = 5, kExpBurstCap = 10;
     void TrackMaxFoodLevel();
 
     // ---- Idle hint and tutorial (hint_tutorial.cpp) ----
@@ -258,6 +267,9 @@ private:
     // The first piece under the pointer other than the held one (pieces are named by cell).
     FoodItem* OtherPieceAt(Vec2 pointer) const;
     void EndDrag();
+    // Answers to drops that change nothing: a busy guest says so, a top-level twin shakes.
+    void AnswerBusyGuest();
+    void AnswerTopLevelPair(FoodItem* other);
     void UpdatePreview(Vec2 pointer, bool overBin);
     void ClearPreview();
 
@@ -288,6 +300,15 @@ private:
     };
     mutable std::array<CounterRead, 3> counterReads;  // coin, experience, player level
     int ReadCounter(IntKey key, CounterRead& read) const;
+
+    // The level badge and the "gained/width" label as the stored counters give them.
+    void ShowLevelLabels();
+    // While the experience bar animates, the two labels follow it: `level` is the level the bar
+    // is filling at the moment, `progress` its fill.
+    void ShowLevelLabelsAt(int level, float progress);
+    // The bar has filled to the end on its way to `level`: the banner and its sound, once a wrap.
+    void CelebrateLevel(int fromLevel, int level);
+    bool expLabelsFollowBar = false;
 };
 
 }  // namespace snackboard

@@ -16,6 +16,7 @@
 #include "kitchen/request_item.h"
 #include "pieces/checker.h"
 #include "pieces/food_item.h"
+#include "pieces/speech_bubble.h"
 #include "support/running_game.h"
 
 namespace snackboard {
@@ -377,6 +378,41 @@ TEST_F(DragTest, GuestTakesARequestedFoodTurnsAwayFromAnotherAndComesBeforeTheBi
     EXPECT_EQ(root->Coin(), coins);
     EXPECT_TRUE(game.SentEventWith(fmt::format(R"(["sale_food",{{"foodID":{}}}])", asked.level)));
     EXPECT_EQ(game.PlaysOf("lajitong"), 0);
+}
+
+// Drops that change nothing still get an answer: a soft "no" and what is in the way.
+TEST_F(DragTest, ATopLevelTwinShakesAndABusyGuestSaysItIsChewing) {
+    auto nopes = [this] { return game.PlaysOf("nope"); };
+    FoodItem* top = Put(0, 0, 9);
+    FoodItem* twin = Put(0, 3, 9);
+    GameObject* picture = twin->foodImg->Owner();
+    game.tw.Drag(Cell(0, 0), Cell(0, 3));
+    EXPECT_EQ(nopes(), 1);
+    game.tw.StepFrames(3);
+    EXPECT_NE(picture->LocalPosition(), Vec3(0, 0, 0)) << "the twin shakes its head";
+    game.tw.StepSeconds(0.5);
+    EXPECT_EQ(picture->LocalPosition(), Vec3(0, 0, 0));
+    EXPECT_EQ(root->foodItems[0][0].Get(), top) << "and the held one is back home";
+    EXPECT_FALSE(root->chewBubble->IsShown());
+
+    ASSERT_TRUE(GuestWaiting());
+    const FoodInfo asked = root->requestBar->requestList[0]->info;
+    const Vec2 mouth = root->mGuestRoot->clientCollider->WorldRect().Center();
+    game.tw.GetWorld().Destroy(top->Owner());
+    game.tw.GetWorld().Destroy(twin->Owner());
+    game.tw.StepFrames(1);
+    Put(0, 0, asked.level);
+    FoodItem* second = root->CreateFoodItem(0, 1, asked.type, asked.level);
+    game.tw.Drag(Cell(0, 0), mouth);
+    ASSERT_TRUE(root->mGuestRoot->curGuest->isActing) << "the guest is chewing";
+    game.tw.Drag(Cell(0, 1), mouth);
+    EXPECT_EQ(nopes(), 2);
+    EXPECT_TRUE(root->chewBubble->IsShown());
+    EXPECT_EQ(root->chewBubble->label->GetText(), "在吃呢");
+    game.tw.StepSeconds(0.4);
+    EXPECT_EQ(root->foodItems[0][1].Get(), second) << "the piece flies home as before";
+    game.tw.StepSeconds(1.5);
+    EXPECT_FALSE(root->chewBubble->IsShown());
 }
 
 TEST(DragTutorial, TheFirstMergeMovesTheTutorialToFeedingAndTheFirstFeedCompletesIt) {
