@@ -96,25 +96,22 @@ void GameRoot::SetExp(int value) {
     };
     // The labels count along with the bar and land on the stored values when it stops; a bar at
     // the last level or one that jumps levels without a wrap leaves them to the refresh.
-    auto follow = [this, setBar](int level) {
-        return [this, setBar, level](float v) {
+    const int turn = ++expLabelsTurn;
+    auto follow = [this, setBar, turn](int level) {
+        return [this, setBar, level, turn](float v) {
             setBar(v);
-            if (expLabelsFollowBar) ShowLevelLabelsAt(level, v);
+            if (turn == expLabelsTurn) ShowLevelLabelsAt(level, v);
         };
     };
-    auto land = [this] {
-        expLabelsFollowBar = false;
-        ShowLevelLabels();
+    auto land = [this, turn] {
+        if (turn == expLabelsTurn) ShowLevelLabels();
     };
     if (p0 <= p1) {
         const bool counts = fromLevel == toLevel && toLevel < lastLevel && p0 < p1;
         std::function<void(float)> update = setBar;
         if (counts) update = follow(toLevel);
         auto fill = tweens.FloatFromTo(p0, p1, 1.0f, update).SetLink(this);
-        if (counts) {
-            expLabelsFollowBar = true;
-            fill.OnComplete(land);
-        }
+        expLabelsTween = counts ? fill.OnComplete(land) : TweenHandle{};
     } else {
         // The bar wraps: fill to the end, then from empty to the new fraction, one second in all.
         // Each update of the first part restarts the level-up effect; what shows and sounds of it
@@ -130,8 +127,7 @@ void GameRoot::SetExp(int value) {
             }
         });
         auto fillNew = tweens.FloatFromTo(0, p1, p1 / span, follow(toLevel));
-        expLabelsFollowBar = true;
-        tweens.CreateSequence().Append(fillUp).Append(fillNew).OnComplete(land).SetLink(this);
+        expLabelsTween = tweens.CreateSequence().Append(fillUp).Append(fillNew).OnComplete(land).SetLink(this);
     }
     Put(GetWorld(), keys::kExp, value);
 }
@@ -201,7 +197,7 @@ int GameRoot::DisplayLevel() const {
 void GameRoot::UpdateUI() {
     if (coinTxt) coinTxt->SetText(std::to_string(Coin()));
     // While the experience bar fills, it sets the level labels itself and ends on these values.
-    if (!expLabelsFollowBar) ShowLevelLabels();
+    if (!expLabelsTween.IsActive()) ShowLevelLabels();
     for (auto& row : checkerItems) {
         for (auto& cell : row) {
             if (cell) cell->Refresh();

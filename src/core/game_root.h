@@ -22,6 +22,7 @@
 #include "engine/math_types.h"
 #include "engine/ref.h"
 #include "engine/ref_remapper.h"
+#include "engine/tween_handle.h"
 #include "core/game_keys.h"
 #include "core/saved_info.h"
 
@@ -308,7 +309,9 @@ private:
     void ShowLevelLabelsAt(int level, float progress);
     // The bar has filled to the end on its way to `level`: the banner and its sound, once a wrap.
     void CelebrateLevel(int fromLevel, int level);
-    bool expLabelsFollowBar = false;
+    // The bar animation that writes the labels now; an older one still running leaves them alone.
+    TweenHandle expLabelsTween;
+    int expLabelsTurn = 0;
 };
 
 }  // namespace snackboard

@@ -166,6 +166,29 @@ TEST_F(EconomyTest, CrossingALevelWrapsTheBarAndCelebratesOnceWhenTheBarIsFull) 
     EXPECT_FALSE(root->levelUpBanner->IsShown()) << "it goes by itself";
 }
 
+// However the bar's animations overlap with refreshes and with each other, the labels end on the stored values.
+TEST_F(EconomyTest, OverlappingBarAnimationsLandTheLabelsOnTheStoredValues) {
+    game.tw.Store().SetInt("merged_exp", 5);
+    root->SetExp(12);
+    root->SetPlayerLevel(1);
+    game.tw.StepFrames(10);
+    root->UpdateUI();
+    EXPECT_EQ(root->playerLevelTxt->GetText(), "1") << "a refresh mid-fill leaves the labels to the bar";
+    root->SetExp(14);
+    game.tw.StepFrames(20);
+    root->UpdateUI();
+    game.tw.StepSeconds(1.2);
+    EXPECT_EQ(root->playerLevelTxt->GetText(), "2");
+    EXPECT_EQ(root->expUpdateTxt->GetText(), "4/20");
+    root->SetExp(20);  // within the level: the label counts up with the bar
+    game.tw.StepSeconds(0.5);
+    const std::string midway = root->expUpdateTxt->GetText();
+    EXPECT_NE(midway, "4/20");
+    EXPECT_NE(midway, "10/20");
+    game.tw.StepSeconds(0.6);
+    EXPECT_EQ(root->expUpdateTxt->GetText(), "10/20");
+}
+
 // What the banner lists is what the new level brings: its guests' faces and the cells whose price now shows.
 TEST_F(EconomyTest, TheLevelUpBannerShowsTheNewGuestAndTheCellNowForSale) {
     struct Case {
