@@ -429,6 +429,46 @@ def fx_svgs():
     return out
 
 
+def _embed(svg_text, prefix, cx, cy, rot=0.0):
+    """One part's SVG inside another at pixel (cx, cy), turned rot degrees (counter-clockwise, y up)."""
+    import re
+    head, body = svg_text.split(">", 1)
+    w = float(re.search(r'width="([0-9.]+)"', head).group(1))
+    h = float(re.search(r'height="([0-9.]+)"', head).group(1))
+    inner = body.rsplit("</svg>", 1)[0].replace('id="', f'id="{prefix}').replace("url(#", f"url(#{prefix}")
+    return (f'<g transform="translate({f(cx)} {f(cy)}) rotate({f(-rot)}) translate({f(-w / 2)} {f(-h / 2)})">'
+            f'{inner}</g>')
+
+
+def face_svg(name, parts):
+    """Head, ears, eyes, mouth and hat as the rig puts them together: the guest's portrait."""
+    s = SPECIES[name]
+    size = 340
+    d = Doc(size, size)
+    hx, hy = size / 2, size / 2 + 30
+    at = lambda x, y: (hx + x * PPU, hy - y * PPU)
+    out = []
+    if s["ear"]:
+        _, (ex, ey), off, tilt, _, _ = s["ear"]
+        for side, sgn in (("l", -1), ("r", 1)):
+            rot = -sgn * tilt
+            r = math.radians(rot)
+            x, y = at(sgn * ex - off * math.sin(r), ey + off * math.cos(r))
+            out.append(_embed(parts[f"guest_{name}_ear_{side}"], f"e{side}", x, y, rot))
+    out.append(_embed(parts[f"guest_{name}_head"], "h", *at(0, 0)))
+    for side, sgn in (("l", -1), ("r", 1)):
+        out.append(_embed(parts[f"guest_{name}_eye_{side}"], f"y{side}", *at(sgn * s["eyes"][0], s["eyes"][1])))
+    out.append(_embed(parts[f"guest_{name}_mouth"], "m", *at(0, s["mouth"])))
+    if name in ACCESSORY:
+        acc, (ax, ay), _ = ACCESSORY[name]
+        out.append(_embed(parts[f"guest_{name}_{acc}"], "a", *at(ax, ay)))
+    # Fit the portrait: hats and long ears reach higher than the others.
+    scale = 0.78 if name in ACCESSORY or name == "rabbit" else 0.9
+    d.add(f'<g transform="translate({size / 2} {size / 2}) scale({scale}) translate({-size / 2} {-size / 2})">'
+          + "".join(out) + "</g>")
+    return d.text()
+
+
 def all_guest_svgs():
     """Every guest sprite name with its SVG text."""
     out = {}
@@ -447,5 +487,7 @@ def all_guest_svgs():
                 out[p + "ear_" + side] = ear_svg(name, side)
         if name in ACCESSORY:
             out[p + ACCESSORY[name][0]] = accessory_svg(name)
+    for name in ALL:
+        out[f"guest_{name}_face"] = face_svg(name, out)
     out.update(fx_svgs())
     return out

@@ -491,10 +491,79 @@ def piece_shadow():
     return d.text()
 
 
+def sale_glow():
+    # A fresh green halo round a locked cell the player can buy now (the price turns green too).
+    d = Doc(250, 250)
+    halo = d.rad([(0.5, "#7de08a00"), (0.74, "#4fcf6ef0"), (1, "#5fd27a00")])
+    d.add(rounded_rect(4, 4, 242, 242, 52, fill=halo, stroke=None),
+          rounded_rect(24, 24, 202, 202, 34, fill="#b8f5c048", stroke="#3fbf60", sw=12),
+          rounded_rect(24, 24, 202, 202, 34, fill="none", stroke="#eaffe8", sw=4))
+    for x, y, r in ((34, 40, 14), (214, 56, 10), (206, 212, 13), (46, 204, 9)):
+        d.add(sparkle(x, y, r, fill="#ffffff", stroke="#62d47c", sw=2.5))
+    return d.text()
+
+
+def merge_sparkle():
+    # The twinkle over a merged piece: a starburst of soft rays and a few sparkles.
+    d = Doc(240, 240)
+    core = d.rad([(0, "#fffbe0"), (0.35, "#ffe27acc"), (1, "#ffd24a00")])
+    d.add(circle(120, 120, 74, fill=core, stroke=None))
+    for k in range(8):
+        a = math.radians(k * 45)
+        long_ray = k % 2 == 0
+        r0, r1 = 34, (112 if long_ray else 84)
+        x0, y0 = 120 + r0 * math.cos(a), 120 + r0 * math.sin(a)
+        x1, y1 = 120 + r1 * math.cos(a), 120 + r1 * math.sin(a)
+        d.add(path(f"M{f(x0)},{f(y0)} L{f(x1)},{f(y1)}", fill="none", stroke="#ffd24a", sw=10 if long_ray else 7,
+                   extra='opacity="0.85"'),
+              path(f"M{f(x0)},{f(y0)} L{f(x1)},{f(y1)}", fill="none", stroke="#fffbe8", sw=4 if long_ray else 3,
+                   ))
+    for x, y, r in ((52, 58, 16), (190, 70, 12), (178, 188, 18), (62, 184, 11)):
+        d.add(sparkle(x, y, r, sw=2.5))
+    return d.text()
+
+
+def speech_bubble():
+    # A small round bubble with a tail at the bottom: the game's one-word answers ("full", "chewing").
+    d = Doc(220, 134)
+    fill = d.lin([(0, "#ffffff"), (1, "#fff1dc")])
+    body = (f"M40,8 L180,8 Q212,8 212,40 L212,68 Q212,100 180,100 L126,100 L110,126 L94,100 L40,100 "
+            f"Q8,100 8,68 L8,40 Q8,8 40,8Z")
+    d.add(path(body, fill="#8f5a35", stroke=None, extra='opacity="0.25" transform="translate(0 5)"'),
+          path(body, fill=fill, stroke="#b98565", sw=5),
+          shine(52, 28, 22, 7, -10, 0.8))
+    return d.text()
+
+
+def levelup_banner():
+    # The level-up card: a cream card under a coral ribbon with folded ends, gold sparkles about it.
+    w, h = 880, 300
+    d = Doc(w, h)
+    card = d.lin([(0, "#fffaf0"), (1, "#f6e4c8")])
+    ribbon = d.lin([(0, "#ff8a6e"), (1, "#e85a4a")])
+    d.add(rounded_rect(70, 70, 740, 218, 40, fill="#8f5a35", stroke=None, extra='opacity="0.25"'),
+          rounded_rect(70, 62, 740, 218, 40, fill=card, stroke="#b98565", sw=6))
+    # folded ribbon ends behind the band
+    for sgn in (-1, 1):
+        x0 = w / 2 + sgn * 330
+        x1 = w / 2 + sgn * 420
+        d.add(path(f"M{f(x0)},{f(40)} L{f(x1)},{f(40)} L{f(x1 - sgn * 34)},{f(86)} L{f(x1)},{f(132)} "
+                   f"L{f(x0)},{f(132)}Z", fill="#c94a3c", stroke=OUTLINE, sw=4.5))
+    d.add(path(f"M{f(w / 2 - 350)},{f(20)} L{f(w / 2 + 350)},{f(20)} L{f(w / 2 + 350)},{f(118)} "
+               f"Q{f(w / 2)},{f(138)} {f(w / 2 - 350)},{f(118)}Z", fill=ribbon, stroke=OUTLINE, sw=5),
+          path(f"M{f(w / 2 - 330)},{f(34)} L{f(w / 2 + 330)},{f(34)}", fill="none", stroke="#ffc2b0", sw=5,
+               extra='opacity="0.8"'))
+    for x, y, r in ((40, 180, 18), (846, 200, 16), (120, 270, 12), (770, 276, 12), (440, 8, 0)):
+        if r:
+            d.add(sparkle(x, y, r, sw=3))
+    return d.text()
+
+
 def board_svgs():
     return {"cell_open": cell_open(), "cell_locked": cell_locked(), "lock": lock(), "background": background(),
             "recycle_bin": recycle_bin(), "purchase_button": purchase_button(), "purchase_fill": purchase_fill(),
-            "merge_glow": merge_glow(), "drop_mark": drop_mark(), "piece_shadow": piece_shadow()}
+            "merge_glow": merge_glow(), "drop_mark": drop_mark(), "piece_shadow": piece_shadow(),
+            "sale_glow": sale_glow(), "merge_sparkle": merge_sparkle()}
 
 
 def ui_svgs():
@@ -504,4 +573,5 @@ def ui_svgs():
             "settings_panel": settings_panel(), "toggle_on": toggle(True), "toggle_off": toggle(False),
             "button": button(), "close_button": close_button(), "splash_bg": splash_bg(), "splash_logo": splash_logo(),
             "progress_bg": progress_bg(), "progress_fill": progress_fill(), "top_bar": top_bar(),
-            "coin_label_bg": coin_label_bg(), "price_label_bg": price_label_bg(), "level_badge": level_badge(), "icon": icon()}
+            "coin_label_bg": coin_label_bg(), "price_label_bg": price_label_bg(), "level_badge": level_badge(), "icon": icon(),
+            "speech_bubble": speech_bubble(), "levelup_banner": levelup_banner()}

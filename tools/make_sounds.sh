@@ -61,6 +61,13 @@ gen $T/b.wav 0.03 sine 1800:900 fade q 0.001 0.03 0.02 vol 0.25
 mixall $T/m.wav $T/a.wav $T/b.wav
 finish ui_click $T/m.wav -3
 
+# A soft "no": two muted low notes, the second lower, over before the next tap.
+gen $T/a.wav 0.09 triangle %-5 lowpass 1200 fade q 0.004 0.09 0.06 vol 0.5
+gen $T/b.wav 0.13 triangle %-10 lowpass 1000 fade q 0.004 0.13 0.09 vol 0.5; place $T/bp.wav $T/b.wav 0.1
+gen $T/c.wav 0.04 brownnoise lowpass 500 fade q 0.001 0.04 0.03 vol 0.2
+mixall $T/m.wav $T/a.wav $T/bp.wav $T/c.wav
+finish nope $T/m.wav -9
+
 gen $T/pop.wav 0.07 sine 250:900 fade q 0.002 0.07 0.04 vol 0.5
 bell $T/n1.wav 0.25 10 0.35; place $T/n1p.wav $T/n1.wav 0.03
 bell $T/n2.wav 0.40 15 0.35; place $T/n2p.wav $T/n2.wav 0.10

@@ -13,6 +13,7 @@
 #include "kitchen/purchase_bar.h"
 #include "kitchen/request_bar.h"
 #include "kitchen/request_item.h"
+#include "pieces/speech_bubble.h"
 
 namespace snackboard {
 
@@ -63,6 +64,14 @@ void WireKitchen(World& world, GameRoot* root) {
     bar->foodCoinText = Part<Text>(kitchen, "FoodCoinLabel/FoodCoinText");
     bar->tutorialIcon = Part<Image>(kitchen, "TutorialIcon");
     bar->tutorialText = Part<Text>(kitchen, "TutorialIcon/TutorialText");
+    bar->button = kitchen->Find("PurchaseButton");
+    if (GameObject* bubble = kitchen->Find("FullBubble")) {
+        auto* full = bubble->AddComponent<SpeechBubble>();
+        full->label = Part<Text>(bubble, "Label");
+        bar->fullBubble = full;
+    } else {
+        Log::Warning("scene: no object BottomBar/PurchaseBar/FullBubble");
+    }
     root->purchaseBar = bar;
     if (auto* button = Part<Button>(kitchen, "PurchaseButton")) {
         Ref<PurchaseBar> barRef(bar);

@@ -31,7 +31,9 @@
 #include "pieces/food_item.h"
 #include "pieces/res_mgr.h"
 #include "pieces/image_progress_bar.h"
+#include "pieces/level_up_banner.h"
 #include "pieces/setting_ui.h"
+#include "pieces/speech_bubble.h"
 #include "pieces/toggle_button.h"
 
 namespace snackboard {
@@ -80,6 +82,7 @@ void WireCellTemplate(World& world) {
     // The button sits inside the coin prompt, so it can only be pressed while the price shows.
     if (GameObject* b = cell->Find("UnlockCoin/UnlockButton")) checker->unlockButton = b->GetComponent<Button>();
     checker->dropMark = cell->Find("DropMark");
+    if (GameObject* glow = cell->Find("Lock/SaleGlow")) checker->saleGlow = glow->GetComponent<Image>();
 }
 
 void WireFoodTemplate(World& world) {
@@ -97,6 +100,7 @@ void WireFoodTemplate(World& world) {
     food->shadowImg = image("Shadow");
     food->mergeGlow = piece->Find("MergeGlow");
     food->dropMark = piece->Find("DropMark");
+    food->sparkleImg = image("Sparkle");
 }
 
 void WireSettings(World& world, GameRoot* root, const GameSettings& settings) {
@@ -224,6 +228,27 @@ GameRoot* BuildScene(World& world, const std::string& assetsDir, const GameSetti
     }
     root->mainCamera = Camera::Main(world);
     root->canvas = Need(world, "Counter/Canvas");
+    if (GameObject* banner = Need(world, "LevelUpBanner")) {
+        auto* levelUp = banner->AddComponent<LevelUpBanner>();
+        auto text = [banner](const char* path) -> Text* {
+            GameObject* o = banner->Find(path);
+            return o ? o->GetComponent<Text>() : nullptr;
+        };
+        levelUp->title = text("Title");
+        levelUp->badge = banner->Find("Badge");
+        levelUp->badgeLevel = text("Badge/Level");
+        levelUp->guestRow = banner->Find("GuestRow");
+        if (GameObject* face = banner->Find("GuestRow/Face")) levelUp->guestFace = face->GetComponent<Image>();
+        levelUp->guestLabel = text("GuestRow/Label");
+        levelUp->cellRow = banner->Find("CellRow");
+        levelUp->cellLabel = text("CellRow/Label");
+        root->levelUpBanner = levelUp;
+    }
+    if (GameObject* bubble = Need(world, "Counter/Canvas/ChewBubble")) {
+        auto* chew = bubble->AddComponent<SpeechBubble>();
+        if (GameObject* label = bubble->Find("Label")) chew->label = label->GetComponent<Text>();
+        root->chewBubble = chew;
+    }
     if (GameObject* guests = Need(world, "Counter/GuestRoot")) root->mGuestRoot = guests->AddComponent<GuestRoot>();
     WireSettings(world, root, settings);
     WireDebugStrip(world, root);

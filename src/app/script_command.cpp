@@ -131,16 +131,16 @@ ScriptParse ParseScriptLine(std::string_view line) {
     if (verb == "press") return ParsePoint(ScriptCommand::Kind::Press, w);
     if (verb == "move") return ParsePoint(ScriptCommand::Kind::Move, w);
     if (verb == "release") return ParsePoint(ScriptCommand::Kind::Release, w);
-    if (verb == "drag") {
-        if (w.size() != 3) return Fail("drag takes two targets: drag FROM TO");
-        c.kind = ScriptCommand::Kind::Drag;
+    if (verb == "drag" || verb == "flick") {
+        if (w.size() != 3) return Fail(fmt::format("{} takes two targets: {} FROM TO", verb, verb));
+        c.kind = verb == "drag" ? ScriptCommand::Kind::Drag : ScriptCommand::Kind::Flick;
         c.from = w[1];
         c.to = w[2];
         return Ok(c);
     }
-    if (verb == "click") {
-        if (w.size() < 2) return Fail("click takes a target");
-        c.kind = ScriptCommand::Kind::Click;
+    if (verb == "click" || verb == "tap") {
+        if (w.size() < 2) return Fail(fmt::format("{} takes a target", verb));
+        c.kind = verb == "click" ? ScriptCommand::Kind::Click : ScriptCommand::Kind::Tap;
         for (size_t i = 1; i < w.size(); ++i) c.text += (i > 1 ? " " : "") + w[i];
         return Ok(c);
     }

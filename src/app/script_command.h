@@ -10,7 +10,7 @@
 namespace snackboard {
 
 struct ScriptCommand {
-    enum class Kind { Blank, Wait, Frames, SetInt, SetText, Quit, Press, Move, Release, Drag, Click, Screenshot, Dump, Type, Splash };
+    enum class Kind { Blank, Wait, Frames, SetInt, SetText, Quit, Press, Move, Release, Drag, Click, Tap, Flick, Screenshot, Dump, Type, Splash };
     Kind kind = Kind::Blank;
     double seconds = 0;
     int frames = 0;     // frames, splash
@@ -18,7 +18,7 @@ struct ScriptCommand {
     int intValue = 0;
     std::string text;   // set's text, screenshot's path, click's target
     Vec2 point;         // press, move, release
-    std::string from;   // drag
+    std::string from;   // drag, flick
     std::string to;
 };
 

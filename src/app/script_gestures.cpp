@@ -29,13 +29,29 @@ void ScriptGestures::Frame() {
     if (frameObserver) frameObserver();
 }
 
-bool ScriptGestures::Pointer(PointerEventType type, Vec2 worldPoint) {
+bool ScriptGestures::QueuePointer(PointerEventType type, Vec2 worldPoint) {
     Camera* camera = Camera::Main(world);
     if (!camera) return false;
     world.input.Queue({type, camera->WorldToScreenPoint(Vec3(worldPoint))});
     if (type == PointerEventType::Up) releaseQueued = true;
+    return true;
+}
+
+bool ScriptGestures::Pointer(PointerEventType type, Vec2 worldPoint) {
+    if (!QueuePointer(type, worldPoint)) return false;
     Frame();
     return true;
+}
+
+bool ScriptGestures::Tap(Vec2 at) {
+    if (!QueuePointer(PointerEventType::Down, at)) return false;
+    return Pointer(PointerEventType::Up, at);
+}
+
+bool ScriptGestures::Flick(Vec2 from, Vec2 to) {
+    if (!QueuePointer(PointerEventType::Down, from)) return false;
+    Pointer(PointerEventType::Move, to);
+    return Pointer(PointerEventType::Up, to);
 }
 
 bool ScriptGestures::Drag(Vec2 from, Vec2 to) {

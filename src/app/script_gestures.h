@@ -31,10 +31,17 @@ public:
     void Frame();
     // Queues one pointer event at a world point and runs a frame; false (nothing sent) without a camera.
     bool Pointer(PointerEventType type, Vec2 worldPoint);
+    // Queues one pointer event for the next frame without running it.
+    bool QueuePointer(PointerEventType type, Vec2 worldPoint);
     // Press, travel, then hold still at the end until a physics step has run after the last move:
     // contacts are only found by a step, so the drop then sees the same contacts whatever frame
     // the drag started on. False without a camera.
     bool Drag(Vec2 from, Vec2 to);
+    // Press and release in one frame.
+    bool Tap(Vec2 at);
+    // Press and move to `to` in one frame, release there in the next: the quickest flick a
+    // touch screen reports.
+    bool Flick(Vec2 from, Vec2 to);
 
     int64_t FrameCount() const { return frames; }
     // The frame that just ran took a pointer release.

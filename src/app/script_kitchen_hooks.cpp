@@ -34,7 +34,7 @@ void DumpPurchase(const ScriptContext& context, Json& line) {
     purchase["isCountingDown"] = bar->isCountingDown;
     purchase["fill"] = bar->foodProgress ? bar->foodProgress->fillAmount : 0.0f;
     purchase["priceText"] = bar->foodCoinText ? bar->foodCoinText->GetText() : std::string();
-    bool red = bar->foodCoinText && bar->foodCoinText->color == PurchaseBar::kPriceRed;
+    bool red = bar->foodCoinText && bar->IsPriceRed();
     purchase["priceColor"] = red ? "red" : "white";
     purchase["tutorialClickCount"] = bar->tutorialClickCount;
     line["purchase"] = std::move(purchase);

@@ -123,6 +123,15 @@ public:
             case Kind::Drag:
                 Drag(Target(c.from), Target(c.to));
                 return true;
+            case Kind::Tap:
+                if (!gestures.Tap(Target(c.text))) throw ScriptError{"the scene has no camera"};
+                return true;
+            case Kind::Flick: {
+                const Vec2 from = Target(c.from);
+                const Vec2 to = Target(c.to);
+                if (!gestures.Flick(from, to)) throw ScriptError{"the scene has no camera"};
+                return true;
+            }
             case Kind::Screenshot:
                 Screenshot(c.text);
                 return true;

@@ -6,6 +6,7 @@
 #include "engine/box_area.h"
 #include "engine/camera.h"
 #include "engine/game_object.h"
+#include "engine/image.h"
 #include "engine/input.h"
 #include "engine/kinematic_body.h"
 #include "engine/layer_mask.h"
@@ -17,7 +18,10 @@
 #include "kitchen/request_bar.h"
 #include "pieces/audio_manager.h"
 #include "pieces/checker.h"
+#include "pieces/feedback.h"
+#include "pieces/feel_text.h"
 #include "pieces/food_item.h"
+#include "pieces/speech_bubble.h"
 #include "sdk/tga_event.h"
 
 namespace snackboard {
@@ -39,9 +43,10 @@ void PlayGeneral(const char* clip) {
 
 int GameRoot::RecycleValue(const FoodInfo& info) { return RecycleValueOf(info.coins); }
 
-Vec2 GameRoot::PointerWorld() const {
+Vec2 GameRoot::PointerWorld() const { return ScreenToWorld(GetWorld().input.MousePosition()); }
+
+Vec2 GameRoot::ScreenToWorld(Vec2 screen) const {
     Camera* camera = mainCamera ? mainCamera.Get() : Camera::Main(GetWorld());
-    Vec2 screen = GetWorld().input.MousePosition();
     return camera ? camera->ScreenToWorldPoint(screen).XY() : screen;
 }
 
@@ -57,7 +62,9 @@ void GameRoot::Update() {
 
     if (input.GetMouseButtonDown()) {
         lastOprationTime = now;
-        const Vec2 pointer = PointerWorld();
+        // Where the finger came down, not where it is at the end of the frame: a quick flick
+        // reports its press and its first move together.
+        const Vec2 pointer = ScreenToWorld(input.PressPosition());
         BoxArea* area = world.physics.OverlapPoint(pointer, kFoodLayer);
         auto* food = area ? area->Owner()->GetComponent<FoodItem>() : nullptr;
         if (food && !isSettingShow) {
@@ -72,6 +79,10 @@ void GameRoot::Update() {
             food->SetSortingOrder(FoodItem::kLiftedSortingOrder);
             food->SetLifted(true);
             isDragging = true;
+        }
+        // Down and up in one frame is a tap: the piece settles at once instead of staying lifted.
+        if (isDragging && input.GetMouseButtonUp() && !input.GetMouseButton() && !isSettingShow) {
+            if (!ReleaseDraggedPiece(now)) return;
         }
     } else if (input.GetMouseButton() && isDragging && !isSettingShow) {
         HoldDraggedPiece(now);
@@ -130,6 +141,7 @@ bool GameRoot::ReleaseDraggedPiece(float now) {
         }
         return false;
     }
+    if (mGuestRoot && mGuestRoot->TouchesBusyGuest(hitCollier.Get())) AnswerBusyGuest();
 
     if (hitCollier && recycleCollider && hitCollier->IsTouching(*recycleCollider) && isGameReady) {
         const int value = RecycleValue(food->info);
@@ -150,6 +162,7 @@ bool GameRoot::ReleaseDraggedPiece(float now) {
         } else if (food->info.level < FoodItem::TopLevel()) {
             DoMergeFood(food, other);
         } else {
+            AnswerTopLevelPair(other);
             FlyBack(hitRb.Get());
         }
         return true;
@@ -171,6 +184,15 @@ FoodItem* GameRoot::OtherPieceAt(Vec2 pointer) const {
         return a.Owner()->Name() != held && a.Owner()->GetComponent<FoodItem>() != nullptr;
     });
     return area ? area->Owner()->GetComponent<FoodItem>() : nullptr;
+}
+
+void GameRoot::AnswerBusyGuest() {
+    Feedback::PlayRefuseSound();
+    if (chewBubble) chewBubble->Show(feel_text::kGuestChewing);
+}
+
+void GameRoot::AnswerTopLevelPair(FoodItem* other) {
+    Feedback::Refuse(other && other->foodImg ? other->foodImg->Owner() : nullptr);
 }
 
 void GameRoot::EndDrag() {

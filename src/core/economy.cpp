@@ -1,6 +1,10 @@
 // GameRoot's economy: stored counters, their animations, the screen refresh, feeding and rewards.
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
 #include <string>
 #include <tuple>
 
@@ -22,6 +26,7 @@
 #include "pieces/checker.h"
 #include "pieces/food_item.h"
 #include "pieces/image_progress_bar.h"
+#include "pieces/level_up_banner.h"
 #include "sdk/tga_event.h"
 
 namespace snackboard {
@@ -81,25 +86,92 @@ int GameRoot::Exp() const { return ReadCounter(keys::kExp, counterReads[1]); }
 
 void GameRoot::SetExp(int value) {
     value = BoundedAmount(value);
-    const float p0 = GetProgressFromExp(Exp());
+    const int oldExp = Exp();
+    const float p0 = GetProgressFromExp(oldExp);
     const float p1 = GetProgressFromExp(value);
+    const int fromLevel = GetPlayerLevelFromExp(oldExp);
+    const int toLevel = GetPlayerLevelFromExp(value);
+    const int lastLevel = static_cast<int>(levelInfoList.size()) - 1;
     TweenManager& tweens = GetWorld().tweens;
     auto setBar = [this](float v) {
         if (expProgressBar) expProgressBar->SetProgress(v);
     };
+    // The labels count along with the bar and land on the stored values when it stops; a bar at
+    // the last level or one that jumps levels without a wrap leaves them to the refresh.
+    const int turn = ++expLabelsTurn;
+    auto follow = [this, setBar, turn](int level) {
+        return [this, setBar, level, turn](float v) {
+            setBar(v);
+            if (turn == expLabelsTurn) ShowLevelLabelsAt(level, v);
+        };
+    };
+    auto land = [this, turn] {
+        if (turn == expLabelsTurn) ShowLevelLabels();
+    };
     if (p0 <= p1) {
-        tweens.FloatFromTo(p0, p1, 1.0f, setBar).SetLink(this);
+        const bool counts = fromLevel == toLevel && toLevel < lastLevel && p0 < p1;
+        std::function<void(float)> update = setBar;
+        if (counts) update = follow(toLevel);
+        auto fill = tweens.FloatFromTo(p0, p1, 1.0f, update).SetLink(this);
+        expLabelsTween = counts ? fill.OnComplete(land) : TweenHandle{};
     } else {
         // The bar wraps: fill to the end, then from empty to the new fraction, one second in all.
+        // Each update of the first part restarts the level-up effect; what shows and sounds of it
+        // is the celebration, once, when the bar is full.
         const float span = p1 + 1 - p0;
-        auto fillUp = tweens.FloatFromTo(p0, 1, (1 - p0) / span, [setBar](float v) {
-            PlayEffect("levelup");
-            setBar(v);
+        auto celebrated = std::make_shared<bool>(false);
+        auto toFull = follow(fromLevel);
+        auto fillUp = tweens.FloatFromTo(p0, 1, (1 - p0) / span, [this, toFull, celebrated, fromLevel, toLevel](float v) {
+            toFull(v);
+            if (v >= 1 && !*celebrated) {
+                *celebrated = true;
+                CelebrateLevel(fromLevel, toLevel);
+            }
         });
-        auto fillNew = tweens.FloatFromTo(0, p1, p1 / span, setBar);
-        tweens.CreateSequence().Append(fillUp).Append(fillNew).SetLink(this);
+        auto fillNew = tweens.FloatFromTo(0, p1, p1 / span, follow(toLevel));
+        expLabelsTween = tweens.CreateSequence().Append(fillUp).Append(fillNew).OnComplete(land).SetLink(this);
     }
     Put(GetWorld(), keys::kExp, value);
+}
+
+void GameRoot::ShowLevelLabels() {
+    const int level = DisplayLevel();
+    if (playerLevelTxt) playerLevelTxt->SetText(std::to_string(level + 1));
+    if (expUpdateTxt) {
+        const int width = level < static_cast<int>(levelInfoList.size()) ? levelInfoList[level].levelupExp : 0;
+        expUpdateTxt->SetText(fmt::format("{}/{}", ExpWithinLevel(levelInfoList, level, Exp()), width));
+    }
+}
+
+void GameRoot::ShowLevelLabelsAt(int level, float progress) {
+    if (level < 0 || level >= static_cast<int>(levelInfoList.size())) return;
+    const int width = levelInfoList[level].levelupExp;
+    if (playerLevelTxt) playerLevelTxt->SetText(std::to_string(level + 1));
+    if (expUpdateTxt) {
+        const int gained = static_cast<int>(std::lround(std::clamp(progress, 0.0f, 1.0f) * static_cast<float>(width)));
+        expUpdateTxt->SetText(fmt::format("{}/{}", gained, width));
+    }
+}
+
+void GameRoot::CelebrateLevel(int fromLevel, int level) {
+    // The overlay channel: the reward's "gold_get" on the effect channel plays on to its end.
+    if (AudioManager* audio = AudioManager::Instance()) {
+        if (audio->soundOn && std::find(audio->clips.begin(), audio->clips.end(), "levelup") != audio->clips.end()) {
+            audio->PlaySoundOnce("levelup");
+        }
+    }
+    if (!levelUpBanner || level < 0 || level >= static_cast<int>(levelInfoList.size())) return;
+    LevelUpBanner::Unlocks unlocks;
+    for (int id : levelInfoList[level].unlockClientID) {
+        auto guest = std::find_if(guestInfoList.begin(), guestInfoList.end(), [id](const GuestInfo& g) { return g.id == id; });
+        if (guest != guestInfoList.end()) {
+            unlocks.guestFaces.push_back(LevelUpBanner::FaceSpriteOf(guest->path));
+        }
+    }
+    for (const auto& cell : checkerInfoList) {
+        if (cell && cell->isLocked && cell->unlockLevel > fromLevel && cell->unlockLevel <= level) ++unlocks.cellsForSale;
+    }
+    levelUpBanner->Show(level + 1, unlocks);
 }
 
 int GameRoot::PlayerLevel() const { return ReadCounter(keys::kPlayerLevel, counterReads[2]); }
@@ -126,12 +198,8 @@ int GameRoot::DisplayLevel() const {
 
 void GameRoot::UpdateUI() {
     if (coinTxt) coinTxt->SetText(std::to_string(Coin()));
-    const int level = DisplayLevel();
-    if (playerLevelTxt) playerLevelTxt->SetText(std::to_string(level + 1));
-    if (expUpdateTxt) {
-        const int width = level < static_cast<int>(levelInfoList.size()) ? levelInfoList[level].levelupExp : 0;
-        expUpdateTxt->SetText(fmt::format("{}/{}", ExpWithinLevel(levelInfoList, level, Exp()), width));
-    }
+    // While the experience bar fills, it sets the level labels itself and ends on these values.
+    if (!expLabelsTween.IsActive()) ShowLevelLabels();
     for (auto& row : checkerItems) {
         for (auto& cell : row) {
             if (cell) cell->Refresh();
@@ -196,6 +264,8 @@ Routine GameRoot::DoFinishRequestRoutine() {
     exp = BoundedAmount(exp);
     float t = DoExpCoinFlyAnimation(coinPrefab.Get(), coinIcon.Get(), GetFlyCoinCount(coin));
     DoExpCoinFlyAnimation(expPrefab.Get(), expIcon.Get(), GetFlyExpCount(exp));
+    DoRewardSparks(coinPrefab.Get(), coinIcon.Get(), BurstIconCount(coin, kCoinBurstUnit, kCoinBurstCap) - GetFlyCoinCount(coin));
+    DoRewardSparks(expPrefab.Get(), expIcon.Get(), BurstIconCount(exp, kExpBurstUnit, kExpBurstCap) - GetFlyExpCount(exp));
     if (requestBar) {
         requestBar->Hide();
         requestBar->ResetBar();
@@ -257,6 +327,41 @@ float GameRoot::DoExpCoinFlyAnimation(GameObject* prefab, GameObject* target, in
             .SetLink(icon);
     }
     return kFlight;
+}
+
+void GameRoot::DoRewardSparks(GameObject* prefab, GameObject* target, int count) {
+    if (!prefab || !target || !canvas || count <= 0) return;
+    GameObject* pivot = target->Name() == "ExpIcon" ? expFlyPivot.Get() : coinFlyPivot.Get();
+    if (!pivot) return;
+    World& world = GetWorld();
+    const Vec3 p = pivot->Position();
+    const Vec3 end = target->Position();
+    const std::string name = prefab->Name() == "ExpFly" ? "ExpSpark" : "CoinSpark";
+    Ref<GameObject> targetRef(target);
+    for (int i = 0; i < count; ++i) {
+        GameObject* icon = world.Instantiate(*prefab, canvas.Get());
+        icon->SetName(name);
+        icon->SetPosition(p);
+        icon->SetLocalScale({0, 0, 0});
+        // A fan around the pivot, wider for more icons; each leaves a moment after the one before.
+        const float angle = 3.14159265f * (0.15f + 0.7f * (static_cast<float>(i) + 0.5f) / static_cast<float>(count));
+        const float reach = 1.2f + 0.35f * static_cast<float>(i % 3);
+        const Vec3 q{p.x + reach * std::cos(angle) * 1.4f, p.y + reach * std::sin(angle) * 0.8f - 0.6f, p.z};
+        const float stagger = 0.03f * static_cast<float>(i);
+        const float size = 0.75f + 0.2f * static_cast<float>(i % 2);
+        Ref<GameObject> iconRef(icon);
+        world.tweens.CreateSequence()
+            .AppendInterval(stagger)
+            .Append(world.tweens.Scale(icon, size, 0.3f).SetEase(Ease::OutBack))
+            .Join(world.tweens.Move(icon, q, 0.3f).SetEase(Ease::OutQuad))
+            .AppendInterval(0.5f - stagger)
+            .Append(world.tweens.Path(icon, {end}, 0.6f, 10))
+            .Join(world.tweens.Scale(icon, 0.25f, 0.6f))
+            .AppendCallback([iconRef] {
+                if (iconRef) iconRef->GetWorld().Destroy(iconRef.Get());
+            })
+            .SetLink(icon);
+    }
 }
 
 void GameRoot::TrackMaxFoodLevel() {

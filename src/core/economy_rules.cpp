@@ -44,6 +44,13 @@ int ExpWithinLevel(const std::vector<PlayerLevelInfo>& levels, int level, int ex
     return BoundedAmount(exp - below);
 }
 
+int BurstIconCount(int amount, int unit, int cap) {
+    if (amount <= 0 || unit <= 0) return 0;
+    int icons = 3;
+    for (int left = amount / unit; left > 0 && icons < cap; left /= 2) ++icons;
+    return icons < cap ? icons : cap;
+}
+
 int FlyCoinCount(int addCoin) {
     if (addCoin >= 1 && addCoin <= 50) return 1;
     if (addCoin >= 51 && addCoin <= 100) return 2;

@@ -19,6 +19,9 @@ float ProgressFromExp(const std::vector<PlayerLevelInfo>& levels, int exp);
 int ExpWithinLevel(const std::vector<PlayerLevelInfo>& levels, int level, int exp);
 int FlyCoinCount(int addCoin);
 int FlyExpCount(int addExp);
+// Icons a reward's burst shows in all, the counted flights included: three for a little, one more
+// for every doubling of the amount past `unit`, at most `cap`; none for nothing.
+int BurstIconCount(int amount, int unit, int cap);
 // Half the piece's coins, truncated toward zero; a piece of negative worth sells for nothing.
 int RecycleValueOf(int coins);
 

@@ -36,7 +36,7 @@ void GameRoot::VisitRefs(RefRemapper& remap) {
     remap(splash)(progressImg)(progressText)(coinFlyPivot)(expFlyPivot)(expProgressBar)(purchaseBar);
     remap(coinIcon)(expIcon)(coinPrefab)(expPrefab)(recycleCoin)(recycleCoinText)(coinTxt);
     remap(playerLevelTxt)(expUpdateTxt)(recycleCollider)(requestBar)(foodItemPrefab)(mGuestRoot);
-    remap(requestItemPrefab)(checkerPrefab)(mainCamera)(canvas)(hitRb)(hitCollier)(draggingFood);
+    remap(requestItemPrefab)(checkerPrefab)(mainCamera)(canvas)(chewBubble)(levelUpBanner)(hitRb)(hitCollier)(draggingFood);
     for (auto& c : foodContainers) remap(c);
     for (auto& row : foodItems)
         for (auto& item : row) remap(item);

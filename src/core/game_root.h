@@ -23,6 +23,7 @@
 #include "engine/math_types.h"
 #include "engine/ref.h"
 #include "engine/ref_remapper.h"
+#include "engine/tween_handle.h"
 #include "core/game_keys.h"
 #include "core/saved_info.h"
 
@@ -42,6 +43,8 @@ class Checker;
 class GuestController;
 class AsyncFileWriter;
 class KeyValueStore;
+class SpeechBubble;
+class LevelUpBanner;
 
 enum class StartupState { NotStarted, LoadingTables, Initialising, CountingSplash, Running, Failed };
 
@@ -78,6 +81,8 @@ public:
     std::array<Ref<GameObject>, rows * columns> foodContainers;
     Ref<Camera> mainCamera;
     Ref<GameObject> canvas;
+    Ref<SpeechBubble> chewBubble;  // "chewing", by the guest, when a drop comes while it is busy
+    Ref<LevelUpBanner> levelUpBanner;
 
     bool isGameReady = false;
     bool isOpenClick = false;
@@ -195,6 +200,7 @@ public:
     static int RecycleValue(const FoodInfo& info);
     // The pointer in world units, through the main camera.
     Vec2 PointerWorld() const;
+    Vec2 ScreenToWorld(Vec2 screen) const;
     GuestController* CurrentGuest() const;
 
     // ---- Coins, experience and player level (economy.cpp) ----
@@ -216,6 +222,11 @@ public:
     static int GetFlyCoinCount(int addCoin);
     static int GetFlyExpCount(int addExp);
     float DoExpCoinFlyAnimation(GameObject* prefab, GameObject* target, int count);
+    // Extra, smaller icons beside the counted ones, so a big reward looks big; named "...Spark"
+    // (they pay nothing and end with the flight).
+    void DoRewardSparks(GameObject* prefab, GameObject* target, int count);
+    static constexpr int kCoinBurstUnit = 10, kCoinBurstCap = 14;
+    static constexpr int kExpBurstUnit = 5, kExpBurstCap = 10;
     void TrackMaxFoodLevel();
 
     // ---- Idle hint and tutorial (hint_tutorial.cpp) ----
@@ -268,6 +279,9 @@ private:
     // The first piece under the pointer other than the held one (pieces are named by cell).
     FoodItem* OtherPieceAt(Vec2 pointer) const;
     void EndDrag();
+    // Answers to drops that change nothing: a busy guest says so, a top-level twin shakes.
+    void AnswerBusyGuest();
+    void AnswerTopLevelPair(FoodItem* other);
     void UpdatePreview(Vec2 pointer, bool overBin);
     void ClearPreview();
 
@@ -298,6 +312,17 @@ private:
     };
     mutable std::array<CounterRead, 3> counterReads;  // coin, experience, player level
     int ReadCounter(IntKey key, CounterRead& read) const;
+
+    // The level badge and the "gained/width" label as the stored counters give them.
+    void ShowLevelLabels();
+    // While the experience bar animates, the two labels follow it: `level` is the level the bar
+    // is filling at the moment, `progress` its fill.
+    void ShowLevelLabelsAt(int level, float progress);
+    // The bar has filled to the end on its way to `level`: the banner and its sound, once a wrap.
+    void CelebrateLevel(int fromLevel, int level);
+    // The bar animation that writes the labels now; an older one still running leaves them alone.
+    TweenHandle expLabelsTween;
+    int expLabelsTurn = 0;
 };
 
 }  // namespace snackboard

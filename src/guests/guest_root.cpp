@@ -114,6 +114,13 @@ bool GuestRoot::checkTouchGuest(const BoxArea* hitCollier) const {
 
 bool GuestRoot::checkTouchGuest(const Ref<BoxArea>& hitCollier) const { return checkTouchGuest(hitCollier.Get()); }
 
+bool GuestRoot::TouchesBusyGuest(const BoxArea* hitCollier) const {
+    if (!curGuest || isEntering || curGuest->isExiting || !curGuest->isActing) return false;
+    // Busy with a food (chewing it or reacting to it), not with a frown at a wrong one.
+    if (!curGuest->foodItem && curGuest->EatenStage() == 0) return false;
+    return clientCollider && hitCollier && hitCollier->IsTouching(*clientCollider);
+}
+
 bool GuestRoot::CreateGuest(const GuestInfo& info) {
     GameObject* prefab = GetWorld().FindTemplate(info.path);
     if (!prefab || !prefab->GetComponent<GuestController>()) {

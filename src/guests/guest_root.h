@@ -52,6 +52,9 @@ public:
     int getCoinAdditionResult(int coin, int exp) const;
     bool checkTouchGuest(const BoxArea* hitCollier) const;
     bool checkTouchGuest(const Ref<BoxArea>& hitCollier) const;
+    // The area touches a guest that stands at the counter but is busy with a food (chewing it,
+    // reacting to it), so a drop there is not taken.
+    bool TouchesBusyGuest(const BoxArea* hitCollier) const;
     // False (logged once per guest) when the guest's template cannot be made into a guest.
     bool CreateGuest(const GuestInfo& info);
     Routine EnterAnim();

@@ -16,8 +16,11 @@
 #include "kitchen/request_rows.h"
 #include "pieces/audio_manager.h"
 #include "pieces/checker.h"
+#include "pieces/feedback.h"
+#include "pieces/feel_text.h"
 #include "pieces/food_item.h"
 #include "pieces/res_mgr.h"
+#include "pieces/speech_bubble.h"
 #include "sdk/tga_event.h"
 
 namespace snackboard {
@@ -30,7 +33,7 @@ constexpr int kFallbackCdTime = 5;
 }  // namespace
 
 void PurchaseBar::VisitRefs(RefRemapper& remap) {
-    remap(foodIcon)(foodProgress)(foodCoinText)(tutorialIcon)(tutorialText)(game);
+    remap(foodIcon)(foodProgress)(foodCoinText)(tutorialIcon)(tutorialText)(button)(fullBubble)(game);
 }
 
 void PurchaseBar::Init(GameRoot* _game) {
@@ -79,7 +82,9 @@ void PurchaseBar::Refresh() {
     }
     if (foodCoinText) foodCoinText->SetText(std::to_string(price));
     if (!isCountingDown && !game->GetEmptyCheckerList().empty()) isCountingDown = true;
-    if (foodCoinText) foodCoinText->color = game->Coin() < price ? kPriceRed : kPriceWhite;
+    priceRed = game->Coin() < price;
+    priceBlink.Kill();
+    if (foodCoinText) foodCoinText->color = priceRed ? kPriceRed : kPriceWhite;
 }
 
 void PurchaseBar::FixedUpdate() {
@@ -162,9 +167,15 @@ void PurchaseBar::Land(FoodItem* piece) {
 void PurchaseBar::OnClickPurchaseBtn() {
     if (!game || !game->isOpenClick) return;
     int price = Price();
-    if (game->Coin() < price) return;
+    if (game->Coin() < price) {
+        RefuseShortOfCoins();
+        return;
+    }
     int level = 0;
-    if (!SpawnOneFood(level)) return;
+    if (!SpawnOneFood(level)) {
+        if (game->GetEmptyCheckerList().empty()) RefuseFullBoard();
+        return;
+    }
     if (game->isGameReady) {
         game->SetCoin(BoundedAmount(int64_t{game->Coin()} - price));
         TGAEvent::TrackSetUserAddProperty("usegold_num", price);
@@ -201,6 +212,19 @@ void PurchaseBar::PlayTutorialAnim() {
             GameRoot* g = self->game.Get();
             if (g && !g->isGameReady && g->tutorialState == 0) self->PlayTutorialAnim();
         });
+}
+
+void PurchaseBar::RefuseShortOfCoins() {
+    Feedback::Refuse(button.Get());
+    // Blinks towards white: the price is red already when coins are short.
+    priceBlink.Kill();
+    if (foodCoinText) foodCoinText->color = priceRed ? kPriceRed : kPriceWhite;
+    priceBlink = Feedback::Blink(foodCoinText.Get(), priceRed ? kPriceWhite : kPriceRed);
+}
+
+void PurchaseBar::RefuseFullBoard() {
+    Feedback::Refuse(button.Get());
+    if (fullBubble) fullBubble->Show(feel_text::kBoardFull);
 }
 
 }  // namespace snackboard

@@ -14,6 +14,8 @@ class FoodItem;
 class GameRoot;
 class Image;
 class Text;
+class GameObject;
+class SpeechBubble;
 
 class PurchaseBar : public Behaviour<PurchaseBar> {
 public:
@@ -30,6 +32,8 @@ public:
     Ref<Text> foodCoinText;   // the price, red when the player cannot pay it
     Ref<Image> tutorialIcon;  // the tutorial's pointer at the button
     Ref<Text> tutorialText;   // "x" and the presses the tutorial still asks for
+    Ref<GameObject> button;        // shakes when a press is refused
+    Ref<SpeechBubble> fullBubble;  // "full", over the button, when no cell is free
     Ref<GameRoot> game;
     bool isCountingDown = false;
     bool isInited = false;
@@ -54,14 +58,22 @@ public:
     // Half the kitchen food's coins, rounded down.
     int Price() const;
     bool CanAfford() const;
+    // The price's colour as the last refresh set it (a refused press blinks it for a moment).
+    bool IsPriceRed() const { return priceRed; }
     void OnClickPurchaseBtn();
     // One loop at a time: a second start would take its rest position mid-move and drift away.
     void PlayTutorialAnim();
 
 private:
     void Land(FoodItem* piece);
+    // The answers to a refused press: a shake and a soft "no", with the price blinking or a
+    // "full" bubble.
+    void RefuseShortOfCoins();
+    void RefuseFullBoard();
 
     TweenHandle pointerMove;
+    TweenHandle priceBlink;
+    bool priceRed = false;
 
     mutable bool warnedFoodTable = false;
 };

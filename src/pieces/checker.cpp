@@ -9,8 +9,12 @@
 #include "engine/button.h"
 #include "engine/game_object.h"
 #include "engine/image.h"
+#include "engine/sequence.h"
 #include "engine/text.h"
+#include "engine/tween_manager.h"
+#include "engine/world.h"
 #include "pieces/audio_manager.h"
+#include "pieces/feedback.h"
 #include "pieces/food_item.h"
 #include "sdk/tga_event.h"
 
@@ -49,6 +53,44 @@ void Checker::Refresh() {
     bool levelReached = game && game->PlayerLevel() >= info->unlockLevel;
     if (unlockLevel) unlockLevel->SetActive(info->isLocked && !levelReached);
     if (unlockCoin) unlockCoin->SetActive(info->isLocked && levelReached);
+    ShowForSale(info->isLocked && levelReached && game->Coin() >= BoundedAmount(info->unlockCoin));
+    if (unlockCoinTxt && !priceBlink.IsActive()) unlockCoinTxt->color = forSale ? kPriceForSale : kPriceShort;
+}
+
+void Checker::ShowForSale(bool on) {
+    if (on == forSale) return;
+    forSale = on;
+    if (saleGlow) saleGlow->Owner()->SetActive(on);
+    if (on) {
+        Bounce();
+        return;
+    }
+    saleBounce.Kill();
+    if (unlockCoin) unlockCoin->SetLocalScale(Vec3::One());
+}
+
+// A slow breath of the price and the glow, again and again while the cell stays for sale.
+void Checker::Bounce() {
+    if (!unlockCoin) return;
+    TweenManager& tweens = GetWorld().tweens;
+    GameObject* prompt = unlockCoin.Get();
+    Ref<Checker> self(this);
+    Sequence bounce = tweens.CreateSequence();
+    bounce.Append(tweens.Scale(prompt, 1.12f, 0.3f).SetEase(Ease::OutQuad))
+        .Append(tweens.Scale(prompt, 1.0f, 0.45f).SetEase(Ease::OutBack));
+    if (saleGlow) {
+        Ref<Image> glow = saleGlow;
+        auto get = [glow] { return glow ? glow->color : Color::White(); };
+        auto set = [glow](Color c) {
+            if (glow) glow->color = c;
+        };
+        bounce.Insert(0, tweens.Fade(get, set, 1.0f, 0.3f)).Insert(0.3f, tweens.Fade(get, set, 0.6f, 0.9f));
+    }
+    bounce.AppendInterval(0.6f).AppendCallback([self] {
+        if (self && self->forSale) self->Bounce();
+    });
+    bounce.SetLink(this);
+    saleBounce = bounce;
 }
 
 void Checker::ShowDropPreview(bool on) {
@@ -61,7 +103,15 @@ void Checker::OnClickCheckBtn() {
     if (!info || !game) return;
     // A negative price would pay the player for the cell.
     const int price = BoundedAmount(info->unlockCoin);
-    if (game->Coin() < price) return;
+    if (game->Coin() < price) {
+        Feedback::Refuse(unlockCoin.Get());
+        if (unlockCoinTxt) {
+            priceBlink.Kill();
+            unlockCoinTxt->color = kPriceShort;
+            priceBlink = Feedback::Blink(unlockCoinTxt.Get(), kPriceRefused);
+        }
+        return;
+    }
     info->isLocked = false;
     game->SetCoin(BoundedAmount(int64_t{game->Coin()} - price));
     TGAEvent::TrackSetUserAddProperty("usegold_num", price);

@@ -6,6 +6,7 @@
 #include "engine/game_object.h"
 #include "engine/image.h"
 #include "engine/rect_transform.h"
+#include "engine/sequence.h"
 #include "engine/sprite.h"
 #include "engine/ui_animation.h"
 #include "engine/tween_manager.h"
@@ -73,6 +74,32 @@ void FoodItem::DoLevelUp() {
         foodImg->preserveAspect = true;
     }
     PlayAppearAnim();
+    PlaySparkle();
+}
+
+// A twinkle that grows, turns a little and fades over the new piece.
+void FoodItem::PlaySparkle() {
+    if (!sparkleImg) return;
+    GameObject* sparkle = sparkleImg->Owner();
+    TweenManager& tweens = GetWorld().tweens;
+    tweens.KillTweensOf(sparkle);
+    sparkle->SetActive(true);
+    sparkle->SetLocalScale({0.4f, 0.4f, 1});
+    sparkle->SetLocalRotation(0);
+    sparkleImg->color = Color::White();
+    Ref<Image> glint = sparkleImg;
+    auto get = [glint] { return glint ? glint->color : Color::White(); };
+    auto set = [glint](Color c) {
+        if (glint) glint->color = c;
+    };
+    tweens.CreateSequence()
+        .Append(tweens.Scale(sparkle, 1.25f, kSparkleSeconds).SetEase(Ease::OutQuad))
+        .Join(tweens.LocalRotate(sparkle, 35, kSparkleSeconds))
+        .Insert(kSparkleSeconds * 0.35f, tweens.Fade(get, set, 0, kSparkleSeconds * 0.65f))
+        .AppendCallback([glint] {
+            if (glint) glint->Owner()->SetActive(false);
+        })
+        .SetLink(sparkle);
 }
 
 void FoodItem::PlayMergeTutorialAnim(FoodItem* item) {

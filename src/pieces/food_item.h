@@ -5,6 +5,8 @@
 
 #include "config/food_info.h"
 #include "engine/component.h"
+#include "engine/game_object.h"
+#include "engine/image.h"
 #include "engine/math_types.h"
 #include "engine/ref.h"
 #include "engine/ref_remapper.h"
@@ -46,9 +48,11 @@ public:
     Ref<Image> shadowImg;
     Ref<GameObject> mergeGlow;
     Ref<GameObject> dropMark;
+    Ref<Image> sparkleImg;  // the twinkle of a merge
 
     void VisitRefs(RefRemapper& remap) override {
-        remap(tutorialImg)(foodImg)(fullLevelIcon)(reqOKIcon)(canvas)(game)(animator)(shadowImg)(mergeGlow)(dropMark);
+        remap(tutorialImg)(foodImg)(fullLevelIcon)(reqOKIcon)(canvas)(game)(animator)(shadowImg)(mergeGlow)(dropMark)(
+            sparkleImg);
     }
 
     void Init(GameRoot* _game, int _type, int _level);
@@ -62,8 +66,11 @@ public:
     void PlayHintAnimation();
     // "Popup", unless it is already playing.
     void PlayAppearAnim();
-    // The survivor of a merge: one level up (at most maxLevel), new values and picture, popup.
+    // The survivor of a merge: one level up (at most maxLevel), new values and picture, popup
+    // and a twinkle.
     void DoLevelUp();
+    static constexpr float kSparkleSeconds = 0.5f;
+    bool IsSparkling() const { return sparkleImg && sparkleImg->Owner()->ActiveSelf(); }
     // Tutorial ghosts: the picture glides to the other piece's ghost, or to the guest's mouth,
     // once a second while the tutorial stays on that step.
     void PlayMergeTutorialAnim(FoodItem* item);
@@ -85,6 +92,7 @@ public:
     void StopMoving();
 
 private:
+    void PlaySparkle();
     void GlideGhost(Vec3 target, int whileStep, std::function<Vec3()> retarget);
 
     bool ghostGliding = false;

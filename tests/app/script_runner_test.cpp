@@ -30,7 +30,7 @@ TEST(ScriptLine, CommandsAndTheirArguments) {
         {"quit", Kind::Quit},       {"press 1 -2.5", Kind::Press}, {"move 0 0", Kind::Move},
         {"release 3 4", Kind::Release}, {"drag 0,1 bin", Kind::Drag}, {"click unlock 1,2", Kind::Click},
         {"screenshot out/a b.png", Kind::Screenshot}, {"dump", Kind::Dump}, {"  dump  \r", Kind::Dump},
-        {"splash 30", Kind::Splash},
+        {"splash 30", Kind::Splash}, {"tap 0,1", Kind::Tap}, {"flick 0,1 0,2", Kind::Flick},
     };
     for (const Case& c : cases) {
         ScriptParse p = ParseScriptLine(c.line);
@@ -46,6 +46,10 @@ TEST(ScriptLine, CommandsAndTheirArguments) {
     ScriptParse drag = ParseScriptLine("drag 0,1 bin");
     EXPECT_EQ(drag.command.from, "0,1");
     EXPECT_EQ(drag.command.to, "bin");
+    ScriptParse flick = ParseScriptLine("flick 0,1 guest");
+    EXPECT_EQ(flick.command.from, "0,1");
+    EXPECT_EQ(flick.command.to, "guest");
+    EXPECT_EQ(ParseScriptLine("tap unlock 1,2").command.text, "unlock 1,2");
 }
 
 TEST(ScriptLine, MalformedLinesSayWhatIsWrong) {
@@ -73,6 +77,8 @@ TEST(ScriptLine, MalformedLinesSayWhatIsWrong) {
         {"move -1e39 0", "out of range"},
         {"drag 0,1", "two targets"},
         {"click", "click takes a target"},
+        {"tap", "tap takes a target"},
+        {"flick 0,1", "flick takes two targets"},
         {"screenshot", "file path"},
         {"quit now", "takes nothing"},
         {"dump 2", "takes nothing"},

@@ -16,6 +16,7 @@
 #include "kitchen/request_item.h"
 #include "pieces/checker.h"
 #include "pieces/food_item.h"
+#include "pieces/speech_bubble.h"
 #include "support/running_game.h"
 
 namespace snackboard {
@@ -94,6 +95,45 @@ TEST_F(DragTest, HeldPieceIsLiftedAndFollowsThePointerInTheSameFrame) {
     EXPECT_EQ(food->Owner()->LocalPosition(), Vec3(0, 0, 0));
     EXPECT_EQ(food->SortingOrder(), 1);
     EXPECT_EQ(food->foodImg->Owner()->LocalScale(), Vec3::One());
+}
+
+// Touch screens report a fast finger's press with its first move, or with its release, in one frame.
+TEST_F(DragTest, OneFrameGesturesActOnThePieceUnderThePress) {
+    struct Case {
+        const char* what;
+        bool flick;         // press and move in one frame, release next; else press and release in one
+        int fromLevel, toLevel;  // pieces at 0,0 and 0,3 (-1: none)
+        int wantAt00, wantAt03;
+    };
+    const Case cases[] = {
+        {"a flick onto its twin merges", true, 3, 3, -1, 4},
+        {"a flick onto another level swaps", true, 3, 5, 5, 3},
+        {"a flick onto an empty cell moves", true, 2, -1, -1, 2},
+        {"a flick from empty space picks up nothing", true, -1, 3, -1, 3},
+        {"a tap leaves the piece where it is", false, 3, -1, 3, -1},
+    };
+    for (const Case& c : cases) {
+        for (auto& row : root->foodItems)
+            for (auto& food : row)
+                if (food) game.tw.GetWorld().Destroy(food->Owner());
+        game.tw.StepFrames(1);
+        FoodItem* held = c.fromLevel >= 0 ? Put(0, 0, c.fromLevel) : nullptr;
+        if (c.toLevel >= 0) Put(0, 3, c.toLevel);
+        if (c.flick) {
+            game.tw.Flick(Cell(0, 0), Cell(0, 3));
+        } else {
+            game.tw.TapInOneFrame(Cell(0, 0));
+        }
+        EXPECT_FALSE(root->isDragging) << c.what << ": the gesture is over";
+        game.tw.StepSeconds(0.4);
+        EXPECT_EQ(Level(0, 0), c.wantAt00) << c.what;
+        EXPECT_EQ(Level(0, 3), c.wantAt03) << c.what;
+        if (!held || c.flick) continue;
+        EXPECT_FALSE(held->IsLifted()) << c.what << ": no longer enlarged";
+        EXPECT_FALSE(held->shadowImg->Owner()->ActiveSelf()) << c.what << ": no shadow";
+        EXPECT_EQ(held->SortingOrder(), 1) << c.what;
+        EXPECT_EQ(held->Owner()->LocalPosition(), Vec3(0, 0, 0)) << c.what;
+    }
 }
 
 TEST_F(DragTest, MergeMakesOneLevelUpPieceAtTheTargetSavesAndHintsOneSecondLater) {
@@ -428,6 +468,41 @@ TEST_F(DragTest, GuestTakesARequestedFoodTurnsAwayFromAnotherAndComesBeforeTheBi
     EXPECT_EQ(root->Coin(), coins);
     EXPECT_TRUE(game.SentEventWith(fmt::format(R"(["sale_food",{{"foodID":{}}}])", asked.level)));
     EXPECT_EQ(game.PlaysOf("lajitong"), 0);
+}
+
+// Drops that change nothing still get an answer: a soft "no" and what is in the way.
+TEST_F(DragTest, ATopLevelTwinShakesAndABusyGuestSaysItIsChewing) {
+    auto nopes = [this] { return game.PlaysOf("nope"); };
+    FoodItem* top = Put(0, 0, 9);
+    FoodItem* twin = Put(0, 3, 9);
+    GameObject* picture = twin->foodImg->Owner();
+    game.tw.Drag(Cell(0, 0), Cell(0, 3));
+    EXPECT_EQ(nopes(), 1);
+    game.tw.StepFrames(3);
+    EXPECT_NE(picture->LocalPosition(), Vec3(0, 0, 0)) << "the twin shakes its head";
+    game.tw.StepSeconds(0.5);
+    EXPECT_EQ(picture->LocalPosition(), Vec3(0, 0, 0));
+    EXPECT_EQ(root->foodItems[0][0].Get(), top) << "and the held one is back home";
+    EXPECT_FALSE(root->chewBubble->IsShown());
+
+    ASSERT_TRUE(GuestWaiting());
+    const FoodInfo asked = root->requestBar->requestList[0]->info;
+    const Vec2 mouth = root->mGuestRoot->clientCollider->WorldRect().Center();
+    game.tw.GetWorld().Destroy(top->Owner());
+    game.tw.GetWorld().Destroy(twin->Owner());
+    game.tw.StepFrames(1);
+    Put(0, 0, asked.level);
+    FoodItem* second = root->CreateFoodItem(0, 1, asked.type, asked.level);
+    game.tw.Drag(Cell(0, 0), mouth);
+    ASSERT_TRUE(root->mGuestRoot->curGuest->isActing) << "the guest is chewing";
+    game.tw.Drag(Cell(0, 1), mouth);
+    EXPECT_EQ(nopes(), 2);
+    EXPECT_TRUE(root->chewBubble->IsShown());
+    EXPECT_EQ(root->chewBubble->label->GetText(), "在吃呢");
+    game.tw.StepSeconds(0.4);
+    EXPECT_EQ(root->foodItems[0][1].Get(), second) << "the piece flies home as before";
+    game.tw.StepSeconds(1.5);
+    EXPECT_FALSE(root->chewBubble->IsShown());
 }
 
 TEST(DragTutorial, TheFirstMergeMovesTheTutorialToFeedingAndTheFirstFeedCompletesIt) {

@@ -2,13 +2,17 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <random>
 #include <vector>
 
+#include "core/economy_rules.h"
 #include "core/game_keys.h"
 #include "core/game_root.h"
 #include "engine/camera.h"
+#include "engine/image.h"
+#include "engine/sprite.h"
 #include "engine/game_object.h"
 #include "engine/memory_key_value_store.h"
 #include "engine/text.h"
@@ -20,6 +24,7 @@
 #include "pieces/checker.h"
 #include "pieces/food_item.h"
 #include "pieces/image_progress_bar.h"
+#include "pieces/level_up_banner.h"
 #include "support/running_game.h"
 
 namespace snackboard {
@@ -120,11 +125,14 @@ TEST_F(EconomyTest, ExperienceWithinALevelFillsWithoutTheLevelUpSound) {
     EXPECT_EQ(game.tw.Store().GetInt("merged_exp"), 6);
 }
 
-TEST_F(EconomyTest, CrossingALevelWrapsTheBarAndRestartsLevelUpOnEveryUpdateOfTheFirstSegment) {
+TEST_F(EconomyTest, CrossingALevelWrapsTheBarAndCelebratesOnceWhenTheBarIsFull) {
     // 5 of 10 is half the bar; 12 is 2 of 20 into level 1: the bar fills up, then restarts.
     game.tw.Store().SetInt("merged_exp", 5);
     root->SetExp(12);
-    // First segment: (1 - 0.5) / (0.1 + 1 - 0.5) of a second, about 50 frames, each restarting the sound.
+    root->SetPlayerLevel(1);
+    root->UpdateUI();
+    // First segment: (1 - 0.5) / (0.1 + 1 - 0.5) of a second, about 50 frames; the labels count
+    // up with it in the old level and the banner waits for the bar to be full.
     int frames = 0;
     float last = 0.5f;
     for (; frames < 120; ++frames) {
@@ -132,14 +140,92 @@ TEST_F(EconomyTest, CrossingALevelWrapsTheBarAndRestartsLevelUpOnEveryUpdateOfTh
         const float now = root->expProgressBar->Progress();
         if (now < last) break;  // wrapped
         last = now;
-        EXPECT_EQ(EffectPlays("levelup"), frames + 1) << "one restart per update";
+        if (now < 1) {
+            EXPECT_EQ(root->playerLevelTxt->GetText(), "1") << "frame " << frames;
+            EXPECT_EQ(root->expUpdateTxt->GetText(), fmt::format("{}/10", std::lround(now * 10))) << "frame " << frames;
+            EXPECT_FALSE(root->levelUpBanner->IsShown()) << "frame " << frames;
+        }
     }
     EXPECT_GT(last, 0.99f);
     EXPECT_NEAR(frames, 0.5 / 0.6 * 60, 2);
+    EXPECT_TRUE(root->levelUpBanner->IsShown());
+    EXPECT_EQ(root->levelUpBanner->ShownLevel(), 2);
+    EXPECT_EQ(root->playerLevelTxt->GetText(), "2") << "the badge turns with the bar";
     game.tw.StepSeconds(0.3);
     EXPECT_FLOAT_EQ(root->expProgressBar->Progress(), 0.1f);
-    // The frame that wraps still ran the first segment's last update (at full), then the second.
-    EXPECT_EQ(EffectPlays("levelup"), frames + 1) << "the second segment is silent";
+    EXPECT_EQ(root->expUpdateTxt->GetText(), "2/20");
+    int heard = 0;
+    for (const auto& p : game.tw.Audio().Plays()) {
+        if (p.clip == "levelup") {
+            ++heard;
+            EXPECT_EQ(p.channel, AudioManager::kOverlay) << "beside the reward's sound, not over it";
+        }
+    }
+    EXPECT_EQ(heard, 1);
+    game.tw.StepSeconds(3);
+    EXPECT_FALSE(root->levelUpBanner->IsShown()) << "it goes by itself";
+}
+
+// However the bar's animations overlap with refreshes and with each other, the labels end on the stored values.
+TEST_F(EconomyTest, OverlappingBarAnimationsLandTheLabelsOnTheStoredValues) {
+    game.tw.Store().SetInt("merged_exp", 5);
+    root->SetExp(12);
+    root->SetPlayerLevel(1);
+    game.tw.StepFrames(10);
+    root->UpdateUI();
+    EXPECT_EQ(root->playerLevelTxt->GetText(), "1") << "a refresh mid-fill leaves the labels to the bar";
+    root->SetExp(14);
+    game.tw.StepFrames(20);
+    root->UpdateUI();
+    game.tw.StepSeconds(1.2);
+    EXPECT_EQ(root->playerLevelTxt->GetText(), "2");
+    EXPECT_EQ(root->expUpdateTxt->GetText(), "4/20");
+    root->SetExp(20);  // within the level: the label counts up with the bar
+    game.tw.StepSeconds(0.5);
+    const std::string midway = root->expUpdateTxt->GetText();
+    EXPECT_NE(midway, "4/20");
+    EXPECT_NE(midway, "10/20");
+    game.tw.StepSeconds(0.6);
+    EXPECT_EQ(root->expUpdateTxt->GetText(), "10/20");
+}
+
+// What the banner lists is what the new level brings: its guests' faces and the cells whose price now shows.
+TEST_F(EconomyTest, TheLevelUpBannerShowsTheNewGuestAndTheCellNowForSale) {
+    struct Case {
+        int fromExp, toExp;  // the fixture's levels are 10, 20, 35, ... wide
+        int level;           // as shown
+        bool face;
+        bool cell;
+    };
+    // Level 1 (shown 2) brings no guest and cell 1,1; level 2 brings the rabbit and cell 1,2.
+    const Case cases[] = {{5, 12, 2, false, true}, {15, 31, 3, true, true}};
+    for (const Case& c : cases) {
+        game.tw.Store().SetInt("merged_exp", c.fromExp);
+        root->SetExp(c.toExp);
+        game.tw.StepSeconds(1.05);
+        ASSERT_TRUE(root->levelUpBanner->IsShown()) << c.level;
+        EXPECT_EQ(root->levelUpBanner->ShownLevel(), c.level);
+        EXPECT_EQ(root->levelUpBanner->guestRow->ActiveSelf(), c.face) << c.level;
+        if (c.face) {
+            EXPECT_EQ(root->levelUpBanner->guestFace->GetSprite()->name, "guest_rabbit_face");
+        }
+        EXPECT_EQ(root->levelUpBanner->cellRow->ActiveSelf(), c.cell) << c.level;
+        EXPECT_EQ(root->levelUpBanner->badgeLevel->GetText(), std::to_string(c.level));
+        game.tw.StepSeconds(3);
+    }
+}
+
+TEST(RewardBurst, TheBurstGrowsWithTheAmountAndNeverShowsFewerThanTheCountedIcons) {
+    const std::pair<int, int> coins[] = {{0, 0}, {-5, 0}, {5, 3}, {10, 4}, {25, 5}, {50, 6}, {100, 7},
+                                         {300, 8}, {1000, 10}, {100000, 14}, {2147483647, 14}};
+    for (auto [amount, icons] : coins) {
+        EXPECT_EQ(BurstIconCount(amount, GameRoot::kCoinBurstUnit, GameRoot::kCoinBurstCap), icons) << amount;
+        if (amount > 0) {
+            EXPECT_GE(icons, GameRoot::GetFlyCoinCount(amount)) << amount;
+        }
+    }
+    EXPECT_EQ(BurstIconCount(3, GameRoot::kExpBurstUnit, GameRoot::kExpBurstCap), 3);
+    EXPECT_EQ(BurstIconCount(50, GameRoot::kExpBurstUnit, GameRoot::kExpBurstCap), 7);
 }
 
 TEST_F(EconomyTest, FlyingIconsStartOnScreenAndEachLandingPopsTheCounterIcon) {

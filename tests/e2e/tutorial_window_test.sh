@@ -76,28 +76,6 @@ cell_detail() {
   region_detail "$1" 40 40 "$((x - 20))" "$((y - 20))"
 }
 
-# The square of half-side R world units around a world point of a screenshot, in the window as it
-# is now, scaled to 64 x 64 so crops of two runs (whose windows may differ) compare: IMG X Y R OUT.
-crop_world() {
-  local x y r
-  read -r x y <<<"$(world_to_screen "$2" "$3")"
-  r=$(awk -v r="$4" -v h="$WH" -v w="$WW" 'BEGIN { s = h / 19.2; if (w / 10.8 < s) s = w / 10.8; printf "%d", r * s }')
-  convert "$1" -crop "$((2 * r))x$((2 * r))+$((x - r))+$((y - r))" +repage -resize '64x64!' "$5"
-}
-
-# How different two crops are (0..1000).
-crop_change() {
-  compare -metric RMSE "$1" "$2" null: 2>&1 | sed -E 's/.*\((0?\.?[0-9.e-]+)\).*/\1/' |
-    awk '{ printf "%d\n", $1 * 1000 }'
-}
-
-# How different two screenshots of this window are around a world point: A B X Y R.
-region_change() {
-  crop_world "$1" "$3" "$4" "$5" "$WORK/a.png"
-  crop_world "$2" "$3" "$4" "$5" "$WORK/b.png"
-  crop_change "$WORK/a.png" "$WORK/b.png"
-}
-
 # Waits until the window shows the board, not the splash: the lock of cell 1,1 is gold, where the
 # splash is pale. The log line of the start-up can come a few frames before the board is on screen.
 wait_board() {

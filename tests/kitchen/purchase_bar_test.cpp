@@ -13,6 +13,7 @@
 #include "engine/text.h"
 #include "kitchen/kitchen_fixture.h"
 #include "pieces/checker.h"
+#include "pieces/speech_bubble.h"
 
 namespace snackboard {
 namespace {
@@ -151,6 +152,48 @@ TEST_F(PurchaseBarTest, APressOnAFullBoardChargesNothing) {
     PressButton();
     EXPECT_EQ(root->Coin(), 500);
     EXPECT_EQ(Clicks(), 0);
+}
+
+// A refused press is answered: the button shakes with a soft "no", and the reason shows.
+TEST_F(PurchaseBarTest, ARefusedPressShakesTheButtonAndShowsWhy) {
+    struct Case {
+        const char* what;
+        int coins;
+        bool fullBoard;
+        bool bubble;  // "full" over the button; otherwise the price blinks
+    };
+    const Case cases[] = {{"a full board", 500, true, true}, {"too few coins", 0, false, false},
+                          {"too few coins on a full board", 0, true, false}};
+    Start(true);
+    kitchen->info.cdTime = 1000;
+    for (const Case& c : cases) {
+        for (auto& row : root->foodItems)
+            for (auto& piece : row)
+                if (piece) W().Destroy(piece->Owner()), piece.Reset();
+        if (c.fullBoard) FillBoard();
+        SetCoins(c.coins);
+        root->UpdateUI();
+        const bool red = kitchen->IsPriceRed();
+        const Color rest = kitchen->foodCoinText->color;
+        GameObject* button = tw.Find("BottomBar/PurchaseBar/PurchaseButton");
+        const Vec3 at = button->LocalPosition();
+        const size_t plays = tw.Audio().Plays().size();
+        PressButton();
+        ASSERT_EQ(tw.Audio().Plays().size(), plays + 1) << c.what;
+        EXPECT_EQ(tw.Audio().Plays().back().clip, "nope") << c.what;
+        EXPECT_EQ(root->Coin(), c.coins) << c.what;
+        tw.StepSeconds(0.08);
+        EXPECT_NE(button->LocalPosition(), at) << c.what << ": the button shakes";
+        EXPECT_EQ(kitchen->fullBubble->IsShown(), c.bubble) << c.what;
+        if (!c.bubble) {
+            EXPECT_NE(kitchen->foodCoinText->color, rest) << c.what << ": the price blinks";
+        }
+        EXPECT_EQ(kitchen->IsPriceRed(), red) << c.what << ": the dump's colour stays the resting one";
+        tw.StepSeconds(2);
+        EXPECT_EQ(button->LocalPosition(), at) << c.what;
+        EXPECT_EQ(kitchen->foodCoinText->color, rest) << c.what;
+        EXPECT_FALSE(kitchen->fullBubble->IsShown()) << c.what << ": the bubble goes by itself";
+    }
 }
 
 TEST_F(PurchaseBarTest, APieceFliesFromTheKitchenAlongItsCurveAndIsGrabbableOnlyOnceLanded) {

@@ -76,16 +76,66 @@ TEST_F(CheckerTest, BuyingWithExactlyThePriceOpensTheCellAndPopsItsPiece) {
     EXPECT_NE(saved.find(R"("row":1,"col":1)"), std::string::npos);
 }
 
-TEST_F(CheckerTest, OneCoinShortDoesNothingAtAll) {
+TEST_F(CheckerTest, OneCoinShortBuysNothingAndOnlySaysNo) {
     Start(99, 1);
     const size_t plays = game.tw.Audio().Plays().size();
     const size_t events = game.events.size();
+    const Vec3 rest = cell->unlockCoin->LocalPosition();
     TapUnlock();
     EXPECT_TRUE(cell->info->isLocked);
     EXPECT_EQ(game.root->Coin(), 99);
     EXPECT_FALSE(game.root->foodItems[1][1]);
-    EXPECT_EQ(game.tw.Audio().Plays().size(), plays);
+    ASSERT_EQ(game.tw.Audio().Plays().size(), plays + 1);
+    EXPECT_EQ(game.tw.Audio().Plays().back().clip, "nope");
     EXPECT_EQ(game.events.size(), events);
+    // The price shakes and blinks red, then rests where it was in its short-of-coins colour.
+    game.tw.StepSeconds(0.1);
+    EXPECT_NE(cell->unlockCoin->LocalPosition(), rest);
+    EXPECT_NE(cell->unlockCoinTxt->color, Checker::kPriceShort);
+    game.tw.StepSeconds(0.7);
+    EXPECT_EQ(cell->unlockCoin->LocalPosition(), rest);
+    EXPECT_EQ(cell->unlockCoinTxt->color, Checker::kPriceShort);
+}
+
+// A cell whose level is reached says whether the coins suffice: green and glowing, or darker.
+TEST_F(CheckerTest, APriceTheCoinsCoverGlowsGreenAndOneTheyDoNotIsDarker) {
+    struct Case {
+        int coins, level;
+        bool priceShown, forSale;
+    };
+    const Case cases[] = {{5000, 0, false, false}, {99, 1, true, false}, {100, 1, true, true}, {5000, 1, true, true}};
+    for (const Case& c : cases) {
+        RunningGame run;
+        run.tw.Store().SetInt("tutorial_show", 1);
+        run.tw.Store().SetInt("merged_coin", c.coins);
+        run.tw.Store().SetInt("merged_player_level", c.level);
+        ASSERT_TRUE(run.Start());
+        Checker* target = run.root->checkerItems[1][1].Get();
+        EXPECT_EQ(target->unlockCoin->ActiveSelf(), c.priceShown) << c.coins << " " << c.level;
+        EXPECT_EQ(target->IsForSale(), c.forSale) << c.coins << " " << c.level;
+        EXPECT_EQ(target->saleGlow->Owner()->ActiveSelf(), c.forSale) << c.coins << " " << c.level;
+        if (c.priceShown) {
+            EXPECT_EQ(target->unlockCoinTxt->color, c.forSale ? Checker::kPriceForSale : Checker::kPriceShort);
+        }
+        if (c.forSale) {
+            run.tw.StepSeconds(0.3);
+            EXPECT_GT(target->unlockCoin->LocalScale().x, 1.05f) << "the price bounces";
+        }
+    }
+    // Brightness tells the two apart as well as hue.
+    auto luma = [](Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; };
+    EXPECT_GT(luma(Checker::kPriceForSale) - luma(Checker::kPriceShort), 0.2f);
+}
+
+TEST_F(CheckerTest, SpendingBelowThePriceTakesTheCellOffSale) {
+    Start(150, 1);
+    ASSERT_TRUE(cell->IsForSale());
+    game.root->SetCoin(60);
+    game.root->UpdateUI();
+    EXPECT_FALSE(cell->IsForSale());
+    EXPECT_FALSE(cell->saleGlow->Owner()->ActiveSelf());
+    game.tw.StepSeconds(2);
+    EXPECT_EQ(cell->unlockCoin->LocalScale(), Vec3::One()) << "the bounce stops at rest";
 }
 
 // The prompts keep their last text while their numbers stay: through price and level changes and

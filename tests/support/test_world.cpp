@@ -41,6 +41,19 @@ void TestWorld::Tap(Vec2 worldPosition) {
     Release(worldPosition);
 }
 
+void TestWorld::TapInOneFrame(Vec2 worldPosition) {
+    world.input.QueueDown(ToScreen(worldPosition));
+    world.input.QueueUp(ToScreen(worldPosition));
+    world.StepFrames(1);
+}
+
+void TestWorld::Flick(Vec2 from, Vec2 to) {
+    world.input.QueueDown(ToScreen(from));
+    world.input.QueueMove(ToScreen(to));
+    world.StepFrames(1);
+    Release(to);
+}
+
 void TestWorld::Drag(Vec2 from, Vec2 to, int steps) {
     Press(from);
     for (int i = 1; i <= steps; ++i) DragTo(from + (to - from) * (static_cast<float>(i) / steps));

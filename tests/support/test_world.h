@@ -31,6 +31,10 @@ public:
     void DragTo(Vec2 worldPosition);
     void Release(Vec2 worldPosition);
     void Tap(Vec2 worldPosition);
+    // The quick gestures a touch screen reports within one frame: press and release together;
+    // press and a move to `to` together, then the release there in the next frame.
+    void TapInOneFrame(Vec2 worldPosition);
+    void Flick(Vec2 from, Vec2 to);
     // Press at from, move in steps to `to` (one frame each), hold there until a physics step has
     // run after the last move (contacts come from steps), release there.
     void Drag(Vec2 from, Vec2 to, int steps = 5);
