@@ -23,6 +23,7 @@
 #include "pieces/food_item.h"
 #include "pieces/image_progress_bar.h"
 #include "sdk/tga_event.h"
+#include "util/number_text.h"
 
 namespace snackboard {
 
@@ -69,7 +70,7 @@ void GameRoot::SetCoin(int value) {
     GetWorld()
         .tweens.IntTo([shownFrom] { return shownFrom; },
                       [this](int v) {
-                          if (coinTxt) coinTxt->SetText(std::to_string(v));
+                          if (coinTxt) coinTxt->SetText(CoinCounterText(v));
                       },
                       value, 1.0f)
         .SetLink(this);
@@ -79,8 +80,8 @@ void GameRoot::SetCoin(int value) {
 int GameRoot::Exp() const { return ReadCounter(keys::kExp, counterReads[1]); }
 
 void GameRoot::SetExp(int value) {
-    const float p0 = GetProgressFromExp(Exp());
-    const float p1 = GetProgressFromExp(value);
+    const float p0 = ShownProgressFromExp(Exp());
+    const float p1 = ShownProgressFromExp(value);
     TweenManager& tweens = GetWorld().tweens;
     auto setBar = [this](float v) {
         if (expProgressBar) expProgressBar->SetProgress(v);
@@ -108,6 +109,15 @@ int GameRoot::GetPlayerLevelFromExp(int exp) const { return PlayerLevelFromExp(l
 
 float GameRoot::GetProgressFromExp(int exp) const { return ProgressFromExp(levelInfoList, exp); }
 
+bool GameRoot::IsAtLastLevel(int exp) const {
+    return !levelInfoList.empty() && GetPlayerLevelFromExp(exp) == static_cast<int>(levelInfoList.size()) - 1;
+}
+
+float GameRoot::ShownProgressFromExp(int exp) const {
+    // At the last level nothing is left to fill: the bar stands full under "MAX".
+    return IsAtLastLevel(exp) ? 1.0f : GetProgressFromExp(exp);
+}
+
 int GameRoot::DisplayLevel() const {
     const int stored = PlayerLevel();
     const int last = static_cast<int>(levelInfoList.size()) - 1;
@@ -123,10 +133,12 @@ int GameRoot::DisplayLevel() const {
 }
 
 void GameRoot::UpdateUI() {
-    if (coinTxt) coinTxt->SetText(std::to_string(Coin()));
+    if (coinTxt) coinTxt->SetText(CoinCounterText(Coin()));
     const int level = DisplayLevel();
     if (playerLevelTxt) playerLevelTxt->SetText(std::to_string(level + 1));
-    if (expUpdateTxt) {
+    if (expUpdateTxt && level == static_cast<int>(levelInfoList.size()) - 1) {
+        expUpdateTxt->SetText("MAX");
+    } else if (expUpdateTxt) {
         const int width = level < static_cast<int>(levelInfoList.size()) ? levelInfoList[level].levelupExp : 0;
         expUpdateTxt->SetText(fmt::format("{}/{}", ExpWithinLevel(levelInfoList, level, Exp()), width));
     }

@@ -26,6 +26,7 @@
 #include "pieces/image_progress_bar.h"
 #include "sdk/bridge_registry.h"
 #include "sdk/tga_event.h"
+#include "util/number_text.h"
 
 namespace snackboard {
 
@@ -351,8 +352,8 @@ void GameRoot::InitAudio() {
 void GameRoot::InitUI() {
     if (requestBar) requestBar->Init(this);
     if (purchaseBar) purchaseBar->Init(this);
-    if (expProgressBar) expProgressBar->SetProgress(GetProgressFromExp(Exp()));
-    if (coinTxt) coinTxt->SetText(std::to_string(Coin()));
+    if (expProgressBar) expProgressBar->SetProgress(ShownProgressFromExp(Exp()));
+    if (coinTxt) coinTxt->SetText(CoinCounterText(Coin()));
 }
 
 }  // namespace snackboard

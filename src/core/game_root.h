@@ -205,6 +205,9 @@ public:
     void SetPlayerLevel(int value);
     int GetPlayerLevelFromExp(int exp) const;
     float GetProgressFromExp(int exp) const;
+    // What the experience bar shows: the level's fraction, or full at the last level.
+    float ShownProgressFromExp(int exp) const;
+    bool IsAtLastLevel(int exp) const;
     // The one refresh of the screen: counters, cells, pieces, purchase bar, then the save.
     void UpdateUI();
     void DoEatAction(FoodItem* food);
