@@ -315,17 +315,18 @@ def settings_gear():
 
 
 def settings_panel():
-    w, h = 760, 900
+    # Three switch rows (sound, music, language) sit on soft row cards; the two page buttons below
+    # stand on the panel itself. The game centres the title on the ribbon.
+    w, h = 760, 1040
     d = Doc(w, h)
     fill = d.lin([(0, "#fffaf0"), (1, "#f8e8cf")])
     d.add(rounded_rect(16, 30, w - 32, h - 40, 56, fill="#8f5a35", stroke=None, extra='opacity="0.3"'),
           rounded_rect(16, 20, w - 32, h - 40, 56, fill="#d9a673", stroke="#8f5a35", sw=6),
           rounded_rect(36, 40, w - 72, h - 80, 40, fill=fill, stroke="#c99a6c", sw=4))
-    # a ribbon header for the title the game writes
     rib = d.lin([(0, "#ffb3c2"), (1, "#f0849c")])
     d.add(path("M120,40 L640,40 L670,78 L640,116 L120,116 L90,78Z", fill=rib, sw=5),
-          path("M150,52 L610,52", fill="none", stroke="#ffffff", sw=3, extra='opacity="0.6" stroke-dasharray="10 8"'))
-    for y in (220, 370, 520):
+          path("M150,50 L610,50", fill="none", stroke="#ffffff", sw=3, extra='opacity="0.6" stroke-dasharray="10 8"'))
+    for y in (200, 350, 500):
         d.add(rounded_rect(80, y, w - 160, 120, 30, fill="#fff1dc", stroke="#ecd3ae", sw=3))
     return d.text()
 
