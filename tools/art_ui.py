@@ -52,7 +52,7 @@ def lock():
     return d.text()
 
 
-def recycle_bin():
+def recycle_bin(open_lid=False):
     d = Doc(180, 200)
     body = d.lin([(0, "#a6e3c6"), (1, "#5fbf95")], 0, 0, 1, 0)
     can = "M36,64 L144,64 L132,182 Q131,192 120,192 L60,192 Q49,192 48,182Z"
@@ -71,11 +71,22 @@ def recycle_bin():
                 f"L{f(p1[0] - 9 * math.cos(a1))},{f(p1[1] - 9 * math.sin(a1))}Z")
         arrows.append(path(arc, fill="none", stroke=OUTLINE, sw=12) + path(head, fill="#ffffff", sw=3.5)
                       + path(arc, fill="none", stroke="#ffffff", sw=6))
+    if open_lid:
+        # A release now sells the piece: the lid swings up and the can glows.
+        glow = d.rad([(0.55, "#fff2a0d0"), (1, "#ffd24a00")], 0.5, 0.62, 0.55)
+        d.add(ellipse(90, 126, 88, 84, fill=glow, stroke=None))
     d.add(ellipse(90, 192, 62, 8, fill=OUTLINE, stroke=None, extra='opacity="0.15"'),
-          path(can, fill=body, sw=5), ribs, "".join(arrows),
-          rounded_rect(24, 46, 132, 24, 12, fill="#7fd0aa", sw=5),
-          rounded_rect(72, 30, 36, 20, 8, fill="#7fd0aa", sw=5),
-          shine(54, 94, 6, 18, 0, 0.45), shine(50, 52, 14, 4, 0, 0.6))
+          path(can, fill=body, sw=5), ribs, "".join(arrows))
+    if open_lid:
+        d.add(rounded_rect(40, 56, 100, 12, 6, fill="#3f8f6a", stroke=None),
+              '<g transform="translate(0 6) rotate(15 156 52)">',
+              rounded_rect(24, 36, 132, 24, 12, fill="#9fe0c0", sw=5),
+              rounded_rect(72, 20, 36, 20, 8, fill="#9fe0c0", sw=5),
+              '</g>')
+    else:
+        d.add(rounded_rect(24, 46, 132, 24, 12, fill="#7fd0aa", sw=5),
+              rounded_rect(72, 30, 36, 20, 8, fill="#7fd0aa", sw=5))
+    d.add(shine(54, 94, 6, 18, 0, 0.45), shine(50, 52, 14, 4, 0, 0.6))
     return d.text()
 
 
@@ -475,12 +486,12 @@ def merge_glow():
 
 
 def drop_mark():
-    # A light dashed ring: where the held piece would go by a swap or a move.
+    # Where the held piece would go by a swap or a move: a mint tint inside a white ring with dark
+    # dashes on it, so it reads on the cream cells and on the pieces alike.
     d = Doc(220, 220)
-    d.add(rounded_rect(22, 22, 176, 176, 32, fill="#ffffff59", stroke="#c9925c", sw=12,
-                       extra='stroke-dasharray="18 12" opacity="0.55"'),
-          rounded_rect(22, 22, 176, 176, 32, fill="none", stroke="#ffffff", sw=7,
-                       extra='stroke-dasharray="18 12"'))
+    d.add(rounded_rect(22, 22, 176, 176, 32, fill="#7fd0aa55", stroke="#ffffff", sw=14),
+          rounded_rect(22, 22, 176, 176, 32, fill="none", stroke="#6e4429", sw=7,
+                       extra='stroke-dasharray="20 12"'))
     return d.text()
 
 
@@ -494,7 +505,7 @@ def piece_shadow():
 
 def board_svgs():
     return {"cell_open": cell_open(), "cell_locked": cell_locked(), "lock": lock(), "background": background(),
-            "recycle_bin": recycle_bin(), "purchase_button": purchase_button(), "purchase_fill": purchase_fill(),
+            "recycle_bin": recycle_bin(), "recycle_bin_open": recycle_bin(True), "purchase_button": purchase_button(), "purchase_fill": purchase_fill(),
             "merge_glow": merge_glow(), "drop_mark": drop_mark(), "piece_shadow": piece_shadow()}
 
 

@@ -1,9 +1,13 @@
 // The panels' part of the script runner: which panel is open, the language, a quit asked for.
+#include <algorithm>
+
 #include "app/script_hooks.h"
 #include "core/game_root.h"
 #include "engine/app_control.h"
 #include "engine/game_object.h"
+#include "engine/image.h"
 #include "engine/world.h"
+#include "pieces/food_item.h"
 #include "util/localization.h"
 
 namespace snackboard {
@@ -29,6 +33,17 @@ void DumpUi(const ScriptContext& context, Json& line) {
     ui["language"] = localization ? localization->Language() : std::string();
     const AppControl* app = context.world.services.app.get();
     ui["quitRequested"] = app && app->IsQuitRequested();
+    ui["binOpen"] = context.root.IsBinOpen();
+    // Pieces whose tutorial ghost is on screen now, as [row, col] (a fed piece as [-1, -1]).
+    Json ghosts = Json::array();
+    context.root.ForEachTutorialPiece([&](FoodItem& food) {
+        if (food.tutorialImg && food.tutorialImg->Owner()->ActiveInHierarchy()) {
+            const bool onBoard = context.root.foodItems[static_cast<size_t>(std::clamp(food.row, 0, 2))]
+                                                        [static_cast<size_t>(std::clamp(food.col, 0, 3))] == &food;
+            ghosts.push_back(onBoard ? Json::array({food.row, food.col}) : Json::array({-1, -1}));
+        }
+    });
+    ui["ghostsShown"] = std::move(ghosts);
     line["ui"] = std::move(ui);
 }
 

@@ -233,6 +233,13 @@ public:
     // The tutorial's pair: the later piece, which shows the ghost, and the earlier one it glides to.
     std::pair<FoodItem*, FoodItem*> TutorialMergePair() const;
     void CheckHint();
+    // The ghosts and their hand: unseen while a piece is held, gone once their step is done.
+    void HideTutorialGuides(bool hidden);
+    void StopTutorialGhosts();
+    // The bin's lid opens while a release would sell the held piece.
+    void SetBinOpen(bool open);
+    bool IsBinOpen() const { return binOpen; }
+    void ForEachTutorialPiece(const std::function<void(FoodItem&)>& visit);
     int GetHintLevel() const;
     void PlayHintAnimation();
     void UpdateAnimState();
@@ -268,6 +275,9 @@ private:
 
     Ref<FoodItem> previewPiece;
     Ref<Checker> previewCell;
+    bool binOpen = false;
+    // Where the sale label sits from the held piece, in world units.
+    static constexpr Vec2 kRecycleLabelOffset{-1.9f, 0.8f};
     std::shared_ptr<AsyncFileWriter> saveWriter;
     std::string saveWriterFolder;  // the data folder saveWriter's path was made from
     std::string lastSavedText;
