@@ -241,15 +241,49 @@ def exp_star(size=96):
     return d.text()
 
 
-def request_bubble():
-    w, h = 640, 240
+# The order bubble comes in one width per request count (slots of 1.38 units, 160 px a unit), so
+# its corners and its tail keep their shape; the tail sits 0.9 units from the left, over the guest.
+BUBBLE_PX_PER_UNIT = 160
+BUBBLE_SLOT_UNITS = 1.38
+BUBBLE_MARGIN_UNITS = 0.5
+
+
+def request_bubble(count=3):
+    w = round((count * BUBBLE_SLOT_UNITS + BUBBLE_MARGIN_UNITS) * BUBBLE_PX_PER_UNIT)
+    h = 280
     d = Doc(w, h)
     body = d.lin([(0, "#ffffff"), (1, "#fff1de")])
-    bubble = (f"M40,8 L600,8 Q632,8 632,40 L632,168 Q632,200 600,200 L350,200 L320,234 L290,200 L40,200 "
-              f"Q8,200 8,168 L8,40 Q8,8 40,8Z")
+    tail = round(0.9 * BUBBLE_PX_PER_UNIT)
+    r = 34
+    bubble = (f"M{r + 8},8 L{w - r - 8},8 Q{w - 8},8 {w - 8},{r + 8} L{w - 8},{240 - r} Q{w - 8},240 {w - r - 8},240 "
+              f"L{tail + 30},240 L{tail},274 L{tail - 30},240 L{r + 8},240 Q8,240 8,{240 - r} L8,{r + 8} Q8,8 {r + 8},8Z")
     d.add(f'<path d="{bubble}" fill="#8f5a35" opacity="0.2" transform="translate(0 6)"/>',
           path(bubble, fill=body, stroke="#b98565", sw=6),
-          shine(90, 30, 40, 7, 0, 0.8))
+          shine(min(90, w // 4), 30, min(40, w // 8), 7, 0, 0.8))
+    return d.text()
+
+
+def request_badge():
+    # The asked-for level, large enough to read at arm's length: white on dark brown.
+    d = Doc(72, 72)
+    d.add(circle(36, 38, 32, fill="#3b2112", stroke=None, extra='opacity="0.35"'),
+          circle(36, 35, 31, fill="#6e4429", stroke="#ffffff", sw=5))
+    return d.text()
+
+
+def patience_ring():
+    # The track behind a special guest's patience dots, with room for the bonus in the middle.
+    d = Doc(160, 160)
+    fill = d.rad([(0, "#fffdf6"), (1, "#f3e4cb")], 0.5, 0.45, 0.6)
+    d.add(circle(80, 84, 74, fill="#8f5a35", stroke=None, extra='opacity="0.25"'),
+          circle(80, 80, 74, fill=fill, stroke="#b98565", sw=5),
+          circle(80, 80, 60, fill="none", stroke="#ecd3ae", sw=14))
+    return d.text()
+
+
+def patience_dot():
+    d = Doc(40, 40)
+    d.add(circle(20, 20, 16, fill="#ffffff", stroke=OUTLINE, sw=3.5))
     return d.text()
 
 
@@ -510,7 +544,9 @@ def board_svgs():
 
 
 def ui_svgs():
-    return {"coin": coin(), "exp_star": exp_star(), "request_bubble": request_bubble(), "request_slot": request_slot(),
+    return {"coin": coin(), "exp_star": exp_star(), "request_bubble": request_bubble(),
+            **{f"request_bubble_{n}": request_bubble(n) for n in range(1, 5)}, "request_badge": request_badge(),
+            "patience_ring": patience_ring(), "patience_dot": patience_dot(), "request_slot": request_slot(),
             "tick": tick(), "full_level": full_level(), "request_mark": request_mark(),
             "tutorial_hand": tutorial_hand(), "tutorial_ghost": tutorial_ghost(), "settings_gear": settings_gear(),
             "settings_panel": settings_panel(), "toggle_on": toggle(True), "toggle_off": toggle(False),

@@ -26,6 +26,7 @@
 #include "engine/ui_event_system.h"
 #include "engine/world.h"
 #include "guests/guest_root.h"
+#include "guests/special_guest_badge.h"
 #include "pieces/audio_manager.h"
 #include "pieces/back_key_router.h"
 #include "pieces/checker.h"
@@ -284,7 +285,14 @@ GameRoot* BuildScene(World& world, const std::string& assetsDir, const GameSetti
     }
     root->mainCamera = Camera::Main(world);
     root->canvas = Need(world, "Counter/Canvas");
-    if (GameObject* guests = Need(world, "Counter/GuestRoot")) root->mGuestRoot = guests->AddComponent<GuestRoot>();
+    if (GameObject* guests = Need(world, "Counter/GuestRoot")) {
+        root->mGuestRoot = guests->AddComponent<GuestRoot>();
+        auto* special = guests->AddComponent<SpecialGuestBadge>();
+        special->guests = root->mGuestRoot;
+        special->badge = Need(world, "Counter/Canvas/SpecialBadge");
+        special->dotParent = Need(world, "Counter/Canvas/SpecialBadge/Dots");
+        special->bonusText = Get<Text>(world, "Counter/Canvas/SpecialBadge/BonusText");
+    }
     Ref<GameRoot> refreshRoot(root);
     localization->onLanguageChanged.push_back([refreshRoot] {
         // Before the board is up there is nothing written in words, and nothing to save.

@@ -7,6 +7,10 @@
 #include "engine/game_object.h"
 #include "engine/image.h"
 #include "engine/world.h"
+#include "engine/text.h"
+#include "guests/special_guest_badge.h"
+#include "kitchen/request_bar.h"
+#include "kitchen/request_item.h"
 #include "pieces/food_item.h"
 #include "util/localization.h"
 
@@ -44,6 +48,24 @@ void DumpUi(const ScriptContext& context, Json& line) {
         }
     });
     ui["ghostsShown"] = std::move(ghosts);
+    // The order bubble's slots on screen, as [type, level]: the served set while the bubble closes.
+    Json shown = Json::array();
+    if (const RequestBar* bar = context.root.requestBar.Get()) {
+        for (const RequestItem* item : bar->ShownSlots()) shown.push_back(Json::array({item->info.type, item->info.level}));
+    }
+    ui["shownRequests"] = std::move(shown);
+    // A special guest's patience ring: whole seconds left, dots still lit and the bonus shown.
+    const GameObject* guests = context.world.Find("Counter/GuestRoot");
+    const SpecialGuestBadge* special = guests ? guests->GetComponent<SpecialGuestBadge>() : nullptr;
+    if (special && special->WaitingGuest() && special->badge && special->badge->ActiveSelf()) {
+        Json ring = Json::object();
+        ring["secondsLeft"] = special->SecondsLeft();
+        ring["dots"] = special->DotsShown();
+        ring["bonus"] = special->bonusText ? special->bonusText->GetText() : std::string();
+        ui["specialGuest"] = std::move(ring);
+    } else {
+        ui["specialGuest"] = nullptr;
+    }
     line["ui"] = std::move(ui);
 }
 
