@@ -26,6 +26,7 @@
 #include "pieces/image_progress_bar.h"
 #include "sdk/bridge_registry.h"
 #include "sdk/tga_event.h"
+#include "util/localization.h"
 #include "util/number_text.h"
 
 namespace snackboard {
@@ -90,7 +91,7 @@ void GameRoot::ShowLoadError(const std::string& table) {
     loadError = table;
     startupState = StartupState::Failed;
     Log::Error("start-up stopped: the table {} could not be loaded", table);
-    if (progressText) progressText->SetText(fmt::format("Could not load {}", table));
+    if (progressText) progressText->SetText(TrFormat("splash.load_failed", table));
 }
 
 namespace {
