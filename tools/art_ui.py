@@ -52,7 +52,7 @@ def lock():
     return d.text()
 
 
-def recycle_bin():
+def recycle_bin(open_lid=False):
     d = Doc(180, 200)
     body = d.lin([(0, "#a6e3c6"), (1, "#5fbf95")], 0, 0, 1, 0)
     can = "M36,64 L144,64 L132,182 Q131,192 120,192 L60,192 Q49,192 48,182Z"
@@ -71,11 +71,22 @@ def recycle_bin():
                 f"L{f(p1[0] - 9 * math.cos(a1))},{f(p1[1] - 9 * math.sin(a1))}Z")
         arrows.append(path(arc, fill="none", stroke=OUTLINE, sw=12) + path(head, fill="#ffffff", sw=3.5)
                       + path(arc, fill="none", stroke="#ffffff", sw=6))
+    if open_lid:
+        # A release now sells the piece: the lid swings up and the can glows.
+        glow = d.rad([(0.55, "#fff2a0d0"), (1, "#ffd24a00")], 0.5, 0.62, 0.55)
+        d.add(ellipse(90, 126, 88, 84, fill=glow, stroke=None))
     d.add(ellipse(90, 192, 62, 8, fill=OUTLINE, stroke=None, extra='opacity="0.15"'),
-          path(can, fill=body, sw=5), ribs, "".join(arrows),
-          rounded_rect(24, 46, 132, 24, 12, fill="#7fd0aa", sw=5),
-          rounded_rect(72, 30, 36, 20, 8, fill="#7fd0aa", sw=5),
-          shine(54, 94, 6, 18, 0, 0.45), shine(50, 52, 14, 4, 0, 0.6))
+          path(can, fill=body, sw=5), ribs, "".join(arrows))
+    if open_lid:
+        d.add(rounded_rect(40, 56, 100, 12, 6, fill="#3f8f6a", stroke=None),
+              '<g transform="translate(0 6) rotate(15 156 52)">',
+              rounded_rect(24, 36, 132, 24, 12, fill="#9fe0c0", sw=5),
+              rounded_rect(72, 20, 36, 20, 8, fill="#9fe0c0", sw=5),
+              '</g>')
+    else:
+        d.add(rounded_rect(24, 46, 132, 24, 12, fill="#7fd0aa", sw=5),
+              rounded_rect(72, 30, 36, 20, 8, fill="#7fd0aa", sw=5))
+    d.add(shine(54, 94, 6, 18, 0, 0.45), shine(50, 52, 14, 4, 0, 0.6))
     return d.text()
 
 
@@ -230,15 +241,49 @@ def exp_star(size=96):
     return d.text()
 
 
-def request_bubble():
-    w, h = 640, 240
+# The order bubble comes in one width per request count (slots of 1.38 units, 160 px a unit), so
+# its corners and its tail keep their shape; the tail sits 0.9 units from the left, over the guest.
+BUBBLE_PX_PER_UNIT = 160
+BUBBLE_SLOT_UNITS = 1.38
+BUBBLE_MARGIN_UNITS = 0.5
+
+
+def request_bubble(count=3):
+    w = round((count * BUBBLE_SLOT_UNITS + BUBBLE_MARGIN_UNITS) * BUBBLE_PX_PER_UNIT)
+    h = 280
     d = Doc(w, h)
     body = d.lin([(0, "#ffffff"), (1, "#fff1de")])
-    bubble = (f"M40,8 L600,8 Q632,8 632,40 L632,168 Q632,200 600,200 L350,200 L320,234 L290,200 L40,200 "
-              f"Q8,200 8,168 L8,40 Q8,8 40,8Z")
+    tail = round(0.9 * BUBBLE_PX_PER_UNIT)
+    r = 34
+    bubble = (f"M{r + 8},8 L{w - r - 8},8 Q{w - 8},8 {w - 8},{r + 8} L{w - 8},{240 - r} Q{w - 8},240 {w - r - 8},240 "
+              f"L{tail + 30},240 L{tail},274 L{tail - 30},240 L{r + 8},240 Q8,240 8,{240 - r} L8,{r + 8} Q8,8 {r + 8},8Z")
     d.add(f'<path d="{bubble}" fill="#8f5a35" opacity="0.2" transform="translate(0 6)"/>',
           path(bubble, fill=body, stroke="#b98565", sw=6),
-          shine(90, 30, 40, 7, 0, 0.8))
+          shine(min(90, w // 4), 30, min(40, w // 8), 7, 0, 0.8))
+    return d.text()
+
+
+def request_badge():
+    # The asked-for level, large enough to read at arm's length: white on dark brown.
+    d = Doc(72, 72)
+    d.add(circle(36, 38, 32, fill="#3b2112", stroke=None, extra='opacity="0.35"'),
+          circle(36, 35, 31, fill="#6e4429", stroke="#ffffff", sw=5))
+    return d.text()
+
+
+def patience_ring():
+    # The track behind a special guest's patience dots, with room for the bonus in the middle.
+    d = Doc(160, 160)
+    fill = d.rad([(0, "#fffdf6"), (1, "#f3e4cb")], 0.5, 0.45, 0.6)
+    d.add(circle(80, 84, 74, fill="#8f5a35", stroke=None, extra='opacity="0.25"'),
+          circle(80, 80, 74, fill=fill, stroke="#b98565", sw=5),
+          circle(80, 80, 60, fill="none", stroke="#ecd3ae", sw=14))
+    return d.text()
+
+
+def patience_dot():
+    d = Doc(40, 40)
+    d.add(circle(20, 20, 16, fill="#ffffff", stroke=OUTLINE, sw=3.5))
     return d.text()
 
 
@@ -315,17 +360,18 @@ def settings_gear():
 
 
 def settings_panel():
-    w, h = 760, 900
+    # Three switch rows (sound, music, language) sit on soft row cards; the two page buttons below
+    # stand on the panel itself. The game centres the title on the ribbon.
+    w, h = 760, 1040
     d = Doc(w, h)
     fill = d.lin([(0, "#fffaf0"), (1, "#f8e8cf")])
     d.add(rounded_rect(16, 30, w - 32, h - 40, 56, fill="#8f5a35", stroke=None, extra='opacity="0.3"'),
           rounded_rect(16, 20, w - 32, h - 40, 56, fill="#d9a673", stroke="#8f5a35", sw=6),
           rounded_rect(36, 40, w - 72, h - 80, 40, fill=fill, stroke="#c99a6c", sw=4))
-    # a ribbon header for the title the game writes
     rib = d.lin([(0, "#ffb3c2"), (1, "#f0849c")])
     d.add(path("M120,40 L640,40 L670,78 L640,116 L120,116 L90,78Z", fill=rib, sw=5),
-          path("M150,52 L610,52", fill="none", stroke="#ffffff", sw=3, extra='opacity="0.6" stroke-dasharray="10 8"'))
-    for y in (220, 370, 520):
+          path("M150,50 L610,50", fill="none", stroke="#ffffff", sw=3, extra='opacity="0.6" stroke-dasharray="10 8"'))
+    for y in (200, 350, 500):
         d.add(rounded_rect(80, y, w - 160, 120, 30, fill="#fff1dc", stroke="#ecd3ae", sw=3))
     return d.text()
 
@@ -474,12 +520,12 @@ def merge_glow():
 
 
 def drop_mark():
-    # A light dashed ring: where the held piece would go by a swap or a move.
+    # Where the held piece would go by a swap or a move: a mint tint inside a white ring with dark
+    # dashes on it, so it reads on the cream cells and on the pieces alike.
     d = Doc(220, 220)
-    d.add(rounded_rect(22, 22, 176, 176, 32, fill="#ffffff59", stroke="#c9925c", sw=12,
-                       extra='stroke-dasharray="18 12" opacity="0.55"'),
-          rounded_rect(22, 22, 176, 176, 32, fill="none", stroke="#ffffff", sw=7,
-                       extra='stroke-dasharray="18 12"'))
+    d.add(rounded_rect(22, 22, 176, 176, 32, fill="#7fd0aa55", stroke="#ffffff", sw=14),
+          rounded_rect(22, 22, 176, 176, 32, fill="none", stroke="#6e4429", sw=7,
+                       extra='stroke-dasharray="20 12"'))
     return d.text()
 
 
@@ -561,13 +607,15 @@ def levelup_banner():
 
 def board_svgs():
     return {"cell_open": cell_open(), "cell_locked": cell_locked(), "lock": lock(), "background": background(),
-            "recycle_bin": recycle_bin(), "purchase_button": purchase_button(), "purchase_fill": purchase_fill(),
-            "merge_glow": merge_glow(), "drop_mark": drop_mark(), "piece_shadow": piece_shadow(),
-            "sale_glow": sale_glow(), "merge_sparkle": merge_sparkle()}
+            "recycle_bin": recycle_bin(), "recycle_bin_open": recycle_bin(True), "purchase_button": purchase_button(),
+            "purchase_fill": purchase_fill(), "merge_glow": merge_glow(), "drop_mark": drop_mark(),
+            "piece_shadow": piece_shadow(), "sale_glow": sale_glow(), "merge_sparkle": merge_sparkle()}
 
 
 def ui_svgs():
-    return {"coin": coin(), "exp_star": exp_star(), "request_bubble": request_bubble(), "request_slot": request_slot(),
+    return {"coin": coin(), "exp_star": exp_star(), "request_bubble": request_bubble(),
+            **{f"request_bubble_{n}": request_bubble(n) for n in range(1, 5)}, "request_badge": request_badge(),
+            "patience_ring": patience_ring(), "patience_dot": patience_dot(), "request_slot": request_slot(),
             "tick": tick(), "full_level": full_level(), "request_mark": request_mark(),
             "tutorial_hand": tutorial_hand(), "tutorial_ghost": tutorial_ghost(), "settings_gear": settings_gear(),
             "settings_panel": settings_panel(), "toggle_on": toggle(True), "toggle_off": toggle(False),

@@ -1,11 +1,13 @@
 // Session set-up: folders, settings, real services, scene.
 #include "app/game_session.h"
 
+#include <cstdlib>
 #include <random>
 
 #include "app/guest_templates.h"
 #include "app/scene_builder.h"
 #include "core/game_root.h"
+#include "engine/app_control.h"
 #include "engine/file_system.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -23,6 +25,19 @@
 #include "util/fun.h"
 
 namespace snackboard {
+
+namespace {
+
+// The language the desktop asks for, in POSIX order of precedence.
+std::string SystemLocale() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return value;
+    }
+    return {};
+}
+
+}  // namespace
 
 namespace {
 
@@ -60,6 +75,8 @@ GameSession::GameSession(const RunOptions& options, std::optional<GameSettings> 
     Fun::Initialise(DateTime::FromLocal(s.clock->Now()));
     s.urls = std::make_shared<SystemUrlOpener>();
     s.folders = std::make_shared<Folders>(folders);
+    // A script plays in Chinese wherever it runs, so its dumps and pictures never follow the machine.
+    if (options.scriptPath.empty()) s.app->SetSystemLocale(SystemLocale());
     s.resources->LoadSpriteFolder(FileSystem::Join(folders.streamingAssetsPath, "sprites"));
 
     // The native SDK bridges: no Java on the desktop, so what the game sends goes to analytics.jsonl.

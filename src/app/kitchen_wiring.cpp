@@ -40,6 +40,7 @@ void WireRequestSlot(World& world) {
     auto* item = slot->AddComponent<RequestItem>();
     item->foodImg = Part<Image>(slot, "FoodImg");
     item->checkImg = Part<Image>(slot, "Tick");
+    item->levelText = Part<Text>(slot, "LevelBadge/LevelText");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Layout nodes: name, pos, size, pivot, scale, sprite, colour, fill, text, order, active, button, area, body, anim.
+// Layout nodes: name, pos, size, pivot, scale, sprite, colour, fill, text or textKey, order, active, button, area, body, anim.
 #include "app/layout_loader.h"
 
 #include <cstdio>
@@ -13,6 +13,7 @@
 #include "engine/resource_registry.h"
 #include "engine/sprite.h"
 #include "engine/text.h"
+#include "util/localized_text.h"
 #include "engine/ui_animation.h"
 #include "engine/world.h"
 
@@ -143,9 +144,13 @@ void LayoutLoader::Apply(const Json& node, GameObject& target, const std::string
     }
 
     std::string label;
-    if (ReadField(node, "text", label, here)) {
+    std::string textKey;
+    const bool keyed = ReadField(node, "textKey", textKey, here);
+    if (ReadField(node, "text", label, here) || keyed) {
         auto* text = object->AddComponent<Text>();
         text->SetText(label);
+        // A keyed label takes its words from the string table, in the player's language.
+        if (keyed) object->AddComponent<LocalizedText>()->key = textKey;
         ReadField(node, "fontSize", text->fontSize, here);
         ReadColor(node, "textColor", text->color, here);
         std::string align;

@@ -26,7 +26,9 @@
 #include "engine/ui_event_system.h"
 #include "engine/world.h"
 #include "guests/guest_root.h"
+#include "guests/special_guest_badge.h"
 #include "pieces/audio_manager.h"
+#include "pieces/back_key_router.h"
 #include "pieces/checker.h"
 #include "pieces/food_item.h"
 #include "pieces/res_mgr.h"
@@ -35,6 +37,10 @@
 #include "pieces/setting_ui.h"
 #include "pieces/speech_bubble.h"
 #include "pieces/toggle_button.h"
+#include "util/localization.h"
+#include "verify/anti_addiction_mgr.h"
+#include "verify/certifiction_panel.h"
+#include "verify/warning_panel.h"
 
 namespace snackboard {
 
@@ -132,11 +138,17 @@ void WireSettings(World& world, GameRoot* root, const GameSettings& settings) {
             rootRef->isSettingShow = true;
         });
     }
-    if (auto* close = Get<Button>(world, "SettingsPanel/Panel/CloseButton")) {
-        close->AddListener([rootRef, panelRef, uiRef] {
-            if (uiRef) uiRef->OnClickClose();
-            if (panelRef) panelRef->SetActive(false);
-            if (rootRef) rootRef->isSettingShow = false;
+    auto closePanel = [rootRef, panelRef, uiRef] {
+        if (uiRef) uiRef->OnClickClose();
+        if (panelRef) panelRef->SetActive(false);
+        if (rootRef) rootRef->isSettingShow = false;
+    };
+    if (auto* close = Get<Button>(world, "SettingsPanel/Panel/CloseButton")) close->AddListener(closePanel);
+    // A tap beside the panel closes it too; the panel's own picture takes the taps on it.
+    if (auto* outside = Get<Button>(world, "SettingsPanel/Dimmer")) outside->AddListener(closePanel);
+    if (auto* language = Get<Button>(world, "SettingsPanel/Panel/LanguageButton")) {
+        language->AddListener([uiRef] {
+            if (uiRef) uiRef->OnClickLanguageBtn();
         });
     }
     if (auto* privacy = Get<Button>(world, "SettingsPanel/Panel/PrivacyButton")) {
@@ -168,6 +180,47 @@ void GiveBouncePopup(GameObject* icon) {
         UiAnimation::kScale);
 }
 
+// The back key: a verification notice, then the settings panel, then the question before quitting.
+void WireBackKey(World& world, GameRoot* root) {
+    auto* router = world.CreateObject("BackKey")->AddComponent<BackKeyRouter>();
+    router->quitPanel = Need(world, "QuitPanel");
+    Ref<BackKeyRouter> routerRef(router);
+    if (auto* quit = Get<Button>(world, "QuitPanel/Card/QuitButton")) {
+        quit->AddListener([routerRef] {
+            if (routerRef) routerRef->ConfirmQuit();
+        });
+    }
+    for (const char* path : {"QuitPanel/Card/CancelButton", "QuitPanel/Dimmer"}) {
+        if (auto* cancel = Get<Button>(world, path)) {
+            cancel->AddListener([routerRef] {
+                if (routerRef) routerRef->CancelQuit();
+            });
+        }
+    }
+    router->closers.push_back([] {
+        AntiAddictionMgr* mgr = AntiAddictionMgr::Ins.Get();
+        if (!mgr) return false;
+        if (mgr->warning && mgr->warning->ActiveInHierarchy()) {
+            if (auto* warning = mgr->warning->GetComponent<WarningPanel>()) {
+                warning->HidePanel();
+                return true;
+            }
+        }
+        CertifictionPanel* panel = mgr->Panel();
+        return panel && panel->Owner()->ActiveInHierarchy() && panel->CloseNotice();
+    });
+    Ref<GameRoot> rootRef(root);
+    GameObject* settingsPanel = world.Find("SettingsPanel");
+    Ref<GameObject> settingsRef(settingsPanel);
+    Button* close = Get<Button>(world, "SettingsPanel/Panel/CloseButton");
+    Ref<Button> closeRef(close);
+    router->closers.push_back([settingsRef, closeRef] {
+        if (!settingsRef || !settingsRef->ActiveSelf() || !closeRef) return false;
+        closeRef->Click();
+        return true;
+    });
+}
+
 void WireDebugStrip(World& world, GameRoot* root) {
     Ref<GameRoot> rootRef(root);
     if (auto* reset = Get<Button>(world, "DebugStrip/ResetButton")) {
@@ -189,6 +242,14 @@ GameRoot* BuildScene(World& world, const std::string& assetsDir, const GameSetti
     world.CreateObject("EventSystem")->AddComponent<UiEventSystem>();
     auto* audio = world.CreateObject("AudioManager")->AddComponent<AudioManager>();
     audio->clips = NamesIn(FileSystem::Join(assetsDir, "sounds"), ".ogg");
+
+    // Before the layout, so keyed labels find their words as they are made.
+    auto* localization = world.CreateObject("Localization")->AddComponent<Localization>();
+    if (ReadResult strings = FileSystem::ReadFile(FileSystem::Join(assetsDir, "strings.json")); strings.ok) {
+        localization->table.Load(strings.bytes, "strings.json");
+    } else {
+        Log::Error("strings: {}; every text shows as its key", strings.error);
+    }
 
     LayoutLoader layout(world);
     if (!layout.LoadFile(FileSystem::Join(assetsDir, "scene/layout.json"))) return nullptr;
@@ -249,9 +310,22 @@ GameRoot* BuildScene(World& world, const std::string& assetsDir, const GameSetti
         if (GameObject* label = bubble->Find("Label")) chew->label = label->GetComponent<Text>();
         root->chewBubble = chew;
     }
-    if (GameObject* guests = Need(world, "Counter/GuestRoot")) root->mGuestRoot = guests->AddComponent<GuestRoot>();
+    if (GameObject* guests = Need(world, "Counter/GuestRoot")) {
+        root->mGuestRoot = guests->AddComponent<GuestRoot>();
+        auto* special = guests->AddComponent<SpecialGuestBadge>();
+        special->guests = root->mGuestRoot;
+        special->badge = Need(world, "Counter/Canvas/SpecialBadge");
+        special->dotParent = Need(world, "Counter/Canvas/SpecialBadge/Dots");
+        special->bonusText = Get<Text>(world, "Counter/Canvas/SpecialBadge/BonusText");
+    }
+    Ref<GameRoot> refreshRoot(root);
+    localization->onLanguageChanged.push_back([refreshRoot] {
+        // Before the board is up there is nothing written in words, and nothing to save.
+        if (refreshRoot && refreshRoot->startupState == StartupState::Running) refreshRoot->UpdateUI();
+    });
     WireSettings(world, root, settings);
     WireDebugStrip(world, root);
+    WireBackKey(world, root);
     WireKitchen(world, root);
     WireVerification(world, root, settings);
     return root;

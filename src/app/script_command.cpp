@@ -123,9 +123,11 @@ ScriptParse ParseScriptLine(std::string_view line) {
         c.kind = ScriptCommand::Kind::SetInt;
         return Ok(c);
     }
-    if (verb == "quit" || verb == "dump") {
+    if (verb == "quit" || verb == "dump" || verb == "back") {
         if (w.size() != 1) return Fail(fmt::format("{} takes nothing", verb));
-        c.kind = verb == "quit" ? ScriptCommand::Kind::Quit : ScriptCommand::Kind::Dump;
+        c.kind = verb == "quit" ? ScriptCommand::Kind::Quit
+                 : verb == "dump" ? ScriptCommand::Kind::Dump
+                                  : ScriptCommand::Kind::Back;
         return Ok(c);
     }
     if (verb == "press") return ParsePoint(ScriptCommand::Kind::Press, w);

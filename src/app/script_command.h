@@ -10,7 +10,7 @@
 namespace snackboard {
 
 struct ScriptCommand {
-    enum class Kind { Blank, Wait, Frames, SetInt, SetText, Quit, Press, Move, Release, Drag, Click, Tap, Flick, Screenshot, Dump, Type, Splash };
+    enum class Kind { Blank, Wait, Frames, SetInt, SetText, Quit, Press, Move, Release, Drag, Click, Tap, Flick, Screenshot, Dump, Type, Splash, Back };
     Kind kind = Kind::Blank;
     double seconds = 0;
     int frames = 0;     // frames, splash

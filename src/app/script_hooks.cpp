@@ -18,6 +18,7 @@ void InstallScriptHooks(ScriptHooks& hooks) {
     AddVerifyScriptHooks(hooks);
     AddTutorialScriptHooks(hooks);
     AddDragScriptHooks(hooks);
+    AddUiScriptHooks(hooks);
 }
 
 void ScriptHooks::AddDumpSection(std::string name, DumpSection section) {

@@ -81,6 +81,7 @@ void InstallScriptHooks(ScriptHooks& hooks);
 void AddBoardScriptHooks(ScriptHooks& hooks);
 // What the hand holds, the bin's label and the idle clock.
 void AddDragScriptHooks(ScriptHooks& hooks);
+void AddUiScriptHooks(ScriptHooks& hooks);
 // "events": what the game sent to analytics since the previous dump.
 void AddAnalyticsScriptHooks(ScriptHooks& hooks);
 // "verify" and the stored verification keys; the panel's buttons and its two text fields.

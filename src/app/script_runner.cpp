@@ -141,6 +141,10 @@ public:
             case Kind::Type:
                 Type(c.key, c.text);
                 return true;
+            case Kind::Back:
+                world.input.QueueBack();
+                Frame();
+                return true;
             case Kind::Splash:
                 throw ScriptError{"splash: the start-up is over; splash lines come before every other command"};
         }

@@ -109,13 +109,26 @@ void GameRoot::HoldDraggedPiece(float now) {
     }
     const bool overBin = hitCollier && recycleCollider && hitCollier->IsTouching(*recycleCollider);
     if (overBin) {
-        if (recycleCoin) recycleCoin->SetActive(true);
+        if (recycleCoin) {
+            recycleCoin->SetActive(true);
+            // Up and to the left of the held piece: clear of it, of the kitchen's price below and
+            // of the corner cell's label above.
+            const Vec3 at = piece->Position();
+            recycleCoin->SetPosition({at.x + kRecycleLabelOffset.x, at.y + kRecycleLabelOffset.y, recycleCoin->Position().z});
+        }
         if (recycleCoinText) recycleCoinText->SetText(fmt::format("+{}", RecycleValue(draggingFood->info)));
     } else {
         if (recycleCoin) recycleCoin->SetActive(false);
         if (guest) guest->curState = AnimState::Idle;
     }
     UpdatePreview(pointer, overBin);
+    SetBinOpen(overBin && isGameReady);
+}
+
+void GameRoot::SetBinOpen(bool open) {
+    if (open == binOpen || !recycleCollider) return;
+    binOpen = open;
+    if (auto* bin = recycleCollider->Owner()->GetComponent<Image>()) bin->SetSprite(open ? "recycle_bin_open" : "recycle_bin");
 }
 
 bool GameRoot::ReleaseDraggedPiece(float now) {
@@ -236,6 +249,7 @@ void GameRoot::UpdatePreview(Vec2 pointer, bool overBin) {
 }
 
 void GameRoot::ClearPreview() {
+    SetBinOpen(false);
     if (previewPiece) previewPiece->ShowPreview(FoodItem::Preview::None);
     if (previewCell) previewCell->ShowDropPreview(false);
     previewPiece.Reset();

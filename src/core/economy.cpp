@@ -28,6 +28,7 @@
 #include "pieces/image_progress_bar.h"
 #include "pieces/level_up_banner.h"
 #include "sdk/tga_event.h"
+#include "util/number_text.h"
 
 namespace snackboard {
 
@@ -75,7 +76,7 @@ void GameRoot::SetCoin(int value) {
     GetWorld()
         .tweens.IntTo([shownFrom] { return shownFrom; },
                       [this](int v) {
-                          if (coinTxt) coinTxt->SetText(std::to_string(v));
+                          if (coinTxt) coinTxt->SetText(CoinCounterText(v));
                       },
                       value, 1.0f)
         .SetLink(this);
@@ -87,8 +88,8 @@ int GameRoot::Exp() const { return ReadCounter(keys::kExp, counterReads[1]); }
 void GameRoot::SetExp(int value) {
     value = BoundedAmount(value);
     const int oldExp = Exp();
-    const float p0 = GetProgressFromExp(oldExp);
-    const float p1 = GetProgressFromExp(value);
+    const float p0 = ShownProgressFromExp(oldExp);
+    const float p1 = ShownProgressFromExp(value);
     const int fromLevel = GetPlayerLevelFromExp(oldExp);
     const int toLevel = GetPlayerLevelFromExp(value);
     const int lastLevel = static_cast<int>(levelInfoList.size()) - 1;
@@ -113,7 +114,18 @@ void GameRoot::SetExp(int value) {
         std::function<void(float)> update = setBar;
         if (counts) update = follow(toLevel);
         auto fill = tweens.FloatFromTo(p0, p1, 1.0f, update).SetLink(this);
-        expLabelsTween = counts ? fill.OnComplete(land) : TweenHandle{};
+        if (counts) {
+            expLabelsTween = fill.OnComplete(land);
+        } else if (fromLevel < toLevel) {
+            // No wrap (onto the last level's full bar, or past more than a level): the
+            // celebration comes when the bar stops.
+            expLabelsTween = fill.OnComplete([this, land, fromLevel, toLevel] {
+                CelebrateLevel(fromLevel, toLevel);
+                land();
+            });
+        } else {
+            expLabelsTween = TweenHandle{};
+        }
     } else {
         // The bar wraps: fill to the end, then from empty to the new fraction, one second in all.
         // Each update of the first part restarts the level-up effect; what shows and sounds of it
@@ -137,7 +149,9 @@ void GameRoot::SetExp(int value) {
 void GameRoot::ShowLevelLabels() {
     const int level = DisplayLevel();
     if (playerLevelTxt) playerLevelTxt->SetText(std::to_string(level + 1));
-    if (expUpdateTxt) {
+    if (expUpdateTxt && level == static_cast<int>(levelInfoList.size()) - 1) {
+        expUpdateTxt->SetText("MAX");
+    } else if (expUpdateTxt) {
         const int width = level < static_cast<int>(levelInfoList.size()) ? levelInfoList[level].levelupExp : 0;
         expUpdateTxt->SetText(fmt::format("{}/{}", ExpWithinLevel(levelInfoList, level, Exp()), width));
     }
@@ -147,7 +161,9 @@ void GameRoot::ShowLevelLabelsAt(int level, float progress) {
     if (level < 0 || level >= static_cast<int>(levelInfoList.size())) return;
     const int width = levelInfoList[level].levelupExp;
     if (playerLevelTxt) playerLevelTxt->SetText(std::to_string(level + 1));
-    if (expUpdateTxt) {
+    if (expUpdateTxt && level == static_cast<int>(levelInfoList.size()) - 1) {
+        expUpdateTxt->SetText("MAX");
+    } else if (expUpdateTxt) {
         const int gained = static_cast<int>(std::lround(std::clamp(progress, 0.0f, 1.0f) * static_cast<float>(width)));
         expUpdateTxt->SetText(fmt::format("{}/{}", gained, width));
     }
@@ -182,6 +198,15 @@ int GameRoot::GetPlayerLevelFromExp(int exp) const { return PlayerLevelFromExp(l
 
 float GameRoot::GetProgressFromExp(int exp) const { return ProgressFromExp(levelInfoList, exp); }
 
+bool GameRoot::IsAtLastLevel(int exp) const {
+    return !levelInfoList.empty() && GetPlayerLevelFromExp(exp) == static_cast<int>(levelInfoList.size()) - 1;
+}
+
+float GameRoot::ShownProgressFromExp(int exp) const {
+    // At the last level nothing is left to fill: the bar stands full under "MAX".
+    return IsAtLastLevel(exp) ? 1.0f : GetProgressFromExp(exp);
+}
+
 int GameRoot::DisplayLevel() const {
     const int stored = PlayerLevel();
     const int last = static_cast<int>(levelInfoList.size()) - 1;
@@ -197,7 +222,7 @@ int GameRoot::DisplayLevel() const {
 }
 
 void GameRoot::UpdateUI() {
-    if (coinTxt) coinTxt->SetText(std::to_string(Coin()));
+    if (coinTxt) coinTxt->SetText(CoinCounterText(Coin()));
     // While the experience bar fills, it sets the level labels itself and ends on these values.
     if (!expLabelsTween.IsActive()) ShowLevelLabels();
     for (auto& row : checkerItems) {

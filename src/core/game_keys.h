@@ -29,6 +29,8 @@ inline constexpr IntKey kVerifyTime{"verifyTime", 0};
 // String keys: absent until first written.
 inline constexpr const char* kFirstEnter = "FirstEnter";
 inline constexpr const char* kVerifyDate = "verifyDate";
+// The language the player chose in the settings ("zh", "en"); absent: the system's, else Chinese.
+inline constexpr const char* kLanguage = "language";
 
 }  // namespace keys
 

@@ -27,6 +27,8 @@
 #include "pieces/image_progress_bar.h"
 #include "sdk/bridge_registry.h"
 #include "sdk/tga_event.h"
+#include "util/localization.h"
+#include "util/number_text.h"
 
 namespace snackboard {
 
@@ -91,7 +93,7 @@ void GameRoot::ShowLoadError(const std::string& table) {
     loadError = table;
     startupState = StartupState::Failed;
     Log::Error("start-up stopped: the table {} could not be loaded", table);
-    if (progressText) progressText->SetText(fmt::format("Could not load {}", table));
+    if (progressText) progressText->SetText(TrFormat("splash.load_failed", table));
 }
 
 namespace {
@@ -410,8 +412,8 @@ void GameRoot::InitAudio() {
 void GameRoot::InitUI() {
     if (requestBar) requestBar->Init(this);
     if (purchaseBar) purchaseBar->Init(this);
-    if (expProgressBar) expProgressBar->SetProgress(GetProgressFromExp(Exp()));
-    if (coinTxt) coinTxt->SetText(std::to_string(Coin()));
+    if (expProgressBar) expProgressBar->SetProgress(ShownProgressFromExp(Exp()));
+    if (coinTxt) coinTxt->SetText(CoinCounterText(Coin()));
 }
 
 }  // namespace snackboard

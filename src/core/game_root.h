@@ -213,6 +213,9 @@ public:
     void SetPlayerLevel(int value);
     int GetPlayerLevelFromExp(int exp) const;
     float GetProgressFromExp(int exp) const;
+    // What the experience bar shows: the level's fraction, or full at the last level.
+    float ShownProgressFromExp(int exp) const;
+    bool IsAtLastLevel(int exp) const;
     // The one refresh of the screen: counters, cells, pieces, purchase bar, then the save.
     void UpdateUI();
     void DoEatAction(FoodItem* food);
@@ -246,6 +249,13 @@ public:
     // the tutorial completes itself, with a warning, instead of waiting for a piece that never comes.
     void SkipTutorialWithoutRoom();
     void CheckHint();
+    // The ghosts and their hand: unseen while a piece is held, gone once their step is done.
+    void HideTutorialGuides(bool hidden);
+    void StopTutorialGhosts();
+    // The bin's lid opens while a release would sell the held piece.
+    void SetBinOpen(bool open);
+    bool IsBinOpen() const { return binOpen; }
+    void ForEachTutorialPiece(const std::function<void(FoodItem&)>& visit);
     // The lowest level below the top at which two pieces of one type could merge, -1 for none.
     int GetHintLevel() const;
     void PlayHintAnimation();
@@ -290,6 +300,9 @@ private:
 
     Ref<FoodItem> previewPiece;
     Ref<Checker> previewCell;
+    bool binOpen = false;
+    // Where the sale label sits from the held piece, in world units.
+    static constexpr Vec2 kRecycleLabelOffset{-1.9f, 0.8f};
     std::shared_ptr<AsyncFileWriter> saveWriter;
     std::string saveWriterFolder;  // the data folder saveWriter's path was made from
     std::string lastSavedText;

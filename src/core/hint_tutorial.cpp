@@ -85,6 +85,7 @@ void GameRoot::TutorialMergeDone(FoodItem* merged) {
     TGAEvent::LogCustomEvent("guide_step", "guideID", 1);
     tutorialState = 2;
     Log::Info("tutorial: merged, the guest is next");
+    StopTutorialGhosts();
     GuestController* guest = mGuestRoot ? mGuestRoot->curGuest.Get() : nullptr;
     if (merged && guest) merged->PlayGuestTutorialAnim(guest);
 }
@@ -94,10 +95,32 @@ bool GameRoot::TutorialFeedDone() {
     TGAEvent::LogCustomEvent("guide_step", "guideID", 2);
     tutorialState = 0;
     isGameReady = true;
+    StopTutorialGhosts();
     // No save of its own: the reward that follows the feed saves the store.
     GetWorld().services.store->SetInt(keys::kTutorialShow.name, 1);
     Log::Info("tutorial: complete, the game is ready");
     return true;
+}
+
+void GameRoot::ForEachTutorialPiece(const std::function<void(FoodItem&)>& visit) {
+    for (auto& row : foodItems) {
+        for (auto& slot : row) {
+            if (slot) visit(*slot);
+        }
+    }
+    // The held piece has left the grid when it is fed.
+    if (draggingFood && !(draggingFood->row >= 0 && draggingFood->row < rows && draggingFood->col >= 0 &&
+                          draggingFood->col < columns && foodItems[draggingFood->row][draggingFood->col] == draggingFood)) {
+        visit(*draggingFood);
+    }
+}
+
+void GameRoot::StopTutorialGhosts() {
+    ForEachTutorialPiece([](FoodItem& food) { food.StopGhost(); });
+}
+
+void GameRoot::HideTutorialGuides(bool hidden) {
+    ForEachTutorialPiece([hidden](FoodItem& food) { food.SetGhostHidden(hidden); });
 }
 
 void GameRoot::CheckHint() {

@@ -34,7 +34,10 @@ void Input::ApplyQueued() {
     queued.clear();
     frameText.swap(queuedText);
     queuedText.clear();
-    settled = !wentDown && !wentUp && !releaseCaptured && frameText.empty();
+    // Several presses in one frame are one: a panel closes once, not the panel and the game.
+    backDown = queuedBack > 0;
+    queuedBack = 0;
+    settled = !wentDown && !wentUp && !releaseCaptured && frameText.empty() && !backDown;
 }
 
 }  // namespace snackboard

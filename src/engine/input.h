@@ -1,4 +1,5 @@
-// Pointer input: the primary pointer's down / held / up state per frame, fed by a queue of events.
+// Pointer and key input: the primary pointer's down / held / up state per frame, typed text and the
+// back key, each fed by a queue of events.
 //
 // Screen positions are pixels with the origin at the top-left, y growing downwards, as windows
 // report them; the camera turns them into world positions.
@@ -43,8 +44,12 @@ public:
     // Applies the queued events; called by the world at the start of every frame. A frame with
     // nothing queued after a frame that saw nothing has nothing to change.
     void BeginFrame() {
-        if (!queued.empty() || !queuedText.empty() || !settled) ApplyQueued();
+        if (!queued.empty() || !queuedText.empty() || queuedBack > 0 || !settled) ApplyQueued();
     }
+
+    // The back key (Esc on a keyboard, the back button on a phone): queued, then seen for one frame.
+    void QueueBack() { ++queuedBack; }
+    bool GetBackDown() const { return backDown; }
 
     // The game's view: a press that began on a UI element is hidden from it until released.
     bool GetMouseButtonDown() const { return wentDown && !capturedByUi; }
@@ -79,6 +84,8 @@ private:
     std::vector<TextEvent> frameText;
     const void* textFocus = nullptr;
     std::vector<PointerEvent> queued;
+    int queuedBack = 0;
+    bool backDown = false;
     bool wentDown = false;
     bool wentUp = false;
     bool held = false;

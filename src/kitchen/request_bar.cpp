@@ -2,10 +2,12 @@
 #include "kitchen/request_bar.h"
 
 #include <algorithm>
+#include <string>
 
 #include "core/economy_rules.h"
 #include "core/game_root.h"
 #include "engine/game_object.h"
+#include "engine/image.h"
 #include "engine/log.h"
 #include "engine/random_source.h"
 #include "engine/rect_transform.h"
@@ -19,10 +21,7 @@ namespace snackboard {
 
 namespace {
 
-constexpr float kSlotSpacing = 0.9f;   // centre to centre, at full size
-constexpr float kSlotMargin = 0.3f;    // kept free inside the bubble's width
-constexpr float kSlotRaise = 0.05f;    // the bubble's tail sits low, so slots ride a little high
-constexpr float kDefaultBarWidth = 3.8f;
+constexpr float kSlotRaise = 0.1f;  // the bubble's tail sits low, so slots ride a little high
 
 RandomSource& Random(World& world) {
     if (world.services.random) return *world.services.random;
@@ -35,6 +34,7 @@ RandomSource& Random(World& world) {
 void RequestBar::VisitRefs(RefRemapper& remap) {
     remap(game);
     for (auto& item : requestList) remap(item);
+    for (auto& slot : closingSlots) remap(slot);
 }
 
 void RequestBar::Init(GameRoot* _game) {
@@ -44,6 +44,7 @@ void RequestBar::Init(GameRoot* _game) {
 }
 
 void RequestBar::Show() {
+    FinishClosing();
     isShow = true;
     if (auto* anim = Owner()->GetComponent<UiAnimation>()) {
         anim->Play("Popup");
@@ -138,8 +139,55 @@ std::vector<int> RequestBar::DrawLevels(const RequestInfo& r) const {
     return picks;
 }
 
+bool RequestBar::IsClosing() const {
+    // Hidden but still on screen: the "Hide" animation is shrinking it.
+    return !isShow && Owner()->ActiveSelf() && !requestList.empty();
+}
+
+void RequestBar::FinishClosing() {
+    World& world = GetWorld();
+    for (const auto& slot : closingSlots) {
+        if (slot) world.Destroy(slot.Get());
+    }
+    const bool hadClosing = !closingSlots.empty();
+    closingSlots.clear();
+    if (!hadClosing) return;
+    for (const auto& item : requestList) {
+        if (item) item->Owner()->SetActive(true);
+    }
+    FitBubble();
+}
+
+std::vector<const RequestItem*> RequestBar::ShownSlots() const {
+    std::vector<const RequestItem*> shown;
+    if (!Owner()->ActiveInHierarchy()) return shown;
+    if (!closingSlots.empty()) {
+        for (const auto& slot : closingSlots) {
+            if (const RequestItem* item = slot ? slot->GetComponent<RequestItem>() : nullptr) shown.push_back(item);
+        }
+        return shown;
+    }
+    for (const auto& item : requestList) {
+        if (item && item->Owner()->ActiveSelf()) shown.push_back(item.Get());
+    }
+    return shown;
+}
+
 void RequestBar::ResetBar() {
-    ClearSlots();
+    // The new set is drawn now; while the bubble is still closing, the served set stays in view.
+    const bool keepServed = IsClosing() && closingSlots.empty();
+    if (keepServed) {
+        for (const auto& item : requestList) {
+            if (item) closingSlots.emplace_back(item->Owner());
+        }
+        requestList.clear();
+    } else {
+        for (const auto& item : requestList) {
+            if (item) GetWorld().Destroy(item->Owner());
+        }
+        requestList.clear();
+        if (closingSlots.empty()) ClearSlots();
+    }
     if (!game) {
         Log::Warning("requests: the bar was reset before it was given the game");
         return;
@@ -213,6 +261,7 @@ void RequestBar::ClearSlots() {
     World& world = GetWorld();
     for (const auto& child : Owner()->Children()) world.Destroy(child.get());
     requestList.clear();
+    closingSlots.clear();
 }
 
 RequestItem* RequestBar::AddSlot(const FoodInfo& info) {
@@ -235,17 +284,34 @@ RequestItem* RequestBar::AddSlot(const FoodInfo& info) {
 }
 
 void RequestBar::LayOutSlots() {
-    auto* rect = Owner()->GetComponent<RectTransform>();
-    float usable = (rect ? rect->Width() : kDefaultBarWidth) - kSlotMargin;
-    float n = static_cast<float>(requestList.size());
-    float scale = n * kSlotSpacing > usable && usable > 0 ? usable / (n * kSlotSpacing) : 1.0f;
-    float step = kSlotSpacing * scale;
+    const float n = static_cast<float>(requestList.size());
+    // Past the widest bubble the slots shrink to fit it.
+    const float room = kWidestBubble * kSlotSpacing;
+    const float scale = n * kSlotSpacing > room ? room / (n * kSlotSpacing) : 1.0f;
+    const float step = kSlotSpacing * scale;
+    const bool waiting = !closingSlots.empty();
     for (size_t i = 0; i < requestList.size(); ++i) {
         if (!requestList[i]) continue;
         GameObject* slot = requestList[i]->Owner();
         slot->SetLocalPosition({(static_cast<float>(i) - (n - 1) / 2) * step, kSlotRaise, 0});
         slot->SetLocalScale({scale, scale, 1});
+        if (waiting) slot->SetActive(false);
     }
+    if (!waiting) FitBubble();
+}
+
+void RequestBar::FitBubble() {
+    const int count = std::clamp(static_cast<int>(requestList.size()), 1, kWidestBubble);
+    const float width = static_cast<float>(count) * kSlotSpacing + kBubbleMargin;
+    auto* rect = Owner()->GetComponent<RectTransform>();
+    const Vec3 at = Owner()->LocalPosition();
+    if (!bubbleLeftKnown) {
+        bubbleLeft = at.x - (rect ? rect->Width() / 2 : width / 2);
+        bubbleLeftKnown = true;
+    }
+    if (rect) rect->SetSize({width, rect->Height()});
+    if (auto* image = Owner()->GetComponent<Image>()) image->SetSprite("request_bubble_" + std::to_string(count));
+    Owner()->SetLocalPosition({bubbleLeft + width / 2, at.y, at.z});
 }
 
 }  // namespace snackboard

@@ -25,6 +25,9 @@ public:
     Ref<GameRoot> game;
     // The current slots in draw order; each is a child object of the bar, in the same order.
     std::vector<Ref<RequestItem>> requestList;
+    // The served guest's slots, still drawn while the bubble shrinks away; the new set waits
+    // unseen beside them and takes their place when the bubble next opens.
+    std::vector<Ref<GameObject>> closingSlots;
     bool isShow = false;
 
     void VisitRefs(RefRemapper& remap) override;
@@ -54,10 +57,26 @@ public:
     // One draw's levels, before any slot is made: what ResetBar shows outside the tutorial.
     std::vector<int> DrawLevels(const RequestInfo& record) const;
 
+    // The slots on screen now: the closing set while the bubble shrinks, else the current one.
+    std::vector<const RequestItem*> ShownSlots() const;
+
+    static constexpr float kSlotSpacing = 1.38f;  // centre to centre, at full size
+    static constexpr float kBubbleMargin = 0.5f;  // the bubble's width beyond its slots
+    static constexpr int kWidestBubble = 4;       // "request_bubble_1" .. "_4"
+
 private:
     void ClearSlots();
     RequestItem* AddSlot(const FoodInfo& info);
     void LayOutSlots();
+    // The bubble of the current set's width, grown to the right of a fixed left edge (the tail
+    // stays over the guest).
+    void FitBubble();
+    void FinishClosing();
+    bool IsClosing() const;
+
+    // The layout places the bubble by its centre; its left edge is what stays put.
+    float bubbleLeft = 0;
+    bool bubbleLeftKnown = false;
 
     bool warnedNoTemplate = false;
     mutable bool warnedShortTable = false;

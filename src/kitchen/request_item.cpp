@@ -1,8 +1,11 @@
 // RequestItem: a slot's own copy of the asked-for food, its picture and its tick.
 #include "kitchen/request_item.h"
 
+#include <string>
+
 #include "engine/game_object.h"
 #include "engine/image.h"
+#include "engine/text.h"
 #include "pieces/res_mgr.h"
 
 namespace snackboard {
@@ -17,6 +20,7 @@ void RequestItem::Init(const FoodInfo& _info) {
         foodImg->SetSprite(res ? res->LoadSprite(info.type, info.level) : nullptr);
         foodImg->preserveAspect = true;
     }
+    if (levelText) levelText->SetText(std::to_string(info.level + 1));
 }
 
 void RequestItem::SetFinished(bool _isFinished) {

@@ -9,16 +9,18 @@
 namespace snackboard {
 
 class Image;
+class Text;
 
 class RequestItem : public Behaviour<RequestItem> {
 public:
     Ref<Image> foodImg;
     Ref<Image> checkImg;
+    Ref<Text> levelText;  // the level badge, shown as the player counts levels (from 1)
     // A record of the slot's own, so two slots asking for the same food never share one.
     FoodInfo info;
     bool isFinished = false;
 
-    void VisitRefs(RefRemapper& remap) override { remap(foodImg)(checkImg); }
+    void VisitRefs(RefRemapper& remap) override { remap(foodImg)(checkImg)(levelText); }
 
     void Init(const FoodInfo& _info);
     // True shows the tick; false leaves it as it is.

@@ -17,6 +17,7 @@
 #include "pieces/feedback.h"
 #include "pieces/food_item.h"
 #include "sdk/tga_event.h"
+#include "util/localization.h"
 
 namespace snackboard {
 
@@ -39,15 +40,16 @@ void Checker::Refresh() {
     if (!info) return;
     if (lockImg) lockImg->Owner()->SetActive(info->isLocked);
     auto stillShown = [](const ShownNumber& shown, const Text& label, int number) {
-        return shown.valid && shown.number == number && label.GetText() == shown.text;
+        return shown.valid && shown.number == number && label.GetText() == shown.text &&
+               shown.languageRevision == LanguageRevision();
     };
     if (unlockCoinTxt && !stillShown(shownCoin, *unlockCoinTxt, info->unlockCoin)) {
-        unlockCoinTxt->SetText(fmt::format("{}金币", BoundedAmount(info->unlockCoin)));
-        shownCoin = {info->unlockCoin, unlockCoinTxt->GetText(), true};
+        unlockCoinTxt->SetText(TrFormat("cell.price", BoundedAmount(info->unlockCoin)));
+        shownCoin = {info->unlockCoin, unlockCoinTxt->GetText(), LanguageRevision(), true};
     }
     if (unlockLevelTxt && !stillShown(shownLevel, *unlockLevelTxt, info->unlockLevel)) {
-        unlockLevelTxt->SetText(fmt::format("Lv{}解锁", int64_t{info->unlockLevel} + 1));
-        shownLevel = {info->unlockLevel, unlockLevelTxt->GetText(), true};
+        unlockLevelTxt->SetText(TrFormat("cell.level", int64_t{info->unlockLevel} + 1));
+        shownLevel = {info->unlockLevel, unlockLevelTxt->GetText(), LanguageRevision(), true};
     }
     if (collider) collider->SetEnabled(!info->isLocked);
     bool levelReached = game && game->PlayerLevel() >= info->unlockLevel;

@@ -72,6 +72,7 @@ private:
     struct ShownNumber {
         int number = 0;
         std::string text;
+        unsigned languageRevision = 0;  // a change of language writes the words again
         bool valid = false;
     };
     ShownNumber shownCoin;

@@ -125,7 +125,7 @@ void FoodItem::GlideGhost(Vec3 target, int whileStep, std::function<Vec3()> reta
     GameObject* ghost = tutorialImg->Owner();
     tutorialImg->SetSprite(foodImg->GetSprite());
     tutorialImg->SetNativeSize();
-    ghost->SetActive(true);
+    ghost->SetActive(!ghostHidden);
     ghostGliding = true;
     Ref<FoodItem> self(this);
     GetWorld()
@@ -142,6 +142,20 @@ void FoodItem::GlideGhost(Vec3 target, int whileStep, std::function<Vec3()> reta
         });
 }
 
+void FoodItem::SetGhostHidden(bool hidden) {
+    ghostHidden = hidden;
+    if (tutorialImg && ghostGliding) tutorialImg->Owner()->SetActive(!hidden);
+}
+
+void FoodItem::StopGhost() {
+    if (!tutorialImg) return;
+    GameObject* ghost = tutorialImg->Owner();
+    GetWorld().tweens.KillTweensOf(ghost);
+    ghostGliding = false;
+    ghost->SetActive(false);
+    if (foodImg) ghost->SetPosition(foodImg->Owner()->Position());
+}
+
 namespace {
 
 constexpr float kLiftScale = 1.12f;
@@ -153,6 +167,8 @@ constexpr float kLiftRise = 0.12f;  // world units the picture rises over its sh
 void FoodItem::SetLifted(bool lift) {
     if (lift == lifted || !foodImg) return;
     lifted = lift;
+    // A held piece hides the tutorial's ghosts: they would show a move over the player's own.
+    if (game) game->HideTutorialGuides(lift);
     GameObject* picture = foodImg->Owner();
     TweenManager& tweens = GetWorld().tweens;
     tweens.KillTweensOf(picture);

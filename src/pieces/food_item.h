@@ -78,6 +78,10 @@ public:
 
     // Whether a ghost glide is under way (for tests and the debug dump).
     bool IsGhostGliding() const { return ghostGliding; }
+    // While the player holds a piece the ghosts step aside (they keep their rhythm, unseen).
+    void SetGhostHidden(bool hidden);
+    // The step the ghost shows is done: it goes at once, not at the end of its glide.
+    void StopGhost();
 
     // Held: the picture a little larger over a soft shadow. Only the picture scales, never the
     // piece's physics area.
@@ -96,6 +100,7 @@ private:
     void GlideGhost(Vec3 target, int whileStep, std::function<Vec3()> retarget);
 
     bool ghostGliding = false;
+    bool ghostHidden = false;
     bool lifted = false;
     Preview preview = Preview::None;
     TweenHandle moveTween;

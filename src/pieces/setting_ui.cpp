@@ -8,6 +8,7 @@
 #include "engine/world.h"
 #include "pieces/audio_manager.h"
 #include "pieces/toggle_button.h"
+#include "util/localization.h"
 
 namespace snackboard {
 
@@ -35,6 +36,11 @@ void SettingUI::OpenPage(const std::string& url, const char* what) {
 void SettingUI::OnClickPrivacyBtn() { OpenPage(privacyPolicyUrl, "privacy policy"); }
 
 void SettingUI::OnClickServiceBtn() { OpenPage(termsOfServiceUrl, "terms of service"); }
+
+void SettingUI::OnClickLanguageBtn() {
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySoundByNameUI("ui_click");
+    if (Localization* localization = Localization::Instance()) localization->NextLanguage();
+}
 
 void SettingUI::OnClickClose() {
     if (AudioManager* audio = AudioManager::Instance()) audio->PlaySoundByNameUI("ui_click");

@@ -1,4 +1,4 @@
-// SettingUI: the settings panel: sound and music toggles, the policy pages and the close button.
+// SettingUI: the settings panel: sound and music toggles, the language, the policy pages and the close button.
 #pragma once
 
 #include <string>
@@ -25,6 +25,8 @@ public:
     void OnClickPrivacyBtn();
     void OnClickServiceBtn();
     void OnClickClose();
+    // The next language of the string table, stored as the player's choice.
+    void OnClickLanguageBtn();
 
 private:
     void OnValueChanged();

@@ -198,6 +198,21 @@ void CertifictionPanel::FirstConfirm() { Show(firstTip, false); }
 void CertifictionPanel::SecondConfirm() { Show(SecondTip, false); }
 void CertifictionPanel::NonFinishTipConfirm() { Show(NonFinishTip, false); }
 
+bool CertifictionPanel::CloseNotice() {
+    // The three notices with a confirm button; the minor's notice stays, as does the panel.
+    auto open = [](const Ref<GameObject>& tip) { return tip && tip->ActiveSelf(); };
+    if (open(SecondTip)) {
+        SecondConfirm();
+    } else if (open(firstTip)) {
+        FirstConfirm();
+    } else if (open(NonFinishTip)) {
+        NonFinishTipConfirm();
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void CertifictionPanel::ChildQuit() {
     if (auto* app = GetWorld().services.app.get()) app->Quit();
 }

@@ -67,6 +67,8 @@ public:
     void FirstConfirm();
     void SecondConfirm();
     void NonFinishTipConfirm();
+    // The back key: confirms the open notice that has a confirm button; false when none is open.
+    bool CloseNotice();
     void ChildQuit();
     void OnClickDetailInfo();
     // The policy page of the first manager's settings.

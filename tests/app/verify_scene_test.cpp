@@ -143,5 +143,36 @@ TEST_F(VerifySceneTest, CloseBeforeVerifyingShowsTheNotFinishedNotice) {
     EXPECT_EQ(tw.Urls().Opened().size(), 1u);
 }
 
+// The back key confirms a notice that has a confirm button and closes the minors' warning; the
+// minor's own notice and the panel stay, so the press falls through to the question before quitting.
+TEST_F(VerifySceneTest, TheBackKeyClosesOnlyWhatTheNoticesAllowToClose) {
+    tw.Store().SetInt("Adult", 0);
+    Build(server.BaseUrl());
+    CertifictionPanel* panel = Manager()->Panel();
+    ASSERT_NE(panel, nullptr);
+    GameObject* quit = tw.Find("QuitPanel");
+    auto back = [&] {
+        tw.GetWorld().input.QueueBack();
+        tw.StepFrames(1);
+    };
+    ASSERT_TRUE(Manager()->warning);
+    back();
+    tw.StepSeconds(0.4);
+    EXPECT_FALSE(Manager()->warning) << "the warning slid away";
+    EXPECT_FALSE(quit->ActiveSelf());
+
+    panel->firstTip->SetActive(true);
+    back();
+    EXPECT_FALSE(panel->firstTip->ActiveSelf());
+    EXPECT_TRUE(panel->NonAdultTip->ActiveSelf()) << "the minor's notice has no confirm";
+    EXPECT_FALSE(quit->ActiveSelf());
+
+    back();
+    EXPECT_TRUE(quit->ActiveSelf());
+    EXPECT_TRUE(panel->Owner()->ActiveSelf());
+    back();
+    EXPECT_TRUE(tw.GetWorld().services.app->IsQuitRequested());
+}
+
 }  // namespace
 }  // namespace snackboard

@@ -15,6 +15,7 @@
 #include "pieces/checker.h"
 #include "pieces/food_item.h"
 #include "support/running_game.h"
+#include "util/number_text.h"
 
 namespace snackboard {
 namespace {
@@ -121,7 +122,7 @@ TEST(BoundedEconomy, SalesRewardsAndPurchasesStayBetweenZeroAndTheLargestInt) {
         game.tw.StepSeconds(1.1);
         EXPECT_EQ(game.root->Coin(), c.coinsAfter);
         EXPECT_EQ(game.root->Exp(), c.expAfter);
-        EXPECT_EQ(game.root->coinTxt->GetText(), std::to_string(c.coinsAfter)) << "the label shows what is stored";
+        EXPECT_EQ(game.root->coinTxt->GetText(), CoinCounterText(c.coinsAfter)) << "the label shows what is stored";
     }
 }
 

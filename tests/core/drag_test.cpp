@@ -5,6 +5,7 @@
 #include "core/game_root.h"
 #include "engine/box_area.h"
 #include "engine/game_object.h"
+#include "engine/rect_transform.h"
 #include "engine/image.h"
 #include "engine/kinematic_body.h"
 #include "engine/text.h"
@@ -343,6 +344,45 @@ TEST_F(DragTest, NoReleaseWithThePointerOnACellSellsAndTheWholeBinPictureDoes) {
         game.tw.Drag(Cell(0, 1), point);
         EXPECT_FALSE(candy) << "sold at " << point.x << "," << point.y;
     }
+}
+
+// While a release would sell, the bin opens its lid; the sale label stands clear of the held
+// piece, of the corner cell's label and of the kitchen's price.
+TEST_F(DragTest, TheBinOpensOnlyWhileAReleaseWouldSellAndItsLabelCoversNothing) {
+    auto box = [](GameObject* object) { return RectTransform::Of(*object).WorldRect(); };
+    auto overlaps = [](Rect a, Rect b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    Image* bin = root->recycleCollider->Owner()->GetComponent<Image>();
+    ASSERT_NE(bin, nullptr);
+    const Sprite* closed = bin->GetSprite();
+    FoodItem* held = Put(0, 0, 2);
+    game.tw.Press(Cell(0, 0));
+    game.tw.DragTo(Bin());
+    game.tw.HoldUntilFixedStep();
+    game.tw.DragTo(Bin());
+    EXPECT_TRUE(root->IsBinOpen());
+    EXPECT_NE(bin->GetSprite(), closed);
+    const Rect label = box(root->recycleCoin.Get());
+    EXPECT_FALSE(overlaps(label, box(held->foodImg->Owner()))) << "the piece";
+    EXPECT_FALSE(overlaps(label, box(root->checkerItems[2][3]->unlockLevel.Get()))) << "the corner cell's label";
+    EXPECT_FALSE(overlaps(label, box(game.tw.Find("BottomBar/PurchaseBar/FoodCoinLabel")))) << "the kitchen's price";
+    EXPECT_GT(label.x, -5.4f) << "on screen";
+
+    game.tw.DragTo(Cell(0, 1));
+    game.tw.HoldUntilFixedStep();
+    game.tw.DragTo(Cell(0, 1));
+    EXPECT_FALSE(root->IsBinOpen());
+    EXPECT_EQ(bin->GetSprite(), closed);
+
+    // During the tutorial the bin takes nothing: it stays shut.
+    root->isGameReady = false;
+    game.tw.DragTo(Bin());
+    game.tw.HoldUntilFixedStep();
+    game.tw.DragTo(Bin());
+    EXPECT_FALSE(root->IsBinOpen());
+    game.tw.Release(Bin());
+    EXPECT_EQ(bin->GetSprite(), closed);
 }
 
 TEST_F(DragTest, ADropOnTheBinGivesTheSameResultWhateverFrameItStartsOn) {

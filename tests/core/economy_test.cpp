@@ -116,6 +116,35 @@ TEST_F(EconomyTest, CoinLabelRollsToTheNewCountOverOneSecondWhileTheStoreChanges
     EXPECT_EQ(root->coinTxt->GetText(), "400");
 }
 
+// The counters read at a glance: grouped coins, shortened past seven digits, and "MAX" over a full
+// bar at the last level instead of experience past the level's width.
+TEST(EconomyCounters, CoinsAreGroupedAndTheLastLevelReadsMaxOverAFullBar) {
+    RunningGame game;
+    game.tw.Store().SetInt("tutorial_show", 1);
+    game.tw.Store().SetInt("merged_coin", 1234567);
+    game.tw.Store().SetInt("merged_player_level", 24);
+    game.tw.Store().SetInt("merged_exp", 123640);
+    ASSERT_TRUE(game.Start());
+    GameRoot* root = game.root;
+    EXPECT_EQ(root->coinTxt->GetText(), "1,234,567");
+    EXPECT_EQ(root->playerLevelTxt->GetText(), "25");
+    EXPECT_EQ(root->expUpdateTxt->GetText(), "MAX");
+    EXPECT_FLOAT_EQ(root->expProgressBar->Progress(), 1.0f);
+
+    root->SetExp(123700);  // more experience at the top: the bar stays full
+    root->SetCoin(12345678);
+    game.tw.StepSeconds(1.1);
+    root->UpdateUI();
+    EXPECT_FLOAT_EQ(root->expProgressBar->Progress(), 1.0f);
+    EXPECT_EQ(root->expUpdateTxt->GetText(), "MAX");
+    EXPECT_EQ(root->coinTxt->GetText(), "12.35m");
+
+    game.tw.Store().SetInt("merged_player_level", 23);  // one level below still counts
+    game.tw.Store().SetInt("merged_exp", 30000);
+    root->UpdateUI();
+    EXPECT_NE(root->expUpdateTxt->GetText(), "MAX");
+}
+
 TEST_F(EconomyTest, ExperienceWithinALevelFillsWithoutTheLevelUpSound) {
     game.tw.Store().SetInt("merged_exp", 2);
     root->SetExp(6);

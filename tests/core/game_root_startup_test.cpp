@@ -16,6 +16,7 @@
 #include "support/local_http_server.h"
 #include "support/temp_dir.h"
 #include "support/test_world.h"
+#include "util/localization.h"
 
 namespace snackboard {
 namespace {
@@ -340,13 +341,16 @@ TEST_F(StartupTest, BadCachedCopyFallsBackToThePackagedOneAndItsMaxLevel) {
 TEST_F(StartupTest, BrokenPackagedTableShowsAnErrorInsteadOfWaitingForever) {
     FileSystem::WriteFileAtomic(dir / "tables/food_info.csv", "food,coins_0\nsweets,not-a-number\n");
     testing::TestWorld tw;
+    // The message is written in the player's language, from the string table.
+    auto* strings = tw.GetWorld().CreateObject("Localization")->AddComponent<Localization>();
+    strings->table.Load(R"({"languages": ["zh", "en"], "texts": {"splash.load_failed": {"zh": "无法载入 {0}", "en": "Could not load {0}"}}})", "test");
     GameRoot* root = Build(tw);
     LogCapture capture;
     RunStartup(tw, root);
     EXPECT_EQ(root->startupState, StartupState::Failed);
     EXPECT_EQ(root->loadError, "food_info.csv");
     EXPECT_TRUE(root->splash->ActiveSelf());
-    EXPECT_EQ(root->progressText->GetText(), "Could not load food_info.csv");
+    EXPECT_EQ(root->progressText->GetText(), "无法载入 food_info.csv");
     EXPECT_TRUE(capture.Contains("food_info.csv:2:"));  // the parser names line and cell
     EXPECT_LT(tw.GetWorld().time.frameCount, 600);
 }

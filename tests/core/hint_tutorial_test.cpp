@@ -294,11 +294,46 @@ TEST(Tutorial, TheMergeGhostGlidesFromTheSecondPieceOntoTheFirstWhileTheStepLast
     // A second call is no second step.
     first.root->OpenMerge();
     EXPECT_EQ(GuideSteps(first.game), std::vector<int>{0});
-    // Moving past the step stops the ghost at its next arrival.
+    // Moving past the step takes the ghost away at once, not at the end of its glide.
     first.root->TutorialMergeDone(nullptr);
-    first.game.tw.StepSeconds(1.1);
     EXPECT_FALSE(mover->IsGhostGliding());
     EXPECT_FALSE(ghost->ActiveSelf());
+    first.game.tw.StepSeconds(1.1);
+    EXPECT_FALSE(ghost->ActiveSelf());
+}
+
+// The ghosts and their hand step aside while the player holds a piece, come back at the release
+// while their step lasts, and the feed's ghost is gone the moment the guest takes the piece.
+TEST(Tutorial, GhostsHideWhileAPieceIsHeldAndGoWithTheirStep) {
+    FirstStart first;
+    ASSERT_TRUE(first.WalkedIn());
+    first.Buy();
+    first.Buy();
+    ASSERT_TRUE(first.Landed());
+    FoodItem* mover = first.root->foodItems[0][1].Get();
+    GameObject* ghost = mover->tutorialImg->Owner();
+    testing::TestWorld& tw = first.game.tw;
+    tw.Press(first.game.Cell(0, 0));
+    tw.StepFrames(1);
+    EXPECT_FALSE(ghost->ActiveSelf()) << "hidden while held";
+    tw.StepSeconds(1.2);  // a new glide starts while held: still unseen
+    EXPECT_TRUE(mover->IsGhostGliding());
+    EXPECT_FALSE(ghost->ActiveSelf());
+    tw.Release(first.game.Cell(0, 0));
+    tw.StepFrames(2);
+    EXPECT_TRUE(ghost->ActiveSelf()) << "back once the piece is let go";
+
+    tw.Drag(first.game.Cell(0, 1), first.game.Cell(0, 0));
+    ASSERT_EQ(first.root->tutorialState, 2);
+    Ref<FoodItem> cookie(first.root->foodItems[0][0].Get());
+    ASSERT_TRUE(cookie);
+    ASSERT_TRUE(cookie->IsGhostGliding());
+    ASSERT_TRUE(tw.RunUntil([&] { return !first.Guest()->isActing; }, 120));
+    tw.Drag(first.game.Cell(0, 0), first.Guest()->mouseCollider->WorldRect().Center());
+    ASSERT_TRUE(first.root->isGameReady);
+    ASSERT_TRUE(cookie);  // being eaten
+    EXPECT_FALSE(cookie->IsGhostGliding());
+    EXPECT_FALSE(cookie->tutorialImg->Owner()->ActiveSelf()) << "no ghost over the eating guest";
 }
 
 TEST(Tutorial, WithTheFirstCellTakenTheGhostRunsBetweenTheTutorialPiecesWhereverTheyLanded) {

@@ -59,17 +59,36 @@ pass "top bar drawn (detail $detail)"
 # Settings: open, flip the sound toggle, close.
 click_world 4.55 8.85
 screenshot "$WORK/settings.png"
-read -r x y <<<"$(world_to_screen 0 3.9)"
+read -r x y <<<"$(world_to_screen 0 4.72)"
 detail=$(region_detail "$WORK/settings.png" 60 20 "$((x - 30))" "$((y - 10))")
 [ "$detail" -gt 40 ] || fail "the settings panel did not open (title detail $detail)"
 pass "settings panel open (title detail $detail)"
-click_world 1.6 2.0
-click_world 3.3 4.3
+click_world 1.6 2.9
+click_world 3.3 5.0
 screenshot "$WORK/closed.png"
 before=$(region_detail "$WORK/settings.png" 60 20 "$((x - 30))" "$((y - 10))")
 after=$(region_detail "$WORK/closed.png" 60 20 "$((x - 30))" "$((y - 10))")
 [ "$after" != "$before" ] || fail "the settings panel did not close"
 pass "settings panel closed"
+
+# The Esc key closes the panel too, and with nothing open asks before quitting.
+click_world 4.55 8.85
+sleep 0.3
+xdotool key --window "$WIN" Escape
+sleep 0.4
+screenshot "$WORK/escaped.png"
+after=$(region_detail "$WORK/escaped.png" 60 20 "$((x - 30))" "$((y - 10))")
+[ "$after" != "$before" ] || fail "Esc did not close the settings panel"
+pass "Esc closed the settings panel"
+xdotool key --window "$WIN" Escape
+sleep 0.4
+screenshot "$WORK/asked.png"
+read -r qx qy <<<"$(world_to_screen 0 1.75)"
+detail=$(region_detail "$WORK/asked.png" 80 24 "$((qx - 40))" "$((qy - 12))")
+[ "$detail" -gt 40 ] || fail "Esc on the board did not ask before quitting (detail $detail)"
+pass "Esc on the board asks before quitting (detail $detail)"
+click_world 1.75 -0.95
+sleep 0.3
 
 # Without a window manager there is no close button to press; SDL turns SIGTERM into the same quit.
 kill -TERM "$GAME_PID"

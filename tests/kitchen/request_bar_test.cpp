@@ -3,10 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <ostream>
 
 #include "engine/image.h"
+#include "engine/game_object.h"
+#include "kitchen/request_item.h"
+#include "engine/text.h"
+#include "engine/rect_transform.h"
 #include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "kitchen/kitchen_fixture.h"
@@ -218,6 +223,84 @@ TEST_F(RequestBarTest, ShowAndHideSetTheFlagAndThePiecesMarks) {
     EXPECT_FALSE(bar->ActiveSelf());
     root->UpdateUI();
     EXPECT_FALSE(match->reqOKIcon->Owner()->ActiveSelf());
+}
+
+// The served guest's foods stay in the bubble while it shrinks; the next set, drawn at once, waits
+// unseen and shows when the bubble opens for the next guest.
+TEST_F(RequestBarTest, TheServedSetStaysInTheClosingBubbleAndTheNextShowsAtTheNextOpening) {
+    Start(true);
+    root->requestInfoList = {Row(2, 2, 2, 2, 10)};
+    requests->ResetBar();
+    requests->Show();
+    tw.StepSeconds(0.5);
+    auto shown = [&] {
+        std::vector<int> levels;
+        for (const RequestItem* item : requests->ShownSlots()) levels.push_back(item->info.level);
+        return levels;
+    };
+    EXPECT_EQ(shown(), (std::vector<int>{2, 2}));
+
+    root->requestInfoList = {Row(1, 1, 4, 4, 10)};
+    requests->Hide();
+    requests->ResetBar();
+    ASSERT_EQ(requests->requestList.size(), 1u);
+    EXPECT_EQ(requests->requestList[0]->info.level, 4) << "the new set is drawn at once";
+    EXPECT_FALSE(requests->IsMeetOneRequest(Piece(2)->info)) << "and it is the one that counts";
+    tw.StepFrames(3);
+    EXPECT_TRUE(requests->Owner()->ActiveSelf()) << "still shrinking";
+    EXPECT_EQ(shown(), (std::vector<int>{2, 2}));
+    EXPECT_FALSE(requests->requestList[0]->Owner()->ActiveSelf());
+    tw.StepSeconds(0.5);
+    EXPECT_FALSE(requests->Owner()->ActiveSelf());
+    EXPECT_TRUE(shown().empty());
+
+    requests->Show();
+    tw.StepFrames(1);
+    EXPECT_EQ(shown(), (std::vector<int>{4}));
+    EXPECT_EQ(requests->Owner()->ChildCount(), 1u) << "the served slots are gone";
+
+    // A reset while the bubble is hidden and still (no closing) replaces the slots outright.
+    requests->Hide();
+    tw.StepSeconds(0.5);
+    requests->ResetBar();
+    tw.StepFrames(1);
+    EXPECT_EQ(requests->Owner()->ChildCount(), 1u);
+    EXPECT_TRUE(requests->closingSlots.empty());
+}
+
+// Icons of at least 1.1 units (110 px at 1080 x 1920) with a badge of the level as shown; the
+// bubble is as wide as its set and grows from a fixed left edge, where its tail points.
+TEST_F(RequestBarTest, TheBubbleFitsItsSetWithLargeIconsAndReadableBadges) {
+    Start(true);
+    GameObject* bar = requests->Owner();
+    auto* rect = bar->GetComponent<RectTransform>();
+    float left = 0;
+    for (int count = 1; count <= 5; ++count) {
+        root->requestInfoList = {Row(count, count, 3, 3, 100)};
+        requests->ResetBar();
+        tw.StepFrames(1);
+        const float width = rect->Width();
+        const float expected = static_cast<float>(std::min(count, RequestBar::kWidestBubble)) * RequestBar::kSlotSpacing +
+                               RequestBar::kBubbleMargin;
+        EXPECT_FLOAT_EQ(width, expected) << count;
+        const float thisLeft = bar->LocalPosition().x - width / 2;
+        if (count == 1) left = thisLeft;
+        EXPECT_NEAR(thisLeft, left, 1e-4f) << count;
+        for (const auto& item : requests->requestList) {
+            const Rect icon = RectTransform::Of(*item->foodImg->Owner()).WorldRect();
+            if (count <= RequestBar::kWidestBubble) {
+                EXPECT_GE(std::min(icon.width, icon.height), 1.1f) << count;
+            }
+            ASSERT_TRUE(item->levelText);
+            EXPECT_EQ(item->levelText->GetText(), "4");
+            EXPECT_GE(item->levelText->fontSize * item->Owner()->LossyScale().y, 0.3f) << count;
+            // Inside the bubble.
+            const Rect slot = RectTransform::Of(*item->Owner()).WorldRect();
+            const Rect bubble = rect->WorldRect();
+            EXPECT_GE(slot.x, bubble.x) << count;
+            EXPECT_LE(slot.x + slot.width, bubble.x + bubble.width + 1e-4f) << count;
+        }
+    }
 }
 
 struct NarrowCase {

@@ -53,16 +53,30 @@ TEST_F(FramePacerTest, WorkingVsyncIsLeftToPaceTheLoop) {
     EXPECT_FALSE(pacer.UsesTimedWaits());
 }
 
+TEST_F(FramePacerTest, ASplashOfAHundredFramesLastsItsTimeWhateverTheDriver) {
+    // 100 frames at 60 fps, while vsync is on but returns at once: about 1.67 s, not a rush
+    // through the probe.
+    pacer.SetVsync(true);
+    pacer.EndFrame();
+    const double start = clock;
+    for (int i = 0; i < 100; ++i) {
+        clock += 0.0005;
+        pacer.EndFrame();
+    }
+    EXPECT_NEAR(clock - start, 100 * kFrame, FramePacer::kProbeFrames * FramePacer::kProbeSlackSeconds + 1e-6);
+}
+
 TEST_F(FramePacerTest, VsyncThatDoesNotWaitFallsBackToTimedWaits) {
     LogCapture capture;
     pacer.SetVsync(true);
     pacer.EndFrame();
+    // Every frame keeps about its slot, the probed ones too: the splash counts frames.
     for (int i = 0; i < FramePacer::kProbeFrames + 3; ++i) {
         clock += 0.001;
-        pacer.EndFrame();
+        EXPECT_NEAR(pacer.EndFrame(), kFrame, FramePacer::kProbeSlackSeconds + 1e-9) << "frame " << i;
     }
     EXPECT_TRUE(pacer.UsesTimedWaits());
-    EXPECT_EQ(sleeps.size(), 3u);
+    EXPECT_EQ(sleeps.size(), FramePacer::kProbeFrames + 3u);
     EXPECT_TRUE(capture.Contains("vsync does not pace frames"));
 }
 

@@ -178,6 +178,8 @@ bool DesktopWindow::Open(const WindowOptions& options) {
     // the composition is drawn by the game in its own field.
     SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+    // The phone's back button comes to the game (which asks before quitting) instead of closing it.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::Warning("window: no video ({})", SDL_GetError());
         return false;
@@ -252,6 +254,11 @@ void DesktopWindow::PumpEvents(World& world) {
     while (SDL_PollEvent(&e)) {
         impl->Handle(e, pointer);
         if (auto typed = TextInputRouter::Translate(e, clipboard)) world.input.QueueText(std::move(*typed));
+        // Esc on the desktop, the back button on a phone; a held key repeats nothing.
+        if (e.type == SDL_KEYDOWN && !e.key.repeat &&
+            (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) {
+            world.input.QueueBack();
+        }
         if (e.type == SDL_TEXTEDITING_EXT) SDL_free(e.editExt.text);
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) impl->UpdateSizes(world);
     }

@@ -15,7 +15,7 @@ void FramePacer::SetTargetFrameRate(int framesPerSecond) { frameSeconds = 1.0 / 
 void FramePacer::SetVsync(bool on) {
     vsyncTrusted = on;
     probed = 0;
-    if (started) probeStart = now();
+    probeBusy = 0;
 }
 
 double FramePacer::EndFrame() {
@@ -24,17 +24,32 @@ double FramePacer::EndFrame() {
         started = true;
         last = t;
         deadline = t + frameSeconds;
-        probeStart = t;
         return 0;
     }
 
-    if (vsyncTrusted && ++probed == kProbeFrames) {
-        // Vsync at any real refresh rate takes well over half of our frame; much less means the
-        // driver does not wait.
-        double average = (t - probeStart) / kProbeFrames;
-        if (average < frameSeconds * 0.5) {
-            vsyncTrusted = false;
-            Log::Info("window: vsync does not pace frames ({:.1f} ms a frame); using timed waits", average * 1000);
+    if (vsyncTrusted && probed < kProbeFrames) {
+        // Until the probe has decided, a frame is held to its slot as if vsync were off, so a driver
+        // that ignores the flag cannot rush the first frames (the splash counts frames). The probe
+        // measures the frame before that wait; the slack keeps a real vsync from ever waiting here.
+        probeBusy += t - last;
+        if (++probed == kProbeFrames) {
+            // Vsync at any real refresh rate takes well over half of our frame; much less means the
+            // driver does not wait.
+            double average = probeBusy / kProbeFrames;
+            if (average < frameSeconds * 0.5) {
+                vsyncTrusted = false;
+                Log::Info("window: vsync does not pace frames ({:.1f} ms a frame); using timed waits", average * 1000);
+            }
+        }
+        if (vsyncTrusted) {
+            const double slot = last + frameSeconds - kProbeSlackSeconds;
+            if (t < slot) {
+                sleep(slot - t);
+                t = now();
+            }
+            deadline = t + frameSeconds;
+        } else {
+            deadline = last + frameSeconds;  // the timed waits below take this frame over
         }
     }
 

@@ -23,6 +23,8 @@ public:
 
     // Frames measured before deciding whether vsync paces the loop.
     static constexpr int kProbeFrames = 30;
+    // Probed frames are held this much short of their slot, so vsync jitter never adds a wait.
+    static constexpr double kProbeSlackSeconds = 0.0005;
 
 private:
     std::function<double()> now;
@@ -33,7 +35,7 @@ private:
     double last = 0;
     double deadline = 0;
     int probed = 0;
-    double probeStart = 0;
+    double probeBusy = 0;  // seconds the probed frames took before any wait
 };
 
 }  // namespace snackboard

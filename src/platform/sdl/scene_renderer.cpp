@@ -372,6 +372,11 @@ void SceneRenderer::AddText(const Text& text, const Camera& camera) {
     const RectTransform* rect = owner.GetComponent<RectTransform>();
     Vec3 at = owner.Position();
     SDL_FRect box = ScreenBox(rect ? rect->WorldRect() : Rect{at.x, at.y, 0, 0}, camera);
+    // A line wider than its box (a longer language) is drawn smaller rather than spilling out.
+    if (box.w > 0 && w > box.w) {
+        h *= box.w / w;
+        w = box.w;
+    }
     float x = box.x + (box.w - w) / 2;
     if (text.alignment == TextAlignment::Left) x = box.x;
     if (text.alignment == TextAlignment::Right) x = box.x + box.w - w;
