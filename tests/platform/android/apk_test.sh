@@ -4,6 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/../../.."
 root=$PWD
+# The debug key unless a check names another.
+unset SNACKBOARD_APK_KEYSTORE SNACKBOARD_APK_KEY_ALIAS SNACKBOARD_APK_KEYSTORE_PASS
 mkdir -p build
 tmp=$(mktemp -d "$root/build/apk-test.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
@@ -73,6 +75,20 @@ missing_site_refused() {
   if log=$(bash scripts/apk "$tmp/no-such-site" --out "$tmp/never.apk" 2>&1); then return 1; fi
   grep -q "no web build" <<<"$log" && [ ! -e "$tmp/never.apk" ]
 }
+release_key_signs() {
+  # Runs in the check's subshell: the settings end with it.
+  local log
+  export SNACKBOARD_APK_KEYSTORE=$tmp/release.keystore SNACKBOARD_APK_KEY_ALIAS=release
+  export SNACKBOARD_APK_KEYSTORE_PASS=not-the-debug-one
+  keytool -genkeypair -keystore "$SNACKBOARD_APK_KEYSTORE" -storetype PKCS12 -storepass:env SNACKBOARD_APK_KEYSTORE_PASS \
+    -alias release -keyalg RSA -keysize 2048 -validity 2 -dname "CN=Snackboard Release Test" >/dev/null 2>&1
+  bash scripts/apk "$site" --out "$tmp/release.apk" >/dev/null &&
+    apksigner verify --print-certs "$tmp/release.apk" | grep -q "CN=Snackboard Release Test" || return 1
+  # Half a key setting is refused before anything is built.
+  unset SNACKBOARD_APK_KEY_ALIAS
+  if log=$(bash scripts/apk "$site" --out "$tmp/half.apk" 2>&1); then return 1; fi
+  grep -q "needs SNACKBOARD_APK_KEY_ALIAS" <<<"$log" && [ ! -e "$tmp/half.apk" ]
+}
 wrong_stub_caught() {
   # A stub with a wrong constant would compile and bake the wrong value into the APK.
   mkdir -p "$tmp/stub-src" "$tmp/stub-classes"
@@ -108,6 +124,7 @@ check "the dex holds the game's classes and no framework stubs" only_game_classe
 check "the activity extends the framework's Activity" extends_activity
 check "entries aligned for mapping" zipalign -c -p 4 "$apk"
 check "a missing web build is refused" missing_site_refused
+check "a release key named by the environment signs it" release_key_signs
 check "a stub that disagrees with the framework is caught" wrong_stub_caught
 
 echo "apk test: $(stat -c %s "$apk") bytes"

@@ -54,8 +54,9 @@ public final class SiteRoute {
         return "https".equalsIgnoreCase(scheme) && HOST.equalsIgnoreCase(host);
     }
 
-    // Pages of other sites (privacy policy, terms) open in the phone's browser; any other
-    // scheme (intent:, file:, javascript:) could reach into the phone and is dropped.
+    // Pages of other sites (privacy policy, terms) open in the phone's browser, and mail links in
+    // its mail app, as the desktop opener allows; any other scheme (intent:, file:, javascript:)
+    // could reach into the phone and is dropped.
     public static Link linkFor(String scheme, String host) {
         if (isOwnOrigin(scheme, host)) {
             return Link.PAGE;
@@ -64,7 +65,7 @@ public final class SiteRoute {
                 && !host.isEmpty()) {
             return Link.BROWSER;
         }
-        return Link.REFUSE;
+        return "mailto".equalsIgnoreCase(scheme) ? Link.BROWSER : Link.REFUSE;
     }
 
     // The asset for a decoded URL path, or null for one that could step outside the site folder.
