@@ -15,6 +15,10 @@ mkdir -p "$site/data"
 printf '<!doctype html><title>stand-in</title><script src="app.js"></script>\n' >"$site/index.html"
 printf 'console.log("stand-in");\n' >"$site/app.js"
 head -c 3000 /dev/urandom >"$site/data/level.bin"
+# Names aapt leaves out unless told otherwise; a web host serves them.
+mkdir -p "$site/_app" "$site/.well-known"
+printf 'export {};\n' >"$site/_app/chunk.js"
+printf '[]\n' >"$site/.well-known/assetlinks.json"
 apk=$tmp/out/snackboard.apk
 
 passed=0
@@ -117,6 +121,8 @@ check "network permission" has_badging "uses-permission: name='android.permissio
 check "portrait" has_badging "  uses-feature: name='android.hardware.screen.portrait'"
 check "the page in the assets" has_entry "assets/site/index.html"
 check "a file of a subfolder in the assets" has_entry "assets/site/data/level.bin"
+check "a folder starting with an underscore" has_entry "assets/site/_app/chunk.js"
+check "a hidden folder" has_entry "assets/site/.well-known/assetlinks.json"
 check "the page's bytes unchanged" same_entry assets/site/index.html "$site/index.html"
 check "binary data unchanged" same_entry assets/site/data/level.bin "$site/data/level.bin"
 check "code present" has_entry "classes.dex"
