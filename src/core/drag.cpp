@@ -19,7 +19,7 @@
 #include "pieces/audio_manager.h"
 #include "pieces/checker.h"
 #include "pieces/feedback.h"
-#include "pieces/feel_text.h"
+#include "util/localization.h"
 #include "pieces/food_item.h"
 #include "pieces/speech_bubble.h"
 #include "sdk/tga_event.h"
@@ -201,7 +201,7 @@ FoodItem* GameRoot::OtherPieceAt(Vec2 pointer) const {
 
 void GameRoot::AnswerBusyGuest() {
     Feedback::PlayRefuseSound();
-    if (chewBubble) chewBubble->Show(feel_text::kGuestChewing);
+    if (chewBubble) chewBubble->Show(Tr("feel.guest_chewing"));
 }
 
 void GameRoot::AnswerTopLevelPair(FoodItem* other) {

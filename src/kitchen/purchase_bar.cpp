@@ -17,7 +17,7 @@
 #include "pieces/audio_manager.h"
 #include "pieces/checker.h"
 #include "pieces/feedback.h"
-#include "pieces/feel_text.h"
+#include "util/localization.h"
 #include "pieces/food_item.h"
 #include "pieces/res_mgr.h"
 #include "pieces/speech_bubble.h"
@@ -224,7 +224,7 @@ void PurchaseBar::RefuseShortOfCoins() {
 
 void PurchaseBar::RefuseFullBoard() {
     Feedback::Refuse(button.Get());
-    if (fullBubble) fullBubble->Show(feel_text::kBoardFull);
+    if (fullBubble) fullBubble->Show(Tr("feel.board_full"));
 }
 
 }  // namespace snackboard

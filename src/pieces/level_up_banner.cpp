@@ -7,7 +7,7 @@
 #include "engine/tween_manager.h"
 #include "engine/ui_animation.h"
 #include "engine/world.h"
-#include "pieces/feel_text.h"
+#include "util/localization.h"
 
 namespace snackboard {
 
@@ -30,12 +30,12 @@ void LevelUpBanner::Show(int level, const Unlocks& unlocks) {
     GameObject* banner = Owner();
     if (!banner) return;
     shownLevel = level;
-    if (title) title->SetText(feel_text::kLevelUp);
+    if (title) title->SetText(Tr("feel.level_up"));
     if (badgeLevel) badgeLevel->SetText(std::to_string(level));
     bool face = false;
     if (guestFace && !unlocks.guestFaces.empty()) face = guestFace->SetSprite(unlocks.guestFaces.front());
-    if (guestLabel) guestLabel->SetText(feel_text::kNewGuest);
-    if (cellLabel) cellLabel->SetText(feel_text::kCellForSale);
+    if (guestLabel) guestLabel->SetText(Tr("feel.new_guest"));
+    if (cellLabel) cellLabel->SetText(Tr("feel.cell_for_sale"));
     const bool cell = unlocks.cellsForSale > 0;
     const bool both = face && cell;
     if (badge) badge->SetLocalPosition({face || cell ? kBadgeX : 0.0f, kRowY, 0});
