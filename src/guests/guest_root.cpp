@@ -63,8 +63,21 @@ void GuestRoot::LoadData() {
             for (int id : levels[k].unlockClientID) UnGuestLock(id);
         }
     }
-    const GuestInfo* first = nullptr;
-    if (!mGeneralGuest.empty()) {
+    auto record = [&](int id) -> const GuestInfo* {
+        for (const GuestInfo& g : mAllGuestInfo) {
+            if (g.id == id) return &g;
+        }
+        return nullptr;
+    };
+    for (int id : returningQueue) {
+        if (const GuestInfo* queued = record(id)) mSpecialGuest.push_back(queued);
+    }
+    returningQueue.clear();
+    const GuestInfo* first = returningGuestId ? record(*returningGuestId) : nullptr;
+    returningGuestId.reset();
+    if (first) {
+        // Back where it stood; a broken template falls back to the draw below in BringGuest.
+    } else if (!mGeneralGuest.empty()) {
         first = DrawFromRotation(1);
     } else if (!mAllGuestInfo.empty()) {
         first = &mAllGuestInfo.front();
@@ -91,10 +104,12 @@ Routine GuestRoot::GameTimer() {
 
 void GuestRoot::CheckSpecialGuest() {
     ++gameNum;
+    const size_t waiting = mSpecialGuest.size();
     for (const GuestInfo* guest : mGuestInfo) {
         if (guest->type != 1 || guest->cd == 0 || brokenGuests.count(guest->id)) continue;
         if (gameNum % guest->cd == 0) mSpecialGuest.push_back(guest);
     }
+    if (mSpecialGuest.size() != waiting && mGame) mGame->SaveCounterState();
 }
 
 int GuestRoot::getCoinAdditionResult(int coin, int exp) const {
@@ -135,6 +150,7 @@ bool GuestRoot::CreateGuest(const GuestInfo& info) {
     clientCollider = guest->mouseCollider;
     guest->mGuestInfo = info;
     StartRoutine(EnterAnim());
+    if (mGame) mGame->SaveCounterState();
     return true;
 }
 

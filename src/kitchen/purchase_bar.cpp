@@ -162,6 +162,8 @@ void PurchaseBar::OnClickPurchaseBtn() {
     int price = Price();
     if (game->Coin() < price) return;
     int level = 0;
+    // The piece and its price reach the store together.
+    GameRoot::SaveBatch batch(*game);
     if (!SpawnOneFood(level)) return;
     if (game->isGameReady) {
         game->SetCoin(game->Coin() - price);
