@@ -31,4 +31,10 @@ GameRun RunGame(const std::string& script, const std::string& data, const std::s
 GameRun DriveGame(const std::vector<std::string>& lines, const std::string& data, const std::string& assets,
                   int killAtDump = 0);
 
+// A player past the tutorial at level 20 with 100000 coins: the opening "set" lines, and a saved
+// board whose row 0 holds the foods `order` asks for (type 0, these levels; one more piece on 1,0),
+// cells 0 to 4 open and the rest locked as the cell table has them.
+std::vector<std::string> OrderOpening();
+std::string OrderBoard(const std::vector<int>& order);
+
 }  // namespace snackboard::testing

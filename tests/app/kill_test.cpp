@@ -182,33 +182,6 @@ struct Session {
     }
 };
 
-const char* const kOpening[] = {"set tutorial_show 1", "set merged_player_level 20", "set merged_exp 14440",
-                                "set merged_coin 100000"};
-
-std::string CellsText() {
-    const int unlockLevel[12] = {0, 0, 0, 0, 0, 1, 2, 4, 6, 9, 12, 16};
-    const int unlockCoin[12] = {0, 0, 0, 0, 0, 100, 250, 600, 1200, 2500, 5000, 10000};
-    const int spawn[12] = {0, 0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4};
-    std::string text;
-    for (int n = 0; n < 12; ++n) {
-        text += std::string(n ? "," : "") + "{\"isLocked\":" + (n >= 5 ? "true" : "false") +
-                ",\"unlockLevel\":" + std::to_string(unlockLevel[n]) + ",\"unlockCoin\":" +
-                std::to_string(unlockCoin[n]) + ",\"spawnFoodId\":" + std::to_string(spawn[n]) + "}";
-    }
-    return text;
-}
-
-// The order's foods on cells 0,0 onwards, one more piece on 1,0: a full open board.
-std::string BoardText(const std::vector<int>& levels) {
-    std::string pieces;
-    for (size_t i = 0; i <= levels.size() && i < 5; ++i) {
-        const int level = i < levels.size() ? levels[i] : 1;
-        pieces += std::string(i ? "," : "") + "{\"type\":0,\"level\":" + std::to_string(level) +
-                  ",\"row\":" + std::to_string(i / 4) + ",\"col\":" + std::to_string(i % 4) + "}";
-    }
-    return "{\"foodInfo\":[" + pieces + "],\"checkerInfo\":[" + CellsText() + "]}";
-}
-
 int Kills() {
     const char* text = std::getenv("SNACKBOARD_KILLS");
     return text ? std::max(1, std::atoi(text)) : 20;
@@ -238,7 +211,7 @@ protected:
 TEST_F(KillTest, KillsNeverLeaveAStateTheGameDidNotHave) {
     // The first guest's order, so the board can hold it.
     Session probe;
-    for (const char* line : kOpening) probe.Add(line);
+    for (const std::string& line : testing::OrderOpening()) probe.Add(line);
     probe.Add("wait 3");
     probe.Add("dump");
     GameRun asked = DriveGame(probe.lines, Fresh(""), assets);
@@ -246,10 +219,10 @@ TEST_F(KillTest, KillsNeverLeaveAStateTheGameDidNotHave) {
     std::vector<int> order;
     for (const Json& r : asked.dumps[0]["requests"]) order.push_back(r[1].get<int>());
     ASSERT_EQ(order.size(), 4u);
-    const std::string board = BoardText(order);
+    const std::string board = testing::OrderBoard(order);
 
     Session session;
-    for (const char* line : kOpening) session.Add(line);
+    for (const std::string& line : testing::OrderOpening()) session.Add(line);
     session.Add("dump");
     session.Add("wait 3");
     session.Add("dump");
