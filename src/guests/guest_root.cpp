@@ -73,13 +73,12 @@ void GuestRoot::LoadData() {
         if (const GuestInfo* queued = record(id)) mSpecialGuest.push_back(queued);
     }
     returningQueue.clear();
+    // Back where it stood, before any draw; a broken template falls back to the draw in BringGuest.
     const GuestInfo* first = returningGuestId ? record(*returningGuestId) : nullptr;
     returningGuestId.reset();
-    if (first) {
-        // Back where it stood; a broken template falls back to the draw below in BringGuest.
-    } else if (!mGeneralGuest.empty()) {
+    if (!first && !mGeneralGuest.empty()) {
         first = DrawFromRotation(1);
-    } else if (!mAllGuestInfo.empty()) {
+    } else if (!first && !mAllGuestInfo.empty()) {
         first = &mAllGuestInfo.front();
     }
     BringGuest(first);
