@@ -156,7 +156,7 @@ OnDisk Read(const std::string& data) {
 struct Session {
     std::vector<std::string> lines;
     int dumps = 0;
-    std::map<std::string, int> marks;  // a moment's name -> the number of the dump right after it
+    std::map<std::string, std::vector<int>> marks;  // a moment's name -> the numbers of the dumps right after it
 
     void Add(const std::string& line) {
         lines.push_back(line);
@@ -172,7 +172,7 @@ struct Session {
     void Step(const std::string& action, int frames, const std::string& mark = "") {
         Add(action);
         Add("dump");
-        if (!mark.empty()) marks[mark] = dumps;
+        if (!mark.empty()) marks[mark].push_back(dumps);
         Frames(frames);
     }
     std::string Script() const {
@@ -234,11 +234,13 @@ TEST_F(KillTest, KillsNeverLeaveAStateTheGameDidNotHave) {
         session.Add("dump");
     }
     session.Step("drag 0,3 guest", 400, "last feed");  // chewing, the reward's wait, the pay, the next guest
+    // The kitchen keeps the open cells full: a sale makes room for each purchase, unless the
+    // kitchen's own piece lands there first.
     for (const char* cell : {"1,1", "1,2", "1,3", "2,0", "2,1", "2,2", "2,3"}) {
+        session.Step("drag 0,0 bin", 8);
         session.Step("click purchase", 8, "purchase");
         session.Step("click unlock " + std::string(cell), 8, "bought cell");
     }
-    for (int i = 0; i < 4; ++i) session.Step("click purchase", 8);
     for (const char* drag : {"0,0 0,1", "0,2 0,3", "1,0 1,1", "0,1 0,3", "1,2 2,2", "2,0 2,1", "0,3 bin", "2,3 0,3"}) {
         session.Step("drag " + std::string(drag), 8);
     }
@@ -260,15 +262,15 @@ TEST_F(KillTest, KillsNeverLeaveAStateTheGameDidNotHave) {
     std::vector<Moment> dumped;
     for (const Json& dump : reference.dumps) dumped.push_back(MomentOf(dump));
     moments.insert(moments.end(), dumped.begin(), dumped.end());
-    const auto& moved = MomentOf(reference.dumps[static_cast<size_t>(session.marks["move"] - 1)]).board.pieces;
+    const auto& moved = MomentOf(reference.dumps[static_cast<size_t>(session.marks["move"][0] - 1)]).board.pieces;
     ASSERT_TRUE(std::count(moved.begin(), moved.end(), std::vector<int>{0, 1, 0, 1}) == 1) << "the move happened";
-    const Json& lastFed = reference.dumps[static_cast<size_t>(session.marks["last feed"] - 1)];
+    const Json& lastFed = reference.dumps[static_cast<size_t>(session.marks["last feed"][0] - 1)];
     ASSERT_EQ(lastFed["requests"].size(), 4u);
     for (const Json& r : lastFed["requests"]) ASSERT_TRUE(r[2].get<bool>()) << "the board held the whole order";
     // The reward, as the reference paid it: the one rise of the coins after the last feed.
     OwedReward reward{0, 0};
     int waitDump = 0;  // a dump in the reward's wait: the guest leaves, nothing is paid yet
-    for (size_t i = static_cast<size_t>(session.marks["last feed"]); i < dumped.size(); ++i) {
+    for (size_t i = static_cast<size_t>(session.marks["last feed"][0]); i < dumped.size(); ++i) {
         if (dumped[i].coin > dumped[i - 1].coin) {
             reward = {dumped[i].coin - dumped[i - 1].coin, dumped[i].exp - dumped[i - 1].exp};
             break;
@@ -346,11 +348,21 @@ TEST_F(KillTest, KillsNeverLeaveAStateTheGameDidNotHave) {
     };
 
     // Right after each kind of change, while the writer may still be behind the store.
-    const std::pair<const char*, int> chosen[] = {{"purchase", session.marks["purchase"]},
-                                                 {"bought cell", session.marks["bought cell"]},
-                                                 {"feed", session.marks["feed"]},
+    int bought = 0;  // a purchase the kitchen did not beat to the free cell
+    for (int dump : session.marks["purchase"]) {
+        const Moment& before = dumped[static_cast<size_t>(dump - 2)];
+        const Moment& after = dumped[static_cast<size_t>(dump - 1)];
+        if (after.coin < before.coin && after.board.pieces.size() > before.board.pieces.size()) {
+            bought = dump;
+            break;
+        }
+    }
+    ASSERT_GT(bought, 0) << "no purchase went through";
+    const std::pair<const char*, int> chosen[] = {{"purchase", bought},
+                                                 {"bought cell", session.marks["bought cell"][0]},
+                                                 {"feed", session.marks["feed"][0]},
                                                  {"reward wait", waitDump},
-                                                 {"move", session.marks["move"]}};
+                                                 {"move", session.marks["move"][0]}};
     for (const auto& [name, dump] : chosen) {
         SCOPED_TRACE(std::string("killed right after: ") + name);
         const std::string data = Fresh(board);
