@@ -6,6 +6,7 @@
 
 #include "app/guest_templates.h"
 #include "app/scene_builder.h"
+#include "core/game_keys.h"
 #include "core/game_root.h"
 #include "engine/app_control.h"
 #include "engine/file_system.h"
@@ -45,6 +46,39 @@ std::chrono::milliseconds Millis(float seconds) {
     return std::chrono::milliseconds(static_cast<int64_t>(seconds * 1000.0f));
 }
 
+// The saved game belongs to the progress in the store (the tutorial flag decides whether its
+// pieces come back): a store moved aside takes its saved game along, or the first save of the
+// fresh game would write an empty board over it.
+std::shared_ptr<KeyValueStore> OpenStore(const std::string& dataFolder, bool throwaway) {
+    const std::string path = FileSystem::Join(dataFolder, "prefs.sqlite");
+    auto store = SqliteKeyValueStore::Open(
+        path, throwaway ? SqliteKeyValueStore::Durability::Throwaway : SqliteKeyValueStore::Durability::PowerCut,
+        SqliteKeyValueStore::Report::Caller);
+    const auto& aside = store->MovedAside();
+    if (!aside) return store;
+    const std::string saved = FileSystem::Join(dataFolder, files::kSavedGame);
+    if (!FileSystem::Exists(saved)) {
+        Log::Warning("key-value store {} is not usable ({}); moved it to {} and starting empty", path, aside->reason,
+                     aside->newPath);
+        return store;
+    }
+    // The same stamp as the store's, so the two read as a pair.
+    const std::string tag = "broken-";
+    const size_t at = aside->newPath.rfind(tag);
+    const std::string stamp = at == std::string::npos ? "" : aside->newPath.substr(at + tag.size());
+    MoveResult moved = FileSystem::MoveAside(saved, "unreadable-" + stamp);
+    if (moved.ok) {
+        Log::Warning("key-value store {} is not usable ({}); moved it to {} and the saved game {} beside it to {}, "
+                     "and starting a new game",
+                     path, aside->reason, aside->newPath, saved, moved.newPath);
+    } else {
+        Log::Warning("key-value store {} is not usable ({}); moved it to {}, but the saved game {} cannot be moved "
+                     "aside ({}); starting a new game",
+                     path, aside->reason, aside->newPath, saved, moved.error);
+    }
+    return store;
+}
+
 }  // namespace
 
 GameSession::GameSession(const RunOptions& options, std::optional<GameSettings> readSettings) {
@@ -67,9 +101,7 @@ GameSession::GameSession(const RunOptions& options, std::optional<GameSettings> 
     // Start from the headless set and put the real ones in where the desktop has them.
     InstallHeadlessServices(*world, seed);
     Services& s = world->services;
-    s.store = SqliteKeyValueStore::Open(FileSystem::Join(folders.persistentDataPath, "prefs.sqlite"),
-                                       options.throwawayData ? SqliteKeyValueStore::Durability::Throwaway
-                                                             : SqliteKeyValueStore::Durability::PowerCut);
+    s.store = OpenStore(folders.persistentDataPath, options.throwawayData);
     static_cast<NullAudioBackend&>(*s.audio).SetAcceptAnyClip(true);  // until a real backend replaces it
     s.clock = std::make_shared<SystemWallClock>();
     Fun::Initialise(DateTime::FromLocal(s.clock->Now()));
@@ -108,6 +140,7 @@ GameSession::~GameSession() {
 }
 
 void GameSession::Shutdown() {
+    if (root) root->SaveIfChanged();
     if (root && !root->FlushSavedGame()) Log::Error("the saved game could not be written on exit");
     if (world && world->services.store && !world->services.store->Save()) {
         Log::Error("settings and progress could not be saved on exit");

@@ -97,6 +97,10 @@ void GameRoot::FillSavedInfo(SavedInfo& saved) const {
 std::string GameRoot::SavedGameText() const { return SavedGameJson(CurrentSavedInfo()); }
 
 void GameRoot::SaveGameState() {
+    if (saveBatchDepth > 0) {
+        saveHeldBack = true;
+        return;
+    }
     // Most saves follow moves that leave the saved fields as they were; the text is then the same bytes.
     // Filled in place: a save after almost every move should not allocate the board's lists anew.
     FillSavedInfo(nextSavedInfo);
@@ -105,6 +109,9 @@ void GameRoot::SaveGameState() {
         std::swap(lastSavedInfo, nextSavedInfo);
     }
     ++saveCount;
+    // The file follows the store: a board the store could not take would go with counters it
+    // does not have (a read-only store keeps both in memory for the run).
+    if (!CommitProgress()) return;
     const auto& folders = GetWorld().services.folders;
     // A world without a data folder keeps its saved game in memory.
     if (!folders || folders->persistentDataPath.empty()) return;
@@ -170,7 +177,8 @@ std::optional<SavedGameRead> GameRoot::ReadSavedGame() {
 }
 
 void GameRoot::InitChecker() {
-    std::optional<SavedGameRead> read = ReadSavedGame();
+    std::optional<SavedGameRead> read = SavedGameFromStore();
+    if (!read) read = ReadSavedGame();
     std::vector<FoodInfo> restore;
     std::set<size_t> unreadablePieces;
     if (read) {

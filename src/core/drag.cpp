@@ -292,6 +292,8 @@ void GameRoot::SwapFoodItem(FoodItem* f1, FoodItem* f2) {
     f1->StartMove(tweens.LocalMove(a, {0, 0, 0}, 0));
     f2->StartMove(tweens.LocalMove(b, {0, 0, 0}, kSwapOtherSeconds));
     PlayGeneral("food_down");
+    // Saved like every other change: otherwise a quit undoes the swap.
+    SaveGameState();
 }
 
 void GameRoot::FlyBack(KinematicBody* rb) {

@@ -42,11 +42,6 @@ int Get(const World& world, IntKey key) {
     return world.services.store->GetInt(name, key.defaultValue);
 }
 
-void Put(World& world, IntKey key, int value) {
-    world.services.store->SetInt(key.name, value);
-    world.services.store->Save();
-}
-
 void PlayGeneral(const char* clip) {
     if (AudioManager* audio = AudioManager::Instance()) audio->PlaySoundByName(clip);
 }
@@ -80,7 +75,7 @@ void GameRoot::SetCoin(int value) {
                       },
                       value, 1.0f)
         .SetLink(this);
-    Put(GetWorld(), keys::kCoin, value);
+    PutProgress(keys::kCoin, value);
 }
 
 int GameRoot::Exp() const { return ReadCounter(keys::kExp, counterReads[1]); }
@@ -143,7 +138,7 @@ void GameRoot::SetExp(int value) {
         auto fillNew = tweens.FloatFromTo(0, p1, p1 / span, follow(toLevel));
         expLabelsTween = tweens.CreateSequence().Append(fillUp).Append(fillNew).OnComplete(land).SetLink(this);
     }
-    Put(GetWorld(), keys::kExp, value);
+    PutProgress(keys::kExp, value);
 }
 
 void GameRoot::ShowLevelLabels() {
@@ -192,7 +187,7 @@ void GameRoot::CelebrateLevel(int fromLevel, int level) {
 
 int GameRoot::PlayerLevel() const { return ReadCounter(keys::kPlayerLevel, counterReads[2]); }
 
-void GameRoot::SetPlayerLevel(int value) { Put(GetWorld(), keys::kPlayerLevel, value); }
+void GameRoot::SetPlayerLevel(int value) { PutProgress(keys::kPlayerLevel, value); }
 
 int GameRoot::GetPlayerLevelFromExp(int exp) const { return PlayerLevelFromExp(levelInfoList, exp); }
 
@@ -248,7 +243,13 @@ void GameRoot::DoEatAction(FoodItem* food) {
     }
     if (requestBar) requestBar->SetRequestOK(food);
     if (purchaseBar) purchaseBar->Refresh();
-    if (mGuestRoot) mGuestRoot->GuestEat(requestBar ? requestBar->IsAllRequestOK() : false, food);
+    const bool allMet = requestBar ? requestBar->IsAllRequestOK() : false;
+    // Owed from the moment the last piece is handed over, so a run that ends while the guest chews
+    // or the coins fly still pays it, once.
+    if (allMet) owedRewards.push_back(BarReward());
+    if (mGuestRoot) mGuestRoot->GuestEat(allMet, food);
+    // The piece left the board and its request is ticked: both, with any reward owed, are one moment.
+    SaveGameState();
 }
 
 void GameRoot::FlyToChecker(FoodItem* food, GameObject* checkerT) {
@@ -274,19 +275,23 @@ void GameRoot::FlyToChecker(FoodItem* food, GameObject* checkerT) {
             PlayGeneral("food_down");
         });
     }
+    // Saved like every other change: otherwise a quit puts the piece back where it was.
+    SaveGameState();
 }
 
 void GameRoot::DoFinishRequest() { StartRoutine(DoFinishRequestRoutine()); }
 
 Routine GameRoot::DoFinishRequestRoutine() {
     InvokeExt([] { PlayEffect("gold_win"); }, 0.2f);
-    int coin = 0;
-    int exp = 0;
-    if (requestBar) std::tie(coin, exp) = requestBar->GetBarCoinAndExp();
-    if (mGuestRoot) coin = mGuestRoot->getCoinAdditionResult(coin, exp);
-    // A guest's negative bonus or a negative food takes nothing away.
-    coin = BoundedAmount(coin);
-    exp = BoundedAmount(exp);
+    auto [coin, exp] = BarReward();
+    // Each routine pays the oldest reward owed that no other routine has taken: the amounts fixed
+    // when the last piece was fed. One started without a feed is owed from here.
+    const size_t slot = static_cast<size_t>(rewardsUnderWay++);
+    if (slot < owedRewards.size()) {
+        std::tie(coin, exp) = owedRewards[slot];
+    } else {
+        owedRewards.push_back({coin, exp});
+    }
     float t = DoExpCoinFlyAnimation(coinPrefab.Get(), coinIcon.Get(), GetFlyCoinCount(coin));
     DoExpCoinFlyAnimation(expPrefab.Get(), expIcon.Get(), GetFlyExpCount(exp));
     DoRewardSparks(coinPrefab.Get(), coinIcon.Get(), BurstIconCount(coin, kCoinBurstUnit, kCoinBurstCap) - GetFlyCoinCount(coin));
@@ -297,6 +302,14 @@ Routine GameRoot::DoFinishRequestRoutine() {
     }
     co_await WaitSeconds{t};
 
+    --rewardsUnderWay;
+    if (!owedRewards.empty()) owedRewards.erase(owedRewards.begin());
+    PayReward(coin, exp);
+    // Paid and no longer owed in one commit.
+    UpdateUI();
+}
+
+void GameRoot::PayReward(int coin, int exp) {
     PlayEffect("gold_get");
     SetExp(BoundedAmount(int64_t{Exp()} + exp));
     SetCoin(BoundedAmount(int64_t{Coin()} + coin));
@@ -309,13 +322,12 @@ Routine GameRoot::DoFinishRequestRoutine() {
         }
     }
     if (now >= Get(GetWorld(), keys::kLevelNum)) {
-        Put(GetWorld(), keys::kLevelNum, now);
+        PutProgress(keys::kLevelNum, now);
         TGAEvent::TrackUserUpdateProperty("level_num", now);
     }
     TGAEvent::TrackSetUserAddProperty("getgold_num", coin);
     TGAEvent::TrackSetUserAddProperty("complete_num", 1);
     TGAEvent::LogCustomEvent("get_gold", "way1", 0);
-    UpdateUI();
 }
 
 int GameRoot::GetFlyCoinCount(int addCoin) { return FlyCoinCount(addCoin); }
@@ -397,7 +409,7 @@ void GameRoot::TrackMaxFoodLevel() {
         }
     }
     if (highest < Get(GetWorld(), keys::kMaxFoodNum)) return;
-    Put(GetWorld(), keys::kMaxFoodNum, highest);
+    PutProgress(keys::kMaxFoodNum, highest);
     TGAEvent::TrackUserUpdateProperty("maxfood_num", highest);
 }
 

@@ -31,6 +31,17 @@ inline constexpr const char* kFirstEnter = "FirstEnter";
 inline constexpr const char* kVerifyDate = "verifyDate";
 // The language the player chose in the settings ("zh", "en"); absent: the system's, else Chinese.
 inline constexpr const char* kLanguage = "language";
+// The saved game's text, committed with the counters so both are of one moment; the file
+// "saved_game" follows it.
+inline constexpr const char* kSavedGame = "saved_game";
+// The counter: the guest standing at it (its id), its requests as [[type, level, finished], ...]
+// and the special guests waiting, as ids in queue order.
+inline constexpr const char* kCounterGuest = "counter_guest";
+inline constexpr const char* kCounterRequests = "counter_requests";
+inline constexpr const char* kSpecialGuestQueue = "special_guest_queue";
+// Rewards of served guests not paid yet, as [[coins, exp], ...]: each is paid once, at the end of
+// its reward wait or, after a restart, at the next start.
+inline constexpr const char* kOwedRewards = "owed_rewards";
 
 }  // namespace keys
 

@@ -32,7 +32,15 @@
 
 namespace snackboard {
 
-void GameRoot::Start() { StartRoutine(StartupRoutine()); }
+void GameRoot::Start() {
+    // A counter written outside any save (no board change came with it) is committed before the
+    // next frame runs.
+    Ref<GameRoot> self(this);
+    GetWorld().AddFrameStartHook([self] {
+        if (self) self->SaveIfChanged();
+    });
+    StartRoutine(StartupRoutine());
+}
 
 void GameRoot::VisitRefs(RefRemapper& remap) {
     remap(splash)(progressImg)(progressText)(coinFlyPivot)(expFlyPivot)(expProgressBar)(purchaseBar);
@@ -347,9 +355,11 @@ Routine GameRoot::StartupRoutine() {
     if (splash) splash->SetActive(false);
 
     InitChecker();
+    LoadCounter();
     InitGuest();
     InitAudio();
     InitUI();
+    RestoreCounter();
     UpdateUI();
     startupState = StartupState::Running;
     Log::Info("start-up finished: the game is running");

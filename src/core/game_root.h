@@ -23,6 +23,7 @@
 #include "engine/math_types.h"
 #include "engine/ref.h"
 #include "engine/ref_remapper.h"
+#include "core/counter_state.h"
 #include "engine/tween_handle.h"
 #include "core/game_keys.h"
 #include "core/saved_info.h"
@@ -191,6 +192,38 @@ public:
     const std::string& LastSavedText() const { return lastSavedText; }
     int SaveCount() const { return saveCount; }
 
+    // ---- Progress in the store (progress.cpp) ----
+    // Every save inside a batch is held back to one at its end, so an operation that changes the
+    // coins and the board in steps reaches the store as one moment.
+    class SaveBatch {
+    public:
+        explicit SaveBatch(GameRoot& root);
+        ~SaveBatch();
+        SaveBatch(const SaveBatch&) = delete;
+        SaveBatch& operator=(const SaveBatch&) = delete;
+
+    private:
+        Ref<GameRoot> root;
+    };
+    // A counter key of the economy: written at once, committed with the next save (at the latest
+    // at the next frame's start) together with the board.
+    void PutProgress(IntKey key, int value);
+    // The saved game's text, the counter and the owed rewards into the store, then one commit.
+    // False when the store could not keep it.
+    bool CommitProgress();
+    // After a change at the counter (a guest came or leaves, a special guest was queued).
+    void SaveCounterState();
+    // A save for writes that no save has carried yet (the frame-start hook, the clean exit).
+    void SaveIfChanged();
+    // The counter as the store would keep it now.
+    CounterState CurrentCounter() const;
+    // The pay of the request bar as it stands, after the guest's bonus.
+    OwedReward BarReward() const;
+    // The reward's payment: coins, experience, level, unlocked guests and their events.
+    void PayReward(int coin, int exp);
+    // Rewards owed to served guests and not paid yet, oldest first.
+    const std::vector<OwedReward>& OwedRewards() const { return owedRewards; }
+
     // ---- Drag, merge, swap and recycle (drag.cpp) ----
     void Update() override;
     void DoMergeFood(FoodItem* src, FoodItem* dest);
@@ -297,6 +330,13 @@ private:
 
     // The saved game as read, or nothing when there is none or it was unreadable (then moved aside).
     std::optional<SavedGameRead> ReadSavedGame();
+    // The store's copy of the saved game, committed with the counters; the file is rewritten
+    // from it when it holds something else (a kill before the writer caught up).
+    std::optional<SavedGameRead> SavedGameFromStore();
+    // Start-up: the stored counter and owed rewards, before the guests come; then, once the bars
+    // are made, the requests and the payment of what is owed.
+    void LoadCounter();
+    void RestoreCounter();
 
     Ref<FoodItem> previewPiece;
     Ref<Checker> previewCell;
@@ -309,6 +349,13 @@ private:
     SavedInfo lastSavedInfo;  // what lastSavedText was made from: an unchanged board reuses the text
     SavedInfo nextSavedInfo;  // the board as the save under way finds it, in lists kept for reuse
     int saveCount = 0;
+    int saveBatchDepth = 0;
+    bool saveHeldBack = false;    // a save was asked for inside a batch
+    bool progressDirty = false;   // a counter key written that no commit has carried yet
+    bool counterRestored = false; // the counter keys are written only once the start-up read them
+    std::vector<OwedReward> owedRewards;
+    int rewardsUnderWay = 0;      // reward routines waiting to pay, each owning one owed reward
+    std::optional<CounterState> storedCounter;  // read at start-up, until the bars take it
     mutable bool levelClampLogged = false;
     bool foodTableParsed = false;
     // File line of each accepted record, for messages that point into the tables.

@@ -96,7 +96,7 @@ bool GameRoot::TutorialFeedDone() {
     tutorialState = 0;
     isGameReady = true;
     StopTutorialGhosts();
-    // No save of its own: the reward that follows the feed saves the store.
+    // No save of its own: the feed that follows commits it with the board.
     GetWorld().services.store->SetInt(keys::kTutorialShow.name, 1);
     Log::Info("tutorial: complete, the game is ready");
     return true;

@@ -82,7 +82,8 @@ void SqliteKeyValueStore::Disconnect() {
     db = nullptr;
 }
 
-std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::string& path, Durability durability) {
+std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::string& path, Durability durability,
+                                                               Report report) {
     std::unique_ptr<SqliteKeyValueStore> store(new SqliteKeyValueStore(path, durability));
     std::string reason;
     Verdict verdict = store->Connect(reason);
@@ -95,8 +96,11 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::string
                     FileSystem::Rename(path + suffix, moved.newPath + suffix);
             }
             FileSystem::Remove(path + "-shm");
-            Log::Warning("key-value store {} is not usable ({}); moved it to {} and starting empty",
-                         path, reason, moved.newPath);
+            if (report == Report::Log) {
+                Log::Warning("key-value store {} is not usable ({}); moved it to {} and starting empty", path,
+                             reason, moved.newPath);
+            }
+            store->movedAside = MoveAside{moved.newPath, reason};
             verdict = store->Connect(reason);
         } else {
             reason += "; " + moved.error;
@@ -140,6 +144,11 @@ SqliteKeyValueStore::Verdict SqliteKeyValueStore::Connect(std::string& reason, A
     }
     if (std::filesystem::exists(file, ec) && !std::filesystem::is_regular_file(file, ec)) {
         reason = "it is not a regular file";
+        return Verdict::Unusable;
+    }
+    // Every store this game wrote has at least its header; an empty file lost what it held.
+    if (std::filesystem::is_regular_file(file, ec) && std::filesystem::file_size(file, ec) == 0 && !ec) {
+        reason = "it is empty";
         return Verdict::Unusable;
     }
     if (access == Access::ReadWrite && file.has_parent_path()) {

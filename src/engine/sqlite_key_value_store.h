@@ -31,9 +31,15 @@ public:
     // its saves keep reaches the file in one transaction when the store closes, without the syncs
     // that let a save survive a power cut, through a journal kept in memory, under a lock held for
     // the whole run. Writes after the last Save() are dropped as usual.
+    //
+    // An empty file counts as unusable too: SQLite would take it for a new store, and whatever it
+    // held is gone. With Report::Caller the move aside is not logged here: the caller moves what
+    // belongs with the store and says so in one line (MovedAside tells it what happened).
     enum class Durability { PowerCut, Throwaway };
+    enum class Report { Log, Caller };
     static std::unique_ptr<SqliteKeyValueStore> Open(const std::string& path,
-                                                     Durability durability = Durability::PowerCut);
+                                                     Durability durability = Durability::PowerCut,
+                                                     Report report = Report::Log);
     ~SqliteKeyValueStore() override;
     SqliteKeyValueStore(const SqliteKeyValueStore&) = delete;
     SqliteKeyValueStore& operator=(const SqliteKeyValueStore&) = delete;
@@ -57,6 +63,12 @@ public:
     // The file's values were loaded but nothing is written back to it.
     bool IsReadOnly() const { return readOnly; }
     const std::string& Path() const { return path; }
+    // Where an unusable file went when the store was opened, and why it was unusable.
+    struct MoveAside {
+        std::string newPath;
+        std::string reason;
+    };
+    const std::optional<MoveAside>& MovedAside() const { return movedAside; }
 
 private:
     struct StatementDeleter {
@@ -89,6 +101,7 @@ private:
     bool savedDeleteAll = false;
     bool readOnly = false;
     bool saveFailureLogged = false;
+    std::optional<MoveAside> movedAside;
 };
 
 }  // namespace snackboard

@@ -1,6 +1,7 @@
 // GuestController: the state routine, idle timer, chewing and reactions, walk-out and the rig's sounds.
 #include "guests/guest_controller.h"
 
+#include "core/game_root.h"
 #include "engine/box_area.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -245,6 +246,8 @@ void GuestController::ExitGuest() {
     if (isExiting) return;
     StopRoutine(idleTimer);
     StartRoutine(ExitAnim());
+    // Leaving: a restart from here brings the next guest, not this one again.
+    if (mGuest && mGuest->mGame) mGuest->mGame->SaveCounterState();
 }
 
 Routine GuestController::ExitAnim() {

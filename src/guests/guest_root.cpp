@@ -63,10 +63,22 @@ void GuestRoot::LoadData() {
             for (int id : levels[k].unlockClientID) UnGuestLock(id);
         }
     }
-    const GuestInfo* first = nullptr;
-    if (!mGeneralGuest.empty()) {
+    auto record = [&](int id) -> const GuestInfo* {
+        for (const GuestInfo& g : mAllGuestInfo) {
+            if (g.id == id) return &g;
+        }
+        return nullptr;
+    };
+    for (int id : returningQueue) {
+        if (const GuestInfo* queued = record(id)) mSpecialGuest.push_back(queued);
+    }
+    returningQueue.clear();
+    // Back where it stood, before any draw; a broken template falls back to the draw in BringGuest.
+    const GuestInfo* first = returningGuestId ? record(*returningGuestId) : nullptr;
+    returningGuestId.reset();
+    if (!first && !mGeneralGuest.empty()) {
         first = DrawFromRotation(1);
-    } else if (!mAllGuestInfo.empty()) {
+    } else if (!first && !mAllGuestInfo.empty()) {
         first = &mAllGuestInfo.front();
     }
     BringGuest(first);
@@ -91,10 +103,12 @@ Routine GuestRoot::GameTimer() {
 
 void GuestRoot::CheckSpecialGuest() {
     ++gameNum;
+    const size_t waiting = mSpecialGuest.size();
     for (const GuestInfo* guest : mGuestInfo) {
         if (guest->type != 1 || guest->cd == 0 || brokenGuests.count(guest->id)) continue;
         if (gameNum % guest->cd == 0) mSpecialGuest.push_back(guest);
     }
+    if (mSpecialGuest.size() != waiting && mGame) mGame->SaveCounterState();
 }
 
 int GuestRoot::getCoinAdditionResult(int coin, int exp) const {
@@ -142,6 +156,7 @@ bool GuestRoot::CreateGuest(const GuestInfo& info) {
     clientCollider = guest->mouseCollider;
     guest->mGuestInfo = info;
     StartRoutine(EnterAnim());
+    if (mGame) mGame->SaveCounterState();
     return true;
 }
 

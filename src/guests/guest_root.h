@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -42,6 +43,10 @@ public:
     bool isAllRequestOK = false;
     bool isEntering = false;
     bool isDebug = false;  // unlock every level's guests at start
+    // The counter of the last run, set before Init: the guest that stood at it comes back first,
+    // and the special guests waiting then wait again. Ids the table has, checked by the caller.
+    std::optional<int> returningGuestId;
+    std::vector<int> returningQueue;
 
     void Init(GameRoot* game, const std::vector<GuestInfo>& guestInfo);
     void LoadData();

@@ -172,6 +172,8 @@ void PurchaseBar::OnClickPurchaseBtn() {
         return;
     }
     int level = 0;
+    // The piece and its price reach the store together.
+    GameRoot::SaveBatch batch(*game);
     if (!SpawnOneFood(level)) {
         if (game->GetEmptyCheckerList().empty()) RefuseFullBoard();
         return;

@@ -220,6 +220,17 @@ void RequestBar::ResetBar() {
     LayOutSlots();
 }
 
+void RequestBar::RestoreRequests(const std::vector<StoredRequest>& requests) {
+    ClearSlots();
+    if (!game) return;
+    for (const StoredRequest& r : requests) {
+        FoodInfo food;
+        food.Init(&game->foodInfoList, r.type, r.level);
+        if (RequestItem* slot = AddSlot(food); slot && r.finished) slot->SetFinished(true);
+    }
+    LayOutSlots();
+}
+
 bool RequestBar::IsMeetOneRequest(const FoodItem* food) const { return food && IsMeetOneRequest(food->info); }
 
 void RequestBar::SetRequestOK(const FoodItem* food) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "config/request_info.h"
+#include "core/counter_state.h"
 #include "engine/component.h"
 #include "engine/ref.h"
 #include "engine/ref_remapper.h"
@@ -37,6 +38,9 @@ public:
     void Hide();
     // Destroys the old slots and draws a new set for the player level as it is now.
     void ResetBar();
+    // The slots of an order kept from the last run, ticks included; the foods must be in the food
+    // table (the caller checked).
+    void RestoreRequests(const std::vector<StoredRequest>& requests);
 
     // Some open slot asks for this piece's food. A null piece matches nothing.
     bool IsMeetOneRequest(const FoodItem* food) const;

@@ -1,35 +1,38 @@
-// SIGKILL at random moments of a scripted session: the store stays sound, the saved game is a state
-// the game really had, and the next start restores it.
+// SIGKILL at chosen and at random moments of a scripted session: the store stays sound, and the
+// store and the saved game together hold coins, experience, level, pieces, cells and the counter
+// of one moment the game really had, which the next start shows.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <optional>
-#include <tuple>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "app/game_process.h"
+#include "core/counter_state.h"
+#include "core/game_keys.h"
 #include "core/saved_info.h"
 #include "engine/file_system.h"
-#include "engine/json_fields.h"
 #include "engine/sqlite_key_value_store.h"
-#include "support/temp_dir.h"
 #include "support/sqlite_integrity.h"
+#include "support/temp_dir.h"
 
 namespace snackboard {
 namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+using testing::DriveGame;
+using testing::GameRun;
+using testing::RunGame;
 
 // Pieces as sorted [row, col, type, level] and the cells' locks: what the saved game holds.
 struct BoardState {
@@ -39,77 +42,17 @@ struct BoardState {
     bool operator==(const BoardState& o) const { return pieces == o.pieces && locks == o.locks; }
 };
 
-struct GameRun {
-    std::vector<Json> dumps;
-    int exitCode = -1;
-    bool killed = false;
-    std::string errors;
-    std::chrono::milliseconds firstDump{0};  // when the first output arrived
+// The counters and the board: what the next start must show together.
+struct Moment {
+    int coin = 500;
+    int exp = 0;
+    int level = 0;
+    BoardState board;
+    auto Counters() const { return std::tie(coin, exp, level); }
+    bool operator==(const Moment& o) const { return Counters() == o.Counters() && board == o.board; }
 };
 
-// The game binary on `script`, killed after `killAfter` unless it ends first.
-GameRun RunGame(const std::string& script, const std::string& data, std::chrono::milliseconds killAfter) {
-    GameRun run;
-    int out[2];
-    int err[2];
-    if (::pipe(out) != 0 || ::pipe(err) != 0) return run;
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(out[1], STDOUT_FILENO);
-        ::dup2(err[1], STDERR_FILENO);
-        ::close(out[0]);
-        ::close(err[0]);
-        ::close(out[1]);
-        ::close(err[1]);
-        ::execl(SNACKBOARD_GAME_BINARY, SNACKBOARD_GAME_BINARY, "--headless", "--script", script.c_str(), "--data-dir",
-                data.c_str(), "--assets-dir", SNACKBOARD_ASSETS_DIR, "--seed", "7", static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ::close(out[1]);
-    ::close(err[1]);
-    std::string text;
-    const auto started = Clock::now();
-    auto deadline = started + killAfter;
-    bool outOpen = true;
-    bool errOpen = true;
-    while (outOpen || errOpen) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0) {
-            ::kill(pid, SIGKILL);
-            run.killed = true;
-            break;
-        }
-        pollfd fds[2] = {{outOpen ? out[0] : -1, POLLIN, 0}, {errOpen ? err[0] : -1, POLLIN, 0}};
-        if (::poll(fds, 2, static_cast<int>(std::min<long long>(left, 50))) <= 0) continue;
-        char buffer[8192];
-        for (int i = 0; i < 2; ++i) {
-            if (!(fds[i].revents & (POLLIN | POLLHUP))) continue;
-            ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
-            if (n <= 0) {
-                (i == 0 ? outOpen : errOpen) = false;
-            } else {
-                if (i == 0 && text.empty()) {
-                    run.firstDump = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
-                }
-                (i == 0 ? text : run.errors).append(buffer, static_cast<size_t>(n));
-            }
-        }
-    }
-    ::close(out[0]);
-    ::close(err[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) run.killed = true;
-    // A line cut by the kill is not a state the test saw.
-    size_t start = 0;
-    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-        if (auto line = ParseJson(std::string_view(text).substr(start, end - start), "dump")) run.dumps.push_back(*line);
-    }
-    return run;
-}
-
-BoardState FromDump(const Json& dump) {
+BoardState BoardOf(const Json& dump) {
     BoardState state;
     for (const Json& p : dump["pieces"]) state.pieces.push_back(p.get<std::vector<int>>());
     std::sort(state.pieces.begin(), state.pieces.end());
@@ -117,9 +60,21 @@ BoardState FromDump(const Json& dump) {
     return state;
 }
 
+Moment MomentOf(const Json& dump) {
+    return {dump["coin"].get<int>(), dump["exp"].get<int>(), dump["level"].get<int>(), BoardOf(dump)};
+}
+
+BoardState BoardOf(const SavedInfo& saved) {
+    BoardState state;
+    for (const FoodInfo& f : saved.foodInfo) state.pieces.push_back({f.row, f.col, f.type, f.level});
+    std::sort(state.pieces.begin(), state.pieces.end());
+    for (const CheckerInfo& c : saved.checkerInfo) state.locks.push_back(c.isLocked);
+    return state;
+}
+
 // Whether `saved` could be the board part way from `before` to `after`: every cell holds what it
-// held in one of the two. A step of the session (a drag, a few frames) can hold two changes, say a
-// kitchen piece landing while another is sold, and the writer may catch the board between them.
+// held in one of the two. One frame can hold two board changes (a kitchen piece landing while
+// another is moved), each saved by itself.
 bool Between(const BoardState& saved, const BoardState& before, const BoardState& after) {
     if (saved.locks.size() != before.locks.size() || before.locks.size() != after.locks.size()) return false;
     auto at = [](const BoardState& s, int row, int col) -> std::vector<int> {
@@ -146,16 +101,86 @@ bool Between(const BoardState& saved, const BoardState& before, const BoardState
     return true;
 }
 
-BoardState FromSaved(const SavedInfo& saved) {
-    BoardState state;
-    for (const FoodInfo& f : saved.foodInfo) state.pieces.push_back({f.row, f.col, f.type, f.level});
-    std::sort(state.pieces.begin(), state.pieces.end());
-    for (const CheckerInfo& c : saved.checkerInfo) state.locks.push_back(c.isLocked);
-    return state;
+// What the data folder holds after a kill, read the way the next start reads it.
+struct OnDisk {
+    std::string integrity = "ok";
+    Moment stored;              // the store's counters with the store's board (or the file's)
+    bool hasBoard = false;      // some board is on disk
+    std::optional<BoardState> file;  // the saved-game file by itself
+    OwedReward owed{0, 0};      // summed
+    std::optional<CounterState> counter;
+    std::string problem;
+};
+
+OnDisk Read(const std::string& data) {
+    OnDisk disk;
+    const std::string store = data + "/prefs.sqlite";
+    std::optional<BoardState> inStore;
+    if (FileSystem::Exists(store)) {
+        // Opened for writing, as the game opens it, so a journal left by the kill is rolled in first.
+        disk.integrity = SqliteIntegrity(store, SQLITE_OPEN_READWRITE);
+        auto values = SqliteKeyValueStore::Open(store);
+        disk.stored.coin = values->GetInt(keys::kCoin.name, keys::kCoin.defaultValue);
+        disk.stored.exp = values->GetInt(keys::kExp.name, 0);
+        disk.stored.level = values->GetInt(keys::kPlayerLevel.name, 0);
+        if (values->HasKey(keys::kSavedGame)) {
+            SavedGameRead read = ReadSavedGameJson(values->GetString(keys::kSavedGame), "store");
+            if (read.ok) inStore = BoardOf(read.saved);
+            else disk.problem = "the store's saved game does not read: " + read.error;
+        }
+        std::string error;
+        if (values->HasKey(keys::kOwedRewards)) {
+            auto owed = ParseRewards(values->GetString(keys::kOwedRewards), error);
+            if (!owed) disk.problem = "owed rewards do not read: " + error;
+            for (const auto& [coin, exp] : owed.value_or(std::vector<OwedReward>{})) {
+                disk.owed.first += coin;
+                disk.owed.second += exp;
+            }
+        }
+        disk.counter = ReadCounterState(*values, {}, {}, error);
+    }
+    if (FileSystem::Exists(data + "/saved_game")) {
+        ReadResult file = FileSystem::ReadFile(data + "/saved_game");
+        SavedGameRead read = ReadSavedGameJson(file.bytes, "saved_game");
+        if (read.ok) disk.file = BoardOf(read.saved);
+        else disk.problem = "the saved game does not read: " + read.error + ": " + file.bytes;
+    }
+    disk.hasBoard = inStore || disk.file;
+    if (disk.hasBoard) disk.stored.board = inStore ? *inStore : *disk.file;
+    return disk;
 }
 
-// Opened for writing, as the game opens it, so a journal left by the kill is rolled in first.
-std::string StoreIntegrity(const std::string& path) { return SqliteIntegrity(path, SQLITE_OPEN_READWRITE); }
+// The session: past the tutorial at level 20 with coins to spend, on a saved board that holds the
+// first guest's order. It feeds that guest, moves a piece, buys kitchen pieces and every locked cell,
+// then merges, swaps and sells on the full board, dumping the state after every frame.
+struct Session {
+    std::vector<std::string> lines;
+    int dumps = 0;
+    std::map<std::string, std::vector<int>> marks;  // a moment's name -> the numbers of the dumps right after it
+
+    void Add(const std::string& line) {
+        lines.push_back(line);
+        if (line == "dump") ++dumps;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            Add("frames 1");
+            Add("dump");
+        }
+    }
+    // The action, its dump at once (the moment to kill at), then more frames.
+    void Step(const std::string& action, int frames, const std::string& mark = "") {
+        Add(action);
+        Add("dump");
+        if (!mark.empty()) marks[mark].push_back(dumps);
+        Frames(frames);
+    }
+    std::string Script() const {
+        std::string text;
+        for (const std::string& line : lines) text += line + "\n";
+        return text + "quit\n";
+    }
+};
 
 int Kills() {
     const char* text = std::getenv("SNACKBOARD_KILLS");
@@ -167,89 +192,207 @@ unsigned KillSeed() {
     return text ? static_cast<unsigned>(std::strtoul(text, nullptr, 10)) : 1u;
 }
 
-TEST(KillTest, RandomKillsNeverLoseOrCorruptTheGame) {
-    testing::TempDir dir;
-    // Past the tutorial with coins to spend: buy pieces and cells until the board is full, then
-    // move pieces about.
-    std::string script = "set tutorial_show 1\nset merged_player_level 20\nset merged_coin 100000\ndump\n";
+class KillTest : public ::testing::Test {
+protected:
+    snackboard::testing::TempDir dir;
+    std::string assets = snackboard::testing::FrozenTablesAssets(dir.Path());
+    int runs = 0;
+
+    // A fresh data folder with the session's starting board.
+    std::string Fresh(const std::string& board) {
+        const std::string data = dir / ("run" + std::to_string(runs++));
+        std::filesystem::create_directories(data);
+        if (!board.empty()) { EXPECT_TRUE(FileSystem::WriteFileAtomic(data + "/saved_game", board).ok); }
+        return data;
+    }
+    GameRun NextStart(const std::string& data) { return DriveGame({"dump", "quit"}, data, assets); }
+};
+
+TEST_F(KillTest, KillsNeverLeaveAStateTheGameDidNotHave) {
+    // The first guest's order, so the board can hold it.
+    Session probe;
+    for (const std::string& line : testing::OrderOpening()) probe.Add(line);
+    probe.Add("wait 3");
+    probe.Add("dump");
+    GameRun asked = DriveGame(probe.lines, Fresh(""), assets);
+    ASSERT_EQ(asked.dumps.size(), 1u) << asked.errors;
+    std::vector<int> order;
+    for (const Json& r : asked.dumps[0]["requests"]) order.push_back(r[1].get<int>());
+    ASSERT_EQ(order.size(), 4u);
+    const std::string board = testing::OrderBoard(order);
+
+    Session session;
+    for (const std::string& line : testing::OrderOpening()) session.Add(line);
+    session.Add("dump");
+    session.Add("wait 3");
+    session.Add("dump");
+    for (int i = 0; i < 3; ++i) {
+        session.Step("drag 0," + std::to_string(i) + " guest", 10, i == 0 ? "feed" : "");
+        // Onto the cell the feed just emptied, before the kitchen's next piece can land there.
+        if (i == 1) session.Step("drag 1,0 0,1", 8, "move");
+        session.Add("wait 5");  // the guest takes no food while it chews
+        session.Add("dump");
+    }
+    session.Step("drag 0,3 guest", 400, "last feed");  // chewing, the reward's wait, the pay, the next guest
+    // The kitchen keeps the open cells full: a sale makes room for each purchase, unless the
+    // kitchen's own piece lands there first.
     for (const char* cell : {"1,1", "1,2", "1,3", "2,0", "2,1", "2,2", "2,3"}) {
-        script += "click purchase\nframes 8\ndump\nclick unlock " + std::string(cell) + "\nframes 8\ndump\n";
+        session.Step("drag 0,0 bin", 8);
+        session.Step("click purchase", 8, "purchase");
+        session.Step("click unlock " + std::string(cell), 8, "bought cell");
     }
-    for (int i = 0; i < 4; ++i) script += "click purchase\nframes 8\ndump\n";
-    // Merges, swaps and moves on the full board, and a sale.
-    for (const char* move : {"0,0 0,1", "0,2 0,3", "1,0 1,1", "0,1 0,3", "1,2 2,2", "2,0 2,1", "0,3 bin", "2,3 0,3"}) {
-        script += "drag " + std::string(move) + "\nframes 8\ndump\n";
+    for (const char* drag : {"0,0 0,1", "0,2 0,3", "1,0 1,1", "0,1 0,3", "1,2 2,2", "2,0 2,1", "0,3 bin", "2,3 0,3"}) {
+        session.Step("drag " + std::string(drag), 8);
     }
-    script += "quit\n";
     const std::string scriptPath = dir / "session.script";
-    ASSERT_TRUE(FileSystem::WriteFileAtomic(scriptPath, script).ok);
-    const std::string restorePath = dir / "restore.script";
-    ASSERT_TRUE(FileSystem::WriteFileAtomic(restorePath, "dump\nquit\n").ok);
+    ASSERT_TRUE(FileSystem::WriteFileAtomic(scriptPath, session.Script()).ok);
 
     // One run to the end: every state the session passes through, and how long it takes.
     auto started = Clock::now();
-    GameRun reference = RunGame(scriptPath, dir / "reference", 60s);
+    GameRun reference = RunGame(scriptPath, Fresh(board), assets, 120s);
     auto length = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
     ASSERT_EQ(reference.exitCode, 0) << reference.errors;
-    ASSERT_GT(reference.dumps.size(), 10u);
-    std::vector<BoardState> steps;
-    std::set<int> coins;
-    for (const Json& dump : reference.dumps) {
-        steps.push_back(FromDump(dump));
-        coins.insert(dump["coin"].get<int>());
+    ASSERT_EQ(static_cast<int>(reference.dumps.size()), session.dumps);
+    std::vector<Moment> moments;
+    // Before the start-up: the prepared board, with each opening "set" saved one after another.
+    const BoardState prepared = MomentOf(reference.dumps[0]).board;
+    for (const auto& [coin, exp, level] : {std::tuple{500, 0, 0}, {500, 0, 20}, {500, 14440, 20}}) {
+        moments.push_back({coin, exp, level, prepared});
     }
-    const std::set<BoardState> states(steps.begin(), steps.end());
-    auto hadState = [&](const BoardState& saved) {
-        if (states.count(saved)) return true;
-        for (size_t i = 1; i < steps.size(); ++i) {
-            if (Between(saved, steps[i - 1], steps[i])) return true;
+    std::vector<Moment> dumped;
+    for (const Json& dump : reference.dumps) dumped.push_back(MomentOf(dump));
+    moments.insert(moments.end(), dumped.begin(), dumped.end());
+    const auto& moved = MomentOf(reference.dumps[static_cast<size_t>(session.marks["move"][0] - 1)]).board.pieces;
+    ASSERT_TRUE(std::count(moved.begin(), moved.end(), std::vector<int>{0, 1, 0, 1}) == 1) << "the move happened";
+    const Json& lastFed = reference.dumps[static_cast<size_t>(session.marks["last feed"][0] - 1)];
+    ASSERT_EQ(lastFed["requests"].size(), 4u);
+    for (const Json& r : lastFed["requests"]) ASSERT_TRUE(r[2].get<bool>()) << "the board held the whole order";
+    // The reward, as the reference paid it: the one rise of the coins after the last feed.
+    OwedReward reward{0, 0};
+    int waitDump = 0;  // a dump in the reward's wait: the guest leaves, nothing is paid yet
+    for (size_t i = static_cast<size_t>(session.marks["last feed"][0]); i < dumped.size(); ++i) {
+        if (dumped[i].coin > dumped[i - 1].coin) {
+            reward = {dumped[i].coin - dumped[i - 1].coin, dumped[i].exp - dumped[i - 1].exp};
+            break;
+        }
+        if (reference.dumps[i]["guest"].is_object() && reference.dumps[i]["guest"]["isExiting"].get<bool>() &&
+            waitDump == 0) {
+            waitDump = static_cast<int>(i) + 1 + 20;  // well inside the 1.4 s
+        }
+    }
+    ASSERT_GT(reward.first, 0);
+    ASSERT_GT(waitDump, 0);
+    ASSERT_EQ(dumped[static_cast<size_t>(waitDump - 1)].coin, dumped[static_cast<size_t>(waitDump - 2)].coin);
+
+    // A state on disk is one the session had: a dump's, or, within a frame whose counters did not
+    // change, a board part way between two dumps.
+    auto had = [&](const Moment& m) {
+        for (size_t i = 0; i < moments.size(); ++i) {
+            if (moments[i] == m) return true;
+            if (i > 0 && moments[i - 1].Counters() == m.Counters() && moments[i].Counters() == m.Counters() &&
+                Between(m.board, moments[i - 1].board, moments[i].board)) {
+                return true;
+            }
         }
         return false;
     };
+    auto hadBoard = [&](const BoardState& b) {
+        for (size_t i = 0; i < moments.size(); ++i) {
+            if (moments[i].board == b || (i > 0 && Between(b, moments[i - 1].board, moments[i].board))) return true;
+        }
+        return false;
+    };
+    int withBoard = 0;
+    int neverHad = 0;
+    auto check = [&](const std::string& data) {
+        OnDisk disk = Read(data);
+        EXPECT_EQ(disk.integrity, "ok");
+        EXPECT_TRUE(disk.problem.empty()) << disk.problem;
+        if (disk.file) { EXPECT_TRUE(hadBoard(*disk.file)) << "the saved-game file is no board the session had"; }
+        if (disk.hasBoard) {
+            ++withBoard;
+            const bool known = had(disk.stored);
+            if (!known) ++neverHad;
+            EXPECT_TRUE(known) << "coins " << disk.stored.coin << ", exp " << disk.stored.exp << " and the board on "
+                               << "disk are no moment the session had";
+        }
+        EXPECT_TRUE(disk.owed == OwedReward(0, 0) || disk.owed == reward)
+            << disk.owed.first << " coins owed, the reward is " << reward.first;
 
-    // A quarter of the kills anywhere in the run, the rest once the session plays, where it saves.
+        // The next start shows that moment, with an owed reward paid once.
+        GameRun next = NextStart(data);
+        EXPECT_EQ(next.exitCode, 0) << next.errors;
+        if (next.dumps.size() != 1u) {
+            ADD_FAILURE() << "no dump at the next start: " << next.errors;
+            return disk;
+        }
+        const Json& shown = next.dumps[0];
+        EXPECT_EQ(shown["coin"].get<int>(), disk.stored.coin + disk.owed.first);
+        EXPECT_EQ(shown["exp"].get<int>(), disk.stored.exp + disk.owed.second);
+        if (disk.hasBoard && shown["isGameReady"].get<bool>()) { EXPECT_EQ(BoardOf(shown), disk.stored.board); }
+        // An order under way comes back with its ticks and its guest.
+        if (disk.owed.first == 0 && disk.counter) {
+            const auto& stored = disk.counter->requests;
+            if (std::any_of(stored.begin(), stored.end(), [](const StoredRequest& r) { return !r.finished; })) {
+                std::vector<StoredRequest> shownRequests;
+                for (const Json& r : shown["requests"]) {
+                    shownRequests.push_back({r[0].get<int>(), r[1].get<int>(), r[2].get<bool>()});
+                }
+                EXPECT_EQ(shownRequests, stored);
+            }
+            if (disk.counter->guestId && shown["guest"].is_object()) {
+                EXPECT_EQ(shown["guest"]["id"].get<int>(), *disk.counter->guestId);
+            }
+        }
+        return disk;
+    };
+
+    // Right after each kind of change, while the writer may still be behind the store.
+    int bought = 0;  // a purchase the kitchen did not beat to the free cell
+    for (int dump : session.marks["purchase"]) {
+        const Moment& before = dumped[static_cast<size_t>(dump - 2)];
+        const Moment& after = dumped[static_cast<size_t>(dump - 1)];
+        if (after.coin < before.coin && after.board.pieces.size() > before.board.pieces.size()) {
+            bought = dump;
+            break;
+        }
+    }
+    ASSERT_GT(bought, 0) << "no purchase went through";
+    const std::pair<const char*, int> chosen[] = {{"purchase", bought},
+                                                 {"bought cell", session.marks["bought cell"][0]},
+                                                 {"feed", session.marks["feed"][0]},
+                                                 {"reward wait", waitDump},
+                                                 {"move", session.marks["move"][0]}};
+    for (const auto& [name, dump] : chosen) {
+        SCOPED_TRACE(std::string("killed right after: ") + name);
+        const std::string data = Fresh(board);
+        GameRun killed = DriveGame(session.lines, data, assets, dump);
+        ASSERT_TRUE(killed.killed);
+        ASSERT_EQ(static_cast<int>(killed.dumps.size()), dump) << killed.errors;
+        const Moment atKill = MomentOf(killed.dumps.back());
+        OnDisk disk = check(data);
+        EXPECT_EQ(disk.stored, atKill) << "the store holds the moment of the kill";
+        if (std::string(name) == "reward wait") {
+            EXPECT_EQ(disk.owed, reward) << "owed through the wait";
+        }
+    }
+
+    // Random moments: a quarter anywhere in the run, the rest once the session plays.
     std::mt19937 random(KillSeed());
     std::uniform_int_distribution<long long> anywhere(0, length.count());
     std::uniform_int_distribution<long long> playing(reference.firstDump.count(), length.count());
     std::uniform_int_distribution<int> quarter(0, 3);
-    int withSavedGame = 0;
     for (int kill = 0; kill < Kills(); ++kill) {
         const long long at = quarter(random) == 0 ? anywhere(random) : playing(random);
         SCOPED_TRACE("kill " + std::to_string(kill) + " at " + std::to_string(at) + " ms (seed " +
                      std::to_string(KillSeed()) + ")");
-        const std::string data = dir / ("kill" + std::to_string(kill));
-        GameRun killed = RunGame(scriptPath, data, std::chrono::milliseconds(at));
-
-        const std::string store = data + "/prefs.sqlite";
-        int storedCoins = 500;  // what a store without the key reads as
-        if (FileSystem::Exists(store)) {
-            EXPECT_EQ(StoreIntegrity(store), "ok");
-            auto values = SqliteKeyValueStore::Open(store);
-            storedCoins = values->GetInt("merged_coin", 500);
-            EXPECT_TRUE(storedCoins == 500 || coins.count(storedCoins) == 1) << storedCoins;
-        }
-        std::optional<BoardState> saved;
-        if (FileSystem::Exists(data + "/saved_game")) {
-            ReadResult file = FileSystem::ReadFile(data + "/saved_game");
-            ASSERT_TRUE(file.ok);
-            SavedGameRead read = ReadSavedGameJson(file.bytes, "saved_game");
-            ASSERT_TRUE(read.ok) << read.error << ": " << file.bytes;
-            saved = FromSaved(read.saved);
-            EXPECT_TRUE(hadState(*saved)) << "the saved game is no state the session had: " << file.bytes;
-            ++withSavedGame;
-        }
-
-        // The next start picks up where the killed run stopped.
-        GameRun next = RunGame(restorePath, data, 60s);
-        ASSERT_EQ(next.exitCode, 0) << next.errors;
-        ASSERT_EQ(next.dumps.size(), 1u);
-        const Json& restored = next.dumps[0];
-        EXPECT_EQ(restored["coin"].get<int>(), storedCoins);
-        if (saved && restored["isGameReady"].get<bool>()) {
-            EXPECT_EQ(FromDump(restored), *saved);
-        }
+        const std::string data = Fresh(board);
+        RunGame(scriptPath, data, assets, std::chrono::milliseconds(at));
+        check(data);
     }
-    std::printf("%d kills, %d with a saved game on disk\n", Kills(), withSavedGame);
+    std::printf("%d random kills and %zu chosen ones, %d with a board on disk, %d of them a moment the session "
+                "never had\n",
+                Kills(), std::size(chosen), withBoard, neverHad);
 }
 
 }  // namespace

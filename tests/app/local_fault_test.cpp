@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <thread>
 
 #include "app/game_session.h"
@@ -17,6 +18,7 @@
 #include "engine/file_system.h"
 #include "engine/sqlite_key_value_store.h"
 #include "engine/web_service.h"
+#include "kitchen/purchase_bar.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
 #include "support/sqlite_integrity.h"
@@ -64,7 +66,7 @@ void SetTreeMode(const fs::path& root, bool writable) {
 }
 
 // Runs the start-up to its end in this (child) process; prints what a player would notice.
-int StartGame(const std::string& data, const std::string& cache) {
+int StartGame(const std::string& data, const std::string& cache, bool buyAPiece = false) {
     RunOptions options;
     options.headless = true;
     options.seed = 7;
@@ -80,6 +82,10 @@ int StartGame(const std::string& data, const std::string& cache) {
            std::chrono::steady_clock::now() < deadline) {
         world.StepFrames(1);
         if (world.services.web->ActiveCount() > 0) std::this_thread::sleep_for(1ms);
+    }
+    if (buyAPiece && root->purchaseBar) {
+        root->purchaseBar->OnClickPurchaseBtn();
+        world.StepFrames(60);
     }
     std::printf("\nresult: running=%d coins=%d tutorial=%d\n", root->startupState == StartupState::Running,
                 world.services.store->GetInt("merged_coin", 500), world.services.store->GetInt("tutorial_show", 0));
@@ -174,6 +180,98 @@ TEST(LocalFaults, TheGameStartsAndLosesNothingOnABrokenDevice) {
                 }
             }
             EXPECT_TRUE(keptAside);
+        }
+    }
+    FoodInfo::maxLevel = FoodInfo::initialMaxLevel;
+}
+
+// The board a broken store would lose: a saved game beside the store with progress.
+constexpr const char* kSavedBoard =
+    R"({"foodInfo":[{"type":0,"level":3,"coins":56,"exp":16,"name":"Muffin","row":0,"col":1,"chewNum":2,"chewType":4}],)"
+    R"("checkerInfo":[{"isLocked":false,"unlockLevel":0,"unlockCoin":0,"spawnFoodId":0}]})";
+
+std::vector<fs::path> Entries(const std::string& folder, const std::string& fragment) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename().string().find(fragment) != std::string::npos) found.push_back(entry.path());
+    }
+    return found;
+}
+
+TEST(LocalFaults, ABrokenStoreNeverWipesTheBoard) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& store)> breakIt;
+        bool unprivileged;  // run as a plain user, for whom file modes hold
+        bool movedAside;    // the store is moved aside, and the saved game with it
+        int coins;          // what the run played on, after its purchase
+    };
+    const Case cases[] = {
+        {"store that is not SQLite", [](const std::string& p) { FileSystem::WriteFileAtomic(p, "coins=1234\n"); }, false,
+         true, 500},
+        {"empty store file", [](const std::string& p) { FileSystem::WriteFileAtomic(p, ""); }, false, true, 500},
+        {"store that is a folder",
+         [](const std::string& p) {
+             fs::remove(p);
+             fs::create_directories(p + "/inner");
+         },
+         false, true, 500},
+        // Nothing can be read, so the run is a first start kept in memory.
+        {"store without read permission", [](const std::string& p) { fs::permissions(p, fs::perms::none); }, true,
+         false, 500},
+        {"read-only store in a writable folder",
+         [](const std::string& p) { fs::permissions(p, fs::perms::owner_read | fs::perms::others_read); }, true, false,
+         kStoredCoins - 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TempDir dir;
+        const std::string data = dir / "data";
+        const std::string cache = dir / "cache";
+        fs::create_directories(data);
+        fs::create_directories(cache);
+        StoreProgress(data);
+        ASSERT_TRUE(FileSystem::WriteFileAtomic(data + "/saved_game", kSavedBoard).ok);
+        const std::string store = data + "/prefs.sqlite";
+        const std::string storeBytes = FileSystem::ReadFile(store).bytes;
+        c.breakIt(store);
+        if (c.unprivileged) {
+            // A plain user may write the folders but not the store.
+            for (const std::string& folder : {dir.Path(), data, cache}) fs::permissions(folder, fs::perms::all);
+            fs::permissions(data + "/saved_game", fs::perms::all);
+        }
+
+        // The run buys a piece: with a store that cannot keep the coins, the board must not keep it.
+        testing::ChildResult run = testing::RunInChild(
+            [&] {
+                if (c.unprivileged) ApplyLimit(Limit::ReadOnly);
+                return StartGame(data, cache, true);
+            },
+            40s);
+        if (fs::exists(store)) fs::permissions(store, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find("result: running=1 coins=" + std::to_string(c.coins)), std::string::npos) << run.output;
+
+        const auto savedAside = Entries(data, "saved_game.unreadable-");
+        if (c.movedAside) {
+            // One warning names the store, where it went and where the saved game went.
+            ASSERT_EQ(savedAside.size(), 1u) << run.output;
+            EXPECT_EQ(FileSystem::ReadFile(savedAside[0].string()).bytes, kSavedBoard) << "nothing is deleted";
+            const auto storeAside = Entries(data, "prefs.sqlite.broken-");
+            ASSERT_EQ(storeAside.size(), 1u);
+            bool named = false;
+            std::istringstream lines(run.output);
+            for (std::string line; std::getline(lines, line);) {
+                named = named || (line.find("[warning]") != std::string::npos &&
+                                  line.find(storeAside[0].string()) != std::string::npos &&
+                                  line.find(savedAside[0].string()) != std::string::npos);
+            }
+            EXPECT_TRUE(named) << run.output;
+        } else {
+            // Coins and board stay in memory together for the run: the files are as they were.
+            EXPECT_TRUE(savedAside.empty());
+            EXPECT_EQ(FileSystem::ReadFile(data + "/saved_game").bytes, kSavedBoard);
+            EXPECT_EQ(FileSystem::ReadFile(store).bytes, storeBytes);
         }
     }
     FoodInfo::maxLevel = FoodInfo::initialMaxLevel;

@@ -174,7 +174,11 @@ TEST_F(DragTest, SwapPlacesTheHeldPieceAtOnceAndSlidesTheOtherInAFifthOfASecond)
     EXPECT_EQ(four->Owner()->LocalPosition(), Vec3(0, 0, 0));
     EXPECT_EQ(three->SortingOrder(), 3);
     EXPECT_EQ(four->SortingOrder(), 1);
-    EXPECT_EQ(game.SavedFile(), before) << "a swap is saved by the next refresh, not by itself";
+    const std::string saved = game.SavedFile();
+    EXPECT_NE(saved, before);
+    EXPECT_NE(saved.find(R"("level":4,"coins":130,"exp":36,"name":"Cupcake","row":0,"col":0)"), std::string::npos)
+        << "a swap is saved at once: " << saved;
+    EXPECT_NE(saved.find(R"("name":"Muffin","row":2,"col":3)"), std::string::npos) << saved;
 }
 
 TEST_F(DragTest, DropsThatChangeNothingFlyBackInAThirdOfASecond) {

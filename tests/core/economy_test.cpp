@@ -334,7 +334,7 @@ TEST_F(EconomyTest, HighestPieceLevelIsReportedWhenItIsNotBelowTheStoredOne) {
     EXPECT_EQ(sent, 2) << "an unchanged maximum is sent again";
 }
 
-TEST_F(EconomyTest, DropOnAnEmptyCellMovesThePieceThereAndSavesOnlyAtTheNextRefresh) {
+TEST_F(EconomyTest, DropOnAnEmptyCellMovesThePieceThereAndSavesTheMoveAtOnce) {
     FoodItem* food = root->CreateFoodItem(0, 0, 0, 1);
     root->UpdateUI();
     const std::string saved = game.SavedFile();
@@ -346,9 +346,8 @@ TEST_F(EconomyTest, DropOnAnEmptyCellMovesThePieceThereAndSavesOnlyAtTheNextRefr
     game.tw.StepSeconds(0.15);
     EXPECT_EQ(food->Owner()->LocalPosition(), Vec3(0, 0, 0));
     EXPECT_EQ(game.PlaysOf("food_down"), 1);
-    EXPECT_EQ(game.SavedFile(), saved);
-    root->UpdateUI();
-    EXPECT_NE(game.SavedFile().find(R"("row":0,"col":2)"), std::string::npos);
+    EXPECT_NE(game.SavedFile(), saved);
+    EXPECT_NE(game.SavedFile().find(R"("row":0,"col":2)"), std::string::npos) << "no refresh needed";
 
     // Onto an occupied cell: back home, nothing changes.
     FoodItem* other = root->CreateFoodItem(1, 0, 0, 4);

@@ -17,14 +17,19 @@ LIMIT=${E2E_WAIT_SECONDS:-90}
 printf 'set tutorial_show 1\nset merged_coin 1000\nquit\n' |
   "$GAME" --headless --script - --data-dir "$WORK/data" --seed 7 >/dev/null 2>"$WORK/prep.log" ||
   { cat "$WORK/prep.log"; fail "the data folder could not be prepared"; }
-python3 - "$WORK/data/saved_game" <<'PY'
-import json, sys
-path = sys.argv[1]
+python3 - "$WORK/data/saved_game" "$WORK/data/prefs.sqlite" <<'PY'
+import json, sqlite3, sys
+path, store = sys.argv[1], sys.argv[2]
 saved = json.load(open(path))
 piece = lambda col, level: {"type": 0, "level": level, "coins": 4, "exp": 1, "name": "Candy", "row": 0, "col": col,
                             "chewNum": 1, "chewType": 1}
 saved["foodInfo"] = [piece(0, 0), piece(1, 0), piece(3, 2)]
-json.dump(saved, open(path, "w"))
+text = json.dumps(saved, separators=(",", ":"))
+open(path, "w").write(text)
+# The store's copy is the one the game plays; the file follows it.
+db = sqlite3.connect(store)
+db.execute("UPDATE kv SET value = ? WHERE key = 'saved_game'", (text,))
+db.commit()
 PY
 
 # Level of the saved piece at row 0, column COL, or -1.

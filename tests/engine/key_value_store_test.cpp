@@ -325,6 +325,8 @@ TEST_P(SqliteRecoveryTest, UnusableFileIsMovedAsideAndAFreshStoreStarts) {
     EXPECT_TRUE(log.Contains(LogLevel::Warning, path));
     EXPECT_TRUE(log.Contains(LogLevel::Warning, aside[0]));
     EXPECT_EQ(fs::is_directory(aside[0]), wasFolder);
+    ASSERT_TRUE(store->MovedAside());
+    EXPECT_EQ(store->MovedAside()->newPath, aside[0]);
     if (!wasFolder) {
         EXPECT_TRUE(FileSystem::ReadFile(aside[0]).bytes == before) << "the broken bytes are kept";
     }
@@ -359,6 +361,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](const std::string& p) {
                                      RawExec(p, "CREATE TABLE kv (key TEXT, value INTEGER)");
                                  }},
+                      BrokenCase{"Empty", [](const std::string& p) { FileSystem::WriteFileAtomic(p, ""); }},
                       BrokenCase{"Folder",
                                  [](const std::string& p) {
                                      fs::create_directories(p);
