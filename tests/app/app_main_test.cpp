@@ -19,6 +19,7 @@
 #include "engine/log.h"
 #include "engine/sqlite_key_value_store.h"
 #include "support/local_http_server.h"
+#include "support/readable_assets.h"
 #include "support/temp_dir.h"
 #include "support/unprivileged.h"
 
@@ -186,13 +187,16 @@ TEST(AppMain, ReadOnlyDataFolderStillLoadsTheStoredProgress) {
     }
     std::filesystem::permissions(dir.Path(), std::filesystem::perms(0755));
     std::filesystem::permissions(data, std::filesystem::perms(0555));
+    const testing::ReadableAssets assets;
+    ASSERT_FALSE(assets.Path().empty());
 
     // Each failed check sets one bit of the child's exit status.
     int failed = testing::RunUnprivileged([&] {
         LogCapture capture;
         std::ostringstream report;
         std::streambuf* original = std::cout.rdbuf(report.rdbuf());
-        std::vector<std::string> args = {"snackboard", "--headless", "--data-dir", data, "--config-url", ""};
+        std::vector<std::string> args = {"snackboard",    "--headless", "--data-dir", data,
+                                         "--assets-dir", assets.Path(), "--config-url", ""};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         int status = AppMain(static_cast<int>(argv.size()), argv.data());

@@ -18,6 +18,7 @@
 #include "engine/sqlite_key_value_store.h"
 #include "engine/web_service.h"
 #include "support/child_process.h"
+#include "support/readable_assets.h"
 #include "support/temp_dir.h"
 #include "support/sqlite_integrity.h"
 
@@ -64,13 +65,13 @@ void SetTreeMode(const fs::path& root, bool writable) {
 }
 
 // Runs the start-up to its end in this (child) process; prints what a player would notice.
-int StartGame(const std::string& data, const std::string& cache) {
+int StartGame(const std::string& data, const std::string& cache, const std::string& assets) {
     RunOptions options;
     options.headless = true;
     options.seed = 7;
     options.folders.dataDir = data;
     options.folders.cacheDir = cache;
-    options.folders.assetsDir = SNACKBOARD_ASSETS_DIR;
+    options.folders.assetsDir = assets;
     GameSession session(options);
     GameRoot* root = session.Root();
     if (!root) return 3;
@@ -113,6 +114,8 @@ TEST(LocalFaults, TheGameStartsAndLosesNothingOnABrokenDevice) {
         {"saved game that is a folder", Limit::None, true,
          [](const std::string& data) { fs::create_directories(data + "/saved_game/inner"); }, "saved game"},
     };
+    const testing::ReadableAssets assets;
+    ASSERT_FALSE(assets.Path().empty());
     for (const LocalFault& c : cases) {
         SCOPED_TRACE(c.name);
         testing::TempDir dir;
@@ -131,7 +134,7 @@ TEST(LocalFaults, TheGameStartsAndLosesNothingOnABrokenDevice) {
         testing::ChildResult run = testing::RunInChild(
             [&] {
                 ApplyLimit(c.limit);
-                return StartGame(data, cache);
+                return StartGame(data, cache, assets.Path());
             },
             40s);
         if (c.limit == Limit::ReadOnly) SetTreeMode(dir.Path(), true);
