@@ -84,7 +84,7 @@ void Apply(GameSettings& settings, const std::string& name, const std::string& v
 
 void ApplyFile(GameSettings& settings, const std::string& path) {
     if (!FileSystem::Exists(path)) return;
-    ReadResult read = FileSystem::ReadFile(path);
+    ReadResult read = FileSystem::ReadRegularFile(path, kSettingsFileMaxBytes);
     if (!read.ok) {
         Log::Warning("settings: {}", read.error);
         return;
