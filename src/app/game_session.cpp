@@ -11,6 +11,7 @@
 #include "engine/app_control.h"
 #include "engine/file_system.h"
 #include "engine/game_object.h"
+#include "engine/headless_url_opener.h"
 #include "engine/log.h"
 #include "engine/null_audio_backend.h"
 #include "engine/resource_registry.h"
@@ -105,7 +106,12 @@ GameSession::GameSession(const RunOptions& options, std::optional<GameSettings> 
     static_cast<NullAudioBackend&>(*s.audio).SetAcceptAnyClip(true);  // until a real backend replaces it
     s.clock = std::make_shared<SystemWallClock>();
     Fun::Initialise(DateTime::FromLocal(s.clock->Now()));
-    s.urls = std::make_shared<SystemUrlOpener>();
+    // Only a window has somebody to read the page; elsewhere the link is logged.
+    if (options.headless) {
+        s.urls = std::make_shared<HeadlessUrlOpener>();
+    } else {
+        s.urls = std::make_shared<SystemUrlOpener>();
+    }
     s.folders = std::make_shared<Folders>(folders);
     // A script plays in Chinese wherever it runs, so its dumps and pictures never follow the machine.
     if (options.scriptPath.empty()) s.app->SetSystemLocale(SystemLocale());

@@ -108,6 +108,8 @@ void AddBoardScriptHooks(ScriptHooks& hooks) {
     hooks.AddTarget("bin", ObjectAt("BottomBar/RecycleBin", "bin"));
     hooks.AddTarget("purchase", ObjectAt("BottomBar/PurchaseBar/PurchaseButton", "purchase"));
     hooks.AddTarget("settings", ObjectAt("TopBar/SettingsButton", "settings"));
+    hooks.AddTarget("privacy", ObjectAt("SettingsPanel/Panel/PrivacyButton", "privacy"));
+    hooks.AddTarget("terms", ObjectAt("SettingsPanel/Panel/TermsButton", "terms"));
     hooks.AddTarget("reset", ObjectAt("DebugStrip/ResetButton", "reset"));
     hooks.AddTarget("debug", ObjectAt("DebugStrip/DebugButton", "debug"));
 }

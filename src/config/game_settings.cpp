@@ -9,6 +9,7 @@
 #include "engine/file_system.h"
 #include "engine/json_fields.h"
 #include "engine/log.h"
+#include "engine/log_text.h"
 #include "engine/url_text.h"
 
 namespace snackboard {
@@ -71,20 +72,20 @@ void Apply(GameSettings& settings, const std::string& name, const std::string& v
         if (name != f.name) continue;
         if (!f.set(settings, value)) {
             std::string shown;
-            if (f.shown == Shown::Value) shown = " (\"" + value + "\")";
+            if (f.shown == Shown::Value) shown = " (\"" + ShownText(value) + "\")";
             if (f.shown == Shown::Url) shown = " (\"" + RedactUrl(value) + "\")";
             std::string rule = *f.rule ? fmt::format(", it must be {}", f.rule) : "";
-            Log::Warning("settings: {}: value of \"{}\" is not valid{}{}; keeping the earlier value", where, name,
+            Log::Warning("settings: {}: value of \"{}\" is not valid{}{}; keeping the earlier value", where, ShownText(name),
                          shown, rule);
         }
         return;
     }
-    Log::Warning("settings: {}: unknown setting \"{}\" ignored", where, name);
+    Log::Warning("settings: {}: unknown setting \"{}\" ignored", where, ShownText(name));
 }
 
 void ApplyFile(GameSettings& settings, const std::string& path) {
     if (!FileSystem::Exists(path)) return;
-    ReadResult read = FileSystem::ReadFile(path);
+    ReadResult read = FileSystem::ReadRegularFile(path, kSettingsFileMaxBytes);
     if (!read.ok) {
         Log::Warning("settings: {}", read.error);
         return;
@@ -120,7 +121,7 @@ void ApplySettingsText(GameSettings& settings, std::string_view text, const std:
         } else if (it->is_number()) {
             value = it->dump();
         } else {
-            Log::Warning("settings: {}: \"{}\" must be a text or a number; ignored", path, it.key());
+            Log::Warning("settings: {}: \"{}\" must be a text or a number; ignored", path, ShownText(it.key()));
             continue;
         }
         Apply(settings, it.key(), value, path);

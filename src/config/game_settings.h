@@ -1,6 +1,7 @@
 // Build-time and deployment settings: packaged defaults, overridden by the data folder, env and command line.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -9,6 +10,9 @@
 #include "engine/folders.h"
 
 namespace snackboard {
+
+// A settings file larger than this is refused unread, as if it could not be read.
+inline constexpr size_t kSettingsFileMaxBytes = 4 * 1024 * 1024;
 
 struct GameSettings {
     // Base URL of the configuration host's table folder, ending in "/". Empty means no host.

@@ -1,6 +1,8 @@
 // The load chain of a table file, as a routine that waits on web requests.
 #include "config/remote_file_loader.h"
 
+#include "config/table_parsers.h"
+
 #include "engine/file_system.h"
 #include "engine/log.h"
 #include "engine/url_text.h"
@@ -58,7 +60,7 @@ void RemoteFileLoader::WriteHeldCopies() {
 bool RemoteFileLoader::TryCache(const std::string& remoteFileName, const TextCallback& callback, const char* next) {
     std::string path = CachePath(remoteFileName);
     if (!FileSystem::Exists(path)) return false;
-    ReadResult cached = FileSystem::ReadFile(path);
+    ReadResult cached = FileSystem::ReadRegularFile(path, kMaxTableFileBytes);
     if (!cached.ok) {
         Log::Warning("table {}: cached copy unreadable: {}", remoteFileName, cached.error);
         return false;

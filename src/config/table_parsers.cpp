@@ -12,6 +12,7 @@
 
 #include "config/table_text.h"
 #include "engine/log.h"
+#include "engine/log_text.h"
 
 namespace snackboard {
 
@@ -34,7 +35,7 @@ public:
         if (!Require(index, field)) return false;
         std::optional<int> value = ParseTableInt(line.cells[index]);
         if (!value) {
-            return Fail(index, fmt::format("{}: not an integer: \"{}\"", field, line.cells[index]));
+            return Fail(index, fmt::format("{}: not an integer: \"{}\"", field, ShownText(line.cells[index])));
         }
         out = *value;
         return true;
@@ -87,7 +88,7 @@ private:
 // A well-formed guest food key for which the food table has no record.
 ParseError UnknownFood(const CellReader& cells, size_t index, std::string_view list,
                        std::string_view key) {
-    return cells.At(index, fmt::format("{}: \"{}\" names no food of {}", list, key,
+    return cells.At(index, fmt::format("{}: \"{}\" names no food of {}", list, ShownText(key),
                                        kFoodInfoFile));
 }
 
@@ -296,7 +297,7 @@ ParseResult<GuestInfo> ParseGuestTable(std::string_view text,
                     }
                     if (!type) {
                         return cells.Fail(6 + k, fmt::format("{}: malformed food key in \"{}\"",
-                                                             listNames[k], cell));
+                                                             listNames[k], ShownText(cell)));
                     }
                     std::optional<size_t> food = index.Find(*type, *level);
                     if (!food) {

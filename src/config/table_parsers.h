@@ -1,6 +1,7 @@
 // The six table parsers: whole file text in, records or the place and reason of the failure out.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,8 @@ inline constexpr std::string_view kPlayerLevelInfoFile = "player_level_info.csv"
 inline constexpr std::string_view kCheckerInfoFile = "checker_info.csv";
 inline constexpr std::string_view kGuestInfoFile = "guest_info.csv";
 inline constexpr std::string_view kKitchenInfoFile = "kitchen_info.csv";
+// Larger files are refused unread: the packaged tables are a few kilobytes.
+inline constexpr size_t kMaxTableFileBytes = 32 * 1024 * 1024;
 
 // The cell table must describe the whole 3 x 4 board.
 inline constexpr int kCheckerCount = 12;

@@ -3,13 +3,16 @@
 
 #include <fmt/format.h>
 
+#include "engine/log_text.h"
+
 #include <algorithm>
 
 namespace snackboard {
 
 std::string TableProblem::ToString() const {
-    return fmt::format("{}:{}:{}: {}{}", where.file, where.line, where.cell,
-                       IsError() ? "" : "warning: ", where.reason);
+    // One problem a line, whatever bytes of the table a message quotes.
+    return EscapeControlBytes(fmt::format("{}:{}:{}: {}{}", where.file, where.line, where.cell,
+                                          IsError() ? "" : "warning: ", where.reason));
 }
 
 void TableProblems::Error(std::string_view file, int line, int cell, std::string message) {

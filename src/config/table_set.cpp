@@ -12,7 +12,7 @@ struct FileText {
 };
 
 FileText Read(const std::string& dir, std::string_view name) {
-    ReadResult read = FileSystem::ReadFile(FileSystem::Join(dir, std::string(name)));
+    ReadResult read = FileSystem::ReadRegularFile(FileSystem::Join(dir, std::string(name)), kMaxTableFileBytes);
     if (read.ok) return {std::move(read.bytes), std::nullopt};
     return {"", ParseError{std::string(name), 0, 0, read.error}};
 }

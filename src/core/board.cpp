@@ -155,7 +155,7 @@ std::optional<SavedGameRead> GameRoot::ReadSavedGame() {
     FlushSavedGame();
     const std::string path = SavedGamePath();
     if (path.empty() || !FileSystem::Exists(path)) return std::nullopt;
-    ReadResult file = FileSystem::ReadFile(path);
+    ReadResult file = FileSystem::ReadRegularFile(path, files::kSavedGameMaxBytes);
     std::string problem;
     if (file.ok) {
         SavedGameRead read = ReadSavedGameJson(file.bytes, path);

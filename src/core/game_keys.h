@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 #include "config/table_parsers.h"
@@ -52,6 +53,8 @@ inline constexpr std::array<std::string_view, 6> kTables{kRequestInfoFile, kFood
                                                          kCheckerInfoFile, kGuestInfoFile, kKitchenInfoFile};
 // The saved board, in the persistent data folder.
 inline constexpr const char* kSavedGame = "saved_game";
+// A full board saves to a few kilobytes; a larger file is no saved game of ours.
+inline constexpr size_t kSavedGameMaxBytes = 4 * 1024 * 1024;
 
 }  // namespace files
 

@@ -90,6 +90,78 @@ ReadResult FileSystem::ReadFileStart(const std::string& path, size_t maxBytes) {
     return result;
 }
 
+namespace {
+
+std::string NotRegular(const std::string& path, mode_t mode) {
+    const char* kind = S_ISDIR(mode)    ? " (a folder)"
+                       : S_ISFIFO(mode) ? " (a named pipe)"
+                       : S_ISCHR(mode)  ? " (a character device)"
+                       : S_ISBLK(mode)  ? " (a block device)"
+                       : S_ISSOCK(mode) ? " (a socket)"
+                                        : "";
+    return Failure("read", path, std::string("not a regular file") + kind);
+}
+
+std::string TooLarge(const std::string& path, size_t maxBytes) {
+    return Failure("read", path, fmt::format("larger than the limit of {} bytes", maxBytes));
+}
+
+}  // namespace
+
+ReadResult FileSystem::ReadRegularFile(const std::string& path, size_t maxBytes) {
+    ReadResult result;
+    // Looked at before opening: opening some devices already does something.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        result.error = Failure("read", path, Reason(errno));
+        return result;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        result.error = NotRegular(path, info.st_mode);
+        return result;
+    }
+    // Non-blocking, so a file swapped for a pipe after the look above cannot block the open.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        result.error = Failure("read", path, Reason(errno));
+        return result;
+    }
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        result.error = NotRegular(path, info.st_mode);
+        return result;
+    }
+    if (info.st_size > 0 && static_cast<uintmax_t>(info.st_size) > maxBytes) {
+        ::close(fd);
+        result.error = TooLarge(path, maxBytes);
+        return result;
+    }
+    result.bytes.reserve(static_cast<size_t>(info.st_size));
+    char buffer[16384];
+    while (true) {
+        ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            result.error = Failure("read", path, Reason(errno));
+            break;
+        }
+        if (got == 0) break;
+        // A file that grows while it is read stops at the limit too.
+        if (static_cast<size_t>(got) > maxBytes - result.bytes.size()) {
+            result.error = TooLarge(path, maxBytes);
+            break;
+        }
+        result.bytes.append(buffer, static_cast<size_t>(got));
+    }
+    ::close(fd);
+    if (!result.error.empty()) {
+        result.bytes = std::string();
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
 FileResult FileSystem::WriteFileAtomic(const std::string& path, std::string_view bytes) {
     static std::atomic<unsigned> sequence{0};
     FileResult result;

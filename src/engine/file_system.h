@@ -29,6 +29,10 @@ public:
     static ReadResult ReadFile(const std::string& path);
     // The first maxBytes of the file, or all of a shorter one.
     static ReadResult ReadFileStart(const std::string& path, size_t maxBytes);
+    // The whole file, only when it is a regular file of at most maxBytes: a pipe would block the
+    // caller for ever, a device such as /dev/zero never ends, and a huge file would be held whole.
+    // Links are followed, so a link to any of those is refused too.
+    static ReadResult ReadRegularFile(const std::string& path, size_t maxBytes);
     // Writes a temporary file beside the target, syncs it and renames it over the target, so a
     // crash leaves either the old or the new content. Does not create the folder.
     static FileResult WriteFileAtomic(const std::string& path, std::string_view bytes);

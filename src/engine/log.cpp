@@ -1,6 +1,8 @@
 // Engine log backend: spdlog to stderr, fan-out to live captures.
 #include "engine/log.h"
 
+#include "engine/log_text.h"
+
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -49,6 +51,12 @@ void Log::Write(LogLevel level, std::string_view line) {
     LogState& state = State();
     std::lock_guard lock(state.mutex);
     if (level < state.minimum) return;
+    // One line a line, readable in any terminal, whatever text from outside it carries.
+    std::string shown;
+    if (line.size() > kLogLineMaxBytes || HasControlBytes(line)) {
+        shown = ShownText(line, kLogLineMaxBytes);
+        line = shown;
+    }
     for (LogCapture* capture : state.captures) capture->lines.push_back({level, std::string(line)});
     if (!state.quiet) Logger(state).log(ToSpd(level), "{}", line);
 }

@@ -1,6 +1,8 @@
 // URL text helpers, on the plain syntax scheme://[user[:password]@]host[:port]/path[?query][#fragment].
 #include "engine/url_text.h"
 
+#include "engine/log_text.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -54,6 +56,7 @@ std::string RedactUrl(std::string_view url) {
     std::string out;
     out.reserve(url.size());
     out.append(parts.scheme).append(parts.authority).append(parts.path);
+    if (out.size() > kShownValueMaxBytes) return ShownText(out);
     return out;
 }
 

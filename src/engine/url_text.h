@@ -7,7 +7,8 @@
 namespace snackboard {
 
 // The URL without its user name, password, query and fragment ("https://host:8080/path"), the
-// only form a URL is logged in: those parts are where tokens and passwords travel.
+// only form a URL is logged in: those parts are where tokens and passwords travel. A long one is
+// cut as ShownText cuts it.
 std::string RedactUrl(std::string_view url);
 
 // True for an absolute http:// or https:// URL with a host (scheme case ignored).

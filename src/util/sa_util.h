@@ -33,6 +33,10 @@ public:
     static std::string GetFolderInTemp(const Folders& folders, const std::string& folderName);
     static std::string GetFolderInPersist(const Folders& folders, const std::string& folderName);
 
+    // A cached picture larger than this is read as broken and downloaded again: far above any
+    // picture the game shows.
+    static constexpr size_t kCachedPictureMaxBytes = 64 * 1024 * 1024;
+
     // Where the picture of url is cached: a digest of the whole URL, so no URL can name a path
     // outside the folder or collide with another URL's picture.
     static std::string CachePath(const Folders& folders, const std::string& url, const std::string& cachedFolderName);

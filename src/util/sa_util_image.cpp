@@ -48,7 +48,7 @@ void Deliver(World& world, const std::string& path, const DecodedImage& image, c
 // Reads and decodes the cached picture; a broken file is removed so the next load downloads again.
 bool LoadCached(const std::string& path, DecodedImage& image) {
     if (path.empty() || !FileSystem::Exists(path)) return false;
-    ReadResult read = FileSystem::ReadFile(path);
+    ReadResult read = FileSystem::ReadRegularFile(path, SAUtil::kCachedPictureMaxBytes);
     if (read.ok) image = ImageCodec::Decode(read.bytes);
     if (read.ok && image.ok) return true;
     Log::Warning("RequestTexture: cached picture {} is unusable ({}); downloading again", path,

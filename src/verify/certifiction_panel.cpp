@@ -132,8 +132,11 @@ Routine CertifictionPanel::Post(std::string url, VerifyPostData postData) {
         Finish();
         co_return;
     }
+    // The name and number go to the configured service only: a redirect could take them anywhere.
+    WebRequestOptions options = config.requestOptions;
+    options.followRedirects = false;
     std::shared_ptr<WebRequest> request =
-        web->Post(url, VerifyRequest::Write(postData), VerifyRequest::Headers(), config.requestOptions);
+        web->Post(url, VerifyRequest::Write(postData), VerifyRequest::Headers(), options);
     activeRequest = request;
     co_await *request;
     activeRequest.reset();

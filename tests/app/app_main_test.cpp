@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <sstream>
@@ -19,6 +20,7 @@
 #include "engine/log.h"
 #include "engine/sqlite_key_value_store.h"
 #include "support/local_http_server.h"
+#include "support/readable_assets.h"
 #include "support/temp_dir.h"
 #include "support/unprivileged.h"
 
@@ -63,6 +65,63 @@ TEST(AppMain, TablesCheckPassesOnThePackagedTablesAndFailsOnABrokenCopy) {
     EXPECT_EQ(RunCli({"snackboard", "tables", "dump", kTables}, out), 0);
     EXPECT_EQ(out.rfind("{\"table\":\"request_info.csv\",\"records\":[", 0), 0u) << out.substr(0, 80);
     EXPECT_NE(out.find("\n{\"maxLevel\":9}\n"), std::string::npos);
+}
+
+TEST(AppMain, TablesCheckAndTheLogShowOutsideTextEscapedAndCut) {
+    const std::string tables = SNACKBOARD_TEST_TABLES_DIR;
+    const std::string foods = FileSystem::ReadFile(tables + "/food_info.csv").bytes;
+    // The food table with its first coins cell replaced.
+    auto withCoins = [&](const std::string& cell) {
+        std::string text = foods;
+        const size_t at = text.find("sweets,4,") + 7;
+        return text.replace(at, 1, cell);
+    };
+    struct Case {
+        const char* name;
+        bool tablesCheck;      // else a headless start-up with this settings.json
+        std::string text;      // the food table, or the settings
+        std::string expected;  // in the output (tables check) or a log line
+    };
+    const std::string longUrl = "http://127.0.0.1:9/" + std::string(3'000'000, 'a') + "/";
+    const Case cases[] = {
+        {"control bytes in a cell", true, withCoins(std::string("4\x1b[2J\x07\0!", 8)),
+         R"(food_info.csv:2:2: coins of level 0: not an integer: "4\x1b[2J\x07\x00!")"},
+        {"a long cell", true, withCoins(std::string(100'000, '7') + "x"),
+         "not an integer: \"" + std::string(256, '7') + "... (100001 bytes)\""},
+        {"control bytes in a setting", false, R"({"analytics_app_id": "\u001b]0;owned\u0007"})",
+         R"x(value of "analytics_app_id" is not valid ("\x1b]0;owned\x07"))x"},
+        {"control bytes in a setting's name", false, R"({"font\u0000\r\nsize": 3})",
+         R"(unknown setting "font\x00\r\nsize")"},
+        {"a long host address", false, R"({"config_url": ")" + longUrl + R"("})",
+         "http://127.0.0.1:9/" + std::string(256 - 19, 'a') + "... (3000036 bytes)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TempDir dir;
+        std::string shown;
+        LogCapture log;
+        std::string out;
+        if (c.tablesCheck) {
+            std::filesystem::copy(tables, dir / "tables");
+            ASSERT_TRUE(FileSystem::WriteFileAtomic(dir / "tables/food_info.csv", c.text).ok);
+            EXPECT_EQ(RunCli({"snackboard", "tables", "check", dir / "tables"}, out), 1);
+            shown = out;
+        } else {
+            std::filesystem::create_directories(dir / "data");
+            ASSERT_TRUE(FileSystem::WriteFileAtomic(dir / "data/settings.json", c.text).ok);
+            EXPECT_EQ(RunCli({"snackboard", "--headless", "--data-dir", dir / "data", "--max-seconds", "30"}, out), 0)
+                << out;
+            for (const LogLine& line : log.Lines()) shown += line.text + "\n";
+        }
+        EXPECT_NE(shown.find(c.expected), std::string::npos) << c.expected << "\n" << shown.substr(0, 4000);
+        std::istringstream lines(shown);
+        for (std::string line; std::getline(lines, line);) {
+            EXPECT_LE(line.size(), 4096u) << line.substr(0, 200);
+            EXPECT_TRUE(std::none_of(line.begin(), line.end(),
+                                     [](char ch) { return static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f; }))
+                << line.substr(0, 200);
+        }
+    }
 }
 
 TEST(AppMain, AnUnknownBotIsRefusedBeforeAnythingStarts) {
@@ -190,13 +249,16 @@ TEST(AppMain, ReadOnlyDataFolderStillLoadsTheStoredProgress) {
     }
     std::filesystem::permissions(dir.Path(), std::filesystem::perms(0755));
     std::filesystem::permissions(data, std::filesystem::perms(0555));
+    const testing::ReadableAssets assets;
+    ASSERT_FALSE(assets.Path().empty());
 
     // Each failed check sets one bit of the child's exit status.
     int failed = testing::RunUnprivileged([&] {
         LogCapture capture;
         std::ostringstream report;
         std::streambuf* original = std::cout.rdbuf(report.rdbuf());
-        std::vector<std::string> args = {"snackboard", "--headless", "--data-dir", data, "--config-url", ""};
+        std::vector<std::string> args = {"snackboard",    "--headless", "--data-dir", data,
+                                         "--assets-dir", assets.Path(), "--config-url", ""};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         int status = AppMain(static_cast<int>(argv.size()), argv.data());

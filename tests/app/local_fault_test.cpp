@@ -2,6 +2,7 @@
 // saved game that is a folder. Each run happens in a child process with its own limits.
 #include <gtest/gtest.h>
 #include <grp.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -13,6 +14,10 @@
 #include <thread>
 
 #include "app/game_session.h"
+#include "config/game_settings.h"
+#include "config/remote_file_loader.h"
+#include "config/table_parsers.h"
+#include "core/game_keys.h"
 #include "config/food_info.h"
 #include "core/game_root.h"
 #include "engine/file_system.h"
@@ -20,6 +25,7 @@
 #include "engine/web_service.h"
 #include "kitchen/purchase_bar.h"
 #include "support/child_process.h"
+#include "support/readable_assets.h"
 #include "support/temp_dir.h"
 #include "support/sqlite_integrity.h"
 
@@ -66,13 +72,14 @@ void SetTreeMode(const fs::path& root, bool writable) {
 }
 
 // Runs the start-up to its end in this (child) process; prints what a player would notice.
-int StartGame(const std::string& data, const std::string& cache, bool buyAPiece = false) {
+int StartGame(const std::string& data, const std::string& cache, const std::string& assets,
+              bool buyAPiece = false) {
     RunOptions options;
     options.headless = true;
     options.seed = 7;
     options.folders.dataDir = data;
     options.folders.cacheDir = cache;
-    options.folders.assetsDir = SNACKBOARD_ASSETS_DIR;
+    options.folders.assetsDir = assets;
     GameSession session(options);
     GameRoot* root = session.Root();
     if (!root) return 3;
@@ -87,8 +94,9 @@ int StartGame(const std::string& data, const std::string& cache, bool buyAPiece 
         root->purchaseBar->OnClickPurchaseBtn();
         world.StepFrames(60);
     }
-    std::printf("\nresult: running=%d coins=%d tutorial=%d\n", root->startupState == StartupState::Running,
-                world.services.store->GetInt("merged_coin", 500), world.services.store->GetInt("tutorial_show", 0));
+    std::printf("\nresult: running=%d coins=%d tutorial=%d foods=%s\n", root->startupState == StartupState::Running,
+                world.services.store->GetInt("merged_coin", 500), world.services.store->GetInt("tutorial_show", 0),
+                TableSourceName(root->tableSources[std::string(kFoodInfoFile)]));
     session.Shutdown();
     return root->startupState == StartupState::Running ? 0 : 1;
 }
@@ -119,6 +127,8 @@ TEST(LocalFaults, TheGameStartsAndLosesNothingOnABrokenDevice) {
         {"saved game that is a folder", Limit::None, true,
          [](const std::string& data) { fs::create_directories(data + "/saved_game/inner"); }, "saved game"},
     };
+    const testing::ReadableAssets assets;
+    ASSERT_FALSE(assets.Path().empty());
     for (const LocalFault& c : cases) {
         SCOPED_TRACE(c.name);
         testing::TempDir dir;
@@ -137,7 +147,7 @@ TEST(LocalFaults, TheGameStartsAndLosesNothingOnABrokenDevice) {
         testing::ChildResult run = testing::RunInChild(
             [&] {
                 ApplyLimit(c.limit);
-                return StartGame(data, cache);
+                return StartGame(data, cache, assets.Path());
             },
             40s);
         if (c.limit == Limit::ReadOnly) SetTreeMode(dir.Path(), true);
@@ -185,6 +195,106 @@ TEST(LocalFaults, TheGameStartsAndLosesNothingOnABrokenDevice) {
     FoodInfo::maxLevel = FoodInfo::initialMaxLevel;
 }
 
+// Caps the child's heap a little above what it holds now, so a read that never ends fails there
+// instead of taking the machine's memory (the sanitizers' shadow counts as data too).
+void CapHeapGrowth(size_t bytes) {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status) return;
+    char line[256];
+    long dataKb = -1;
+    while (std::fgets(line, sizeof line, status)) {
+        if (std::sscanf(line, "VmData: %ld kB", &dataKb) == 1) break;
+    }
+    std::fclose(status);
+    if (dataKb < 0) return;
+    rlimit cap{};
+    cap.rlim_cur = cap.rlim_max = static_cast<rlim_t>(dataKb) * 1024 + bytes;
+    ::setrlimit(RLIMIT_DATA, &cap);
+}
+
+enum class Odd { Pipe, LinkToZero, PastLimit };
+
+// `text` padded with blanks to one byte past `limit`: a file the reader would otherwise take.
+void WritePastLimit(const std::string& path, const std::string& text, size_t limit) {
+    std::string padded = text;
+    padded.resize(limit + 1, '\n');
+    ASSERT_TRUE(FileSystem::WriteFileAtomic(path, padded).ok);
+}
+
+TEST(LocalFaults, PipesDevicesAndHugeFilesReadAsUnreadableFiles) {
+    struct Case {
+        const char* name;
+        const char* file;     // in the data folder
+        Odd odd;
+        const char* reason;   // in the log line naming the file
+        const char* after;    // what the start-up then says it did
+    };
+    const std::string tables = SNACKBOARD_TEST_TABLES_DIR;
+    const testing::ReadableAssets assets;
+    ASSERT_FALSE(assets.Path().empty());
+    const Case cases[] = {
+        {"saved game as a pipe", "saved_game", Odd::Pipe, "not a regular file (a named pipe)", "moved it to"},
+        {"saved game as a link to /dev/zero", "saved_game", Odd::LinkToZero, "not a regular file (a character device)",
+         "moved it to"},
+        {"saved game past its limit", "saved_game", Odd::PastLimit, "larger than the limit of 4194304 bytes",
+         "moved it to"},
+        {"settings as a pipe", "settings.json", Odd::Pipe, "not a regular file (a named pipe)", "foods=packaged"},
+        {"settings as a link to /dev/zero", "settings.json", Odd::LinkToZero, "not a regular file (a character device)",
+         "foods=packaged"},
+        {"settings past their limit", "settings.json", Odd::PastLimit, "larger than the limit of 4194304 bytes",
+         "foods=packaged"},
+        {"cached table as a pipe", "download/food_info.csv", Odd::Pipe, "not a regular file (a named pipe)",
+         "foods=packaged"},
+        {"cached table as a link to /dev/zero", "download/food_info.csv", Odd::LinkToZero,
+         "not a regular file (a character device)", "foods=packaged"},
+        {"cached table past its limit", "download/food_info.csv", Odd::PastLimit,
+         "larger than the limit of 33554432 bytes", "foods=packaged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TempDir dir;
+        const std::string data = dir / "data";
+        const std::string cache = dir / "cache";
+        fs::create_directories(data + "/download");
+        fs::create_directories(cache);
+        StoreProgress(data);
+        const std::string path = data + "/" + c.file;
+        if (c.odd == Odd::Pipe) {
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        }
+        if (c.odd == Odd::LinkToZero) fs::create_symlink("/dev/zero", path);
+        if (c.odd == Odd::PastLimit) {
+            // Each would be taken whole if it were short: a saved game, a settings file that
+            // names a host, the packaged food table.
+            if (std::string(c.file) == "saved_game") {
+                WritePastLimit(path, R"({"checkerInfo":[],"foodInfo":[]})", files::kSavedGameMaxBytes);
+            } else if (std::string(c.file) == "settings.json") {
+                WritePastLimit(path, R"({"config_url": "http://127.0.0.1:9/tables/"})", kSettingsFileMaxBytes);
+            } else {
+                WritePastLimit(path, FileSystem::ReadFile(tables + "/food_info.csv").bytes, kMaxTableFileBytes);
+            }
+        }
+
+        testing::ChildResult run = testing::RunInChild(
+            [&] {
+                CapHeapGrowth(size_t{1} << 30);
+                return StartGame(data, cache, assets.Path());
+            },
+            40s);
+
+        EXPECT_FALSE(run.timedOut);
+        EXPECT_EQ(run.signal, 0);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find("result: running=1 coins=1234 tutorial=1"), std::string::npos) << run.output;
+        // One warning names the file and why it was not read.
+        const std::string named = path + ": " + c.reason;
+        EXPECT_NE(run.output.find(named), std::string::npos) << named << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.after), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("http://127.0.0.1:9"), std::string::npos) << run.output;
+    }
+    FoodInfo::maxLevel = FoodInfo::initialMaxLevel;
+}
+
 // The board a broken store would lose: a saved game beside the store with progress.
 constexpr const char* kSavedBoard =
     R"({"foodInfo":[{"type":0,"level":3,"coins":56,"exp":16,"name":"Muffin","row":0,"col":1,"chewNum":2,"chewType":4}],)"
@@ -199,6 +309,7 @@ std::vector<fs::path> Entries(const std::string& folder, const std::string& frag
 }
 
 TEST(LocalFaults, ABrokenStoreNeverWipesTheBoard) {
+    const testing::ReadableAssets assets;
     struct Case {
         const char* name;
         std::function<void(const std::string& store)> breakIt;
@@ -245,7 +356,7 @@ TEST(LocalFaults, ABrokenStoreNeverWipesTheBoard) {
         testing::ChildResult run = testing::RunInChild(
             [&] {
                 if (c.unprivileged) ApplyLimit(Limit::ReadOnly);
-                return StartGame(data, cache, true);
+                return StartGame(data, cache, assets.Path(), true);
             },
             40s);
         if (fs::exists(store)) fs::permissions(store, fs::perms::owner_read | fs::perms::owner_write);

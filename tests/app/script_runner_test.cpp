@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "app/script_command.h"
 #include "engine/file_system.h"
@@ -111,6 +113,47 @@ TEST_F(ScriptRunTest, OpeningSetsShapeTheStartUpAndLaterOnesApplyWhenReached) {
     for (auto it = dumps[0].begin(); it != dumps[0].end() && first.size() < keys.size(); ++it) first.push_back(it.key());
     EXPECT_EQ(first, keys) << "the board's keys lead every dump, in this order";
     EXPECT_EQ(dumps[0]["cells"].size(), 12u);
+}
+
+TEST_F(ScriptRunTest, PageButtonsLogTheirLinkAndOpenNothing) {
+    // A stand-in for the desktop's opener, first on PATH: it leaves a mark when anything starts it.
+    testing::TempDir bin;
+    const std::string mark = bin / "opened";
+    {
+        std::ofstream opener(bin / "xdg-open");
+        opener << "#!/bin/sh\necho \"$1\" >> '" << mark << "'\n";
+    }
+    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (bin.Path() + ":" + path).c_str(), 1);
+
+    struct Case {
+        const char* target;
+        const char* setting;
+        const char* url;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"privacy", "privacy_policy_url", "https://pages.example/privacy?lang=zh",
+         "not opened in a run without a window: https://pages.example/privacy"},
+        {"terms", "terms_of_service_url", "https://pages.example/terms", "not opened in a run without a window: https://pages.example/terms"},
+        {"terms", "terms_of_service_url", "file:///etc/passwd", "refused \"file:///etc/passwd\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        LogCapture log;
+        RunOptions options = Options();
+        options.settings.values[c.setting] = c.url;
+        ASSERT_EQ(Run(std::string("set tutorial_show 1\nclick settings\nwait 1\nclick ") + c.target + "\nwait 1\n",
+                      options),
+                  0)
+            << err.str();
+        EXPECT_EQ(log.Count(c.logged), 1);
+    }
+    ::setenv("PATH", path.c_str(), 1);
+    // An opener started by any case has had time to leave its mark.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(std::filesystem::exists(mark)) << FileSystem::ReadFile(mark).bytes;
 }
 
 TEST_F(ScriptRunTest, ErrorsNameTheLineAndExitWithTwo) {

@@ -2,9 +2,11 @@
 #include "engine/file_system.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <set>
 
@@ -54,6 +56,50 @@ TEST_F(FileSystemTest, ReadingTheStartStopsAtTheLimitAcrossReads) {
     ReadResult missing = FileSystem::ReadFileStart(Path("nope"), 24);
     EXPECT_FALSE(missing.ok);
     EXPECT_NE(missing.error.find(Path("nope")), std::string::npos) << missing.error;
+}
+
+TEST_F(FileSystemTest, BoundedReadsTakeOnlyRegularFilesUpToTheLimit) {
+    constexpr size_t kLimit = 40000;
+    ASSERT_TRUE(FileSystem::WriteFileAtomic(Path("at_limit"), std::string(kLimit, 'a')).ok);
+    ASSERT_TRUE(FileSystem::WriteFileAtomic(Path("empty"), "").ok);
+    ASSERT_TRUE(FileSystem::WriteFileAtomic(Path("past_limit"), std::string(kLimit + 1, 'b')).ok);
+    fs::create_symlink(Path("at_limit"), Path("link_to_file"));
+    ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", Path("zero"));
+    fs::create_directory(Path("folder"));
+    {
+        // A sparse file: its size says too much without a byte on disk.
+        std::FILE* sparse = std::fopen(Path("sparse").c_str(), "wb");
+        ASSERT_NE(sparse, nullptr);
+        ASSERT_EQ(::ftruncate(::fileno(sparse), 1 << 30), 0);
+        std::fclose(sparse);
+    }
+    struct Case {
+        const char* name;
+        size_t bytes;        // what comes back when it is read
+        const char* reason;  // the refusal's reason otherwise
+    };
+    const Case cases[] = {
+        {"at_limit", kLimit, nullptr},
+        {"empty", 0, nullptr},
+        {"link_to_file", kLimit, nullptr},
+        {"past_limit", 0, "larger than the limit of 40000 bytes"},
+        {"sparse", 0, "larger than the limit of 40000 bytes"},
+        {"pipe", 0, "not a regular file (a named pipe)"},
+        {"zero", 0, "not a regular file (a character device)"},
+        {"folder", 0, "not a regular file (a folder)"},
+        {"missing", 0, "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReadResult read = FileSystem::ReadRegularFile(Path(c.name), kLimit);
+        EXPECT_EQ(read.ok, c.reason == nullptr) << read.error;
+        EXPECT_EQ(read.bytes.size(), c.bytes);
+        if (c.reason) {
+            EXPECT_NE(read.error.find(Path(c.name)), std::string::npos) << read.error;
+            EXPECT_NE(read.error.find(c.reason), std::string::npos) << read.error;
+        }
+    }
 }
 
 TEST_F(FileSystemTest, FailuresComeBackAsErrorsNamingThePath) {

@@ -96,6 +96,9 @@ protected:
                     return true;
                 });
         });
+        server.Post("/to-verify", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("/verify", 307);
+        });
         server.Post("/verify", [this](const httplib::Request& req, httplib::Response& res) {
             ++verifyHits;
             const bool match = req.body == R"({"name":"Ann","cardNo":"110101"})" &&
@@ -405,6 +408,43 @@ TEST_F(WebServiceTest, RedirectToAFileIsNotFollowed) {
     ASSERT_TRUE(Drive(service, *request));
     EXPECT_NE(request->Result(), WebResult::Success);
     EXPECT_EQ(request->Text().find("private data"), std::string::npos);
+}
+
+TEST_F(WebServiceTest, RedirectsAreFollowedUnlessTheRequestSaysNot) {
+    struct Case {
+        const char* method;
+        const char* path;
+        bool follow;
+        WebResult result;
+        long status;
+        int verifyHits;  // requests that reached where the redirect pointed
+    };
+    const Case cases[] = {
+        {"GET", "/to-text", true, WebResult::Success, 200, 0},
+        {"GET", "/to-text", false, WebResult::ProtocolError, 302, 0},
+        {"POST", "/to-verify", true, WebResult::Success, 200, 1},
+        {"POST", "/to-verify", false, WebResult::ProtocolError, 307, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.method) + " " + c.path + (c.follow ? " followed" : " not followed"));
+        verifyHits = 0;
+        WebRequestOptions options;
+        options.followRedirects = c.follow;
+        auto request = std::string(c.method) == "GET"
+                           ? service.Get(Url(c.path), options)
+                           : service.Post(Url(c.path), R"({"name":"Ann","cardNo":"110101"})",
+                                          {{"Content-Type", "application/json;charset=utf-8"}, {"X-Sign", "abc123"}},
+                                          options);
+        ASSERT_TRUE(Drive(service, *request));
+        EXPECT_EQ(request->Result(), c.result) << request->Error();
+        EXPECT_EQ(request->StatusCode(), c.status);
+        EXPECT_EQ(verifyHits.load(), c.verifyHits);
+        if (!c.follow) {
+            EXPECT_NE(request->Error().find("redirect with HTTP status " + std::to_string(c.status)), std::string::npos)
+                << request->Error();
+            EXPECT_EQ(request->Text(), "");
+        }
+    }
 }
 
 TEST_F(WebServiceTest, UnusableUrlsFailWithoutConnecting) {

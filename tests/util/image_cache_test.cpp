@@ -1,8 +1,10 @@
 // SAUtil's picture cache against a local HTTP server: hits, misses, failures, local URLs and hostile names.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -190,6 +192,38 @@ TEST_F(ImageCache, BrokenCacheFileIsReplacedByADownload) {
     EXPECT_EQ(hits.load(), 1);
     ASSERT_NE(image->GetSprite(), nullptr);
     EXPECT_TRUE(ImageCodec::Decode(FileSystem::ReadFile(cached).bytes).ok);
+}
+
+TEST_F(ImageCache, CacheFilesThatArePipesOrHugeAreDownloadedAgain) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"named pipe", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+         "not a regular file (a named pipe)"},
+        {"past the limit",
+         [](const std::string& path) {
+             // Sparse: the size alone must be enough to refuse it.
+             ASSERT_TRUE(FileSystem::WriteFileAtomic(path, testing::SolidPng(3, 2)).ok);
+             fs::resize_file(path, SAUtil::kCachedPictureMaxBytes + 1);
+         },
+         "larger than the limit"},
+    };
+    int expectedHits = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        std::string url = server.BaseUrl() + "odd-" + std::to_string(expectedHits) + ".png";
+        std::string cached = SAUtil::CachePath(*t.GetWorld().services.folders, url, "c");
+        c.make(cached);
+        ASSERT_TRUE(Run(SAUtil::RequestTexture(&t.GetWorld(), url, image, "c")));
+        EXPECT_EQ(hits.load(), ++expectedHits);
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, c.reason));
+        ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(cached)));
+        EXPECT_TRUE(ImageCodec::Decode(FileSystem::ReadFile(cached).bytes).ok);
+    }
 }
 
 }  // namespace

@@ -50,16 +50,19 @@ protected:
         t.Clock().Set(*ParseLocalDateTime("2026-03-10 10:00:00"));
         server.server.Post("/anti/identity/check", [this](const httplib::Request& request, httplib::Response& response) {
             Answer answer;
+            std::string location;
             {
                 std::lock_guard<std::mutex> lock(mutex);
                 bodies.push_back(request.body);
                 contentTypes.push_back(request.get_header_value("Content-Type"));
                 answer = answers.size() > 1 ? answers.front() : answers.empty() ? Answer{} : answers.back();
+                location = redirectTo;
                 if (answers.size() > 1) answers.erase(answers.begin());
             }
             std::this_thread::sleep_for(answer.delay);
             response.status = answer.status;
             response.set_content(answer.body, "application/json");
+            if (!location.empty()) response.set_redirect(location, answer.status);
         });
         testing::VerifyTemplates templates = testing::MakeVerifyTemplates(t.GetWorld());
         manager = t.GetWorld().CreateObject("AntiAddictionMgr")->AddComponent<AntiAddictionMgr>();
@@ -122,6 +125,8 @@ protected:
     testing::TestWorld t;
     std::mutex mutex;
     std::vector<Answer> answers;
+    // With it, every answer is a redirect there, of the answer's status.
+    std::string redirectTo;
     std::vector<std::string> bodies;
     std::vector<std::string> contentTypes;
     AntiAddictionMgr* manager = nullptr;
@@ -274,6 +279,50 @@ TEST_F(CertifictionPanelTest, EveryKindOfFailureIsAFailedAttempt) {
         EXPECT_EQ(t.Store().GetInt("Adult", -1), -1) << c.name;
         EXPECT_EQ(t.Store().GetInt("verifyTime"), 1) << c.name;
         EXPECT_EQ(log.Contains("Http 请求失败"), c.httpLogLine) << c.name;
+    }
+}
+
+TEST_F(CertifictionPanelTest, ARedirectIsAFailedAttemptAndSendsNothingOnward) {
+    // Anything that reaches this service came through a redirect, and it would vouch for an adult.
+    testing::LocalHttpServer elsewhere;
+    std::atomic<int> onward{0};
+    elsewhere.server.Post(R"(/.*)", [&](const httplib::Request&, httplib::Response& response) {
+        ++onward;
+        response.set_content(kAdultAnswer, "application/json");
+    });
+    elsewhere.server.Get(R"(/.*)", [&](const httplib::Request&, httplib::Response& response) {
+        ++onward;
+        response.set_content(kAdultAnswer, "application/json");
+    });
+    const std::string other = "http://127.1:" + elsewhere.BaseUrl().substr(elsewhere.BaseUrl().rfind(':') + 1);
+    struct Case {
+        int status;
+        std::string location;
+    };
+    const Case cases[] = {
+        {301, other + "anti/identity/check"}, {302, other + "anti/identity/check"},
+        {303, other + "anti/identity/check"}, {307, other + "anti/identity/check"},
+        {308, other + "anti/identity/check"}, {307, "/anti/identity/check?again=1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.status) + " to " + c.location);
+        t.Store().DeleteAll();
+        log.Clear();
+        Queue({{c.status, kAdultAnswer}});
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            redirectTo = c.location;
+        }
+        const size_t before = Requests();
+        CertifictionPanel* panel = Open();
+        Type(panel, kName, kId);
+        Submit(panel);
+        EXPECT_EQ(Requests(), before + 1);
+        EXPECT_EQ(onward.load(), 0);
+        EXPECT_TRUE(Shown(panel->firstTip));
+        EXPECT_EQ(t.Store().GetInt("Adult", -1), -1);
+        EXPECT_EQ(t.Store().GetInt("verifyTime"), 1);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "redirect with HTTP status " + std::to_string(c.status)));
     }
 }
 
