@@ -4,9 +4,7 @@
 #include "engine/game_object.h"
 #include "engine/image.h"
 #include "engine/text.h"
-#include "engine/tween_manager.h"
-#include "engine/ui_animation.h"
-#include "engine/world.h"
+#include "pieces/timed_popup.h"
 #include "util/localization.h"
 
 namespace snackboard {
@@ -48,24 +46,9 @@ void LevelUpBanner::Show(int level, const Unlocks& unlocks) {
         cellRow->SetLocalPosition({both ? kTwoRowsX[1] : kOneRowX, kRowY, 0});
     }
 
-    auto* anim = banner->GetComponent<UiAnimation>();
-    if (!anim) anim = banner->AddComponent<UiAnimation>();
-    anim->Play("Popup");
-    hideLater.Kill();
-    Ref<UiAnimation> animRef(anim);
-    hideLater = GetWorld()
-                    .tweens.DelayedCall(kShownSeconds,
-                                        [animRef] {
-                                            if (animRef) animRef->Play("Hide");
-                                        })
-                    .SetLink(this);
+    PopUpForAWhile(*banner, kShownSeconds, *this, hideLater, true);
 }
 
-bool LevelUpBanner::IsShown() const {
-    const GameObject* banner = Owner();
-    if (!banner || !banner->ActiveInHierarchy()) return false;
-    auto* anim = banner->GetComponent<UiAnimation>();
-    return !(anim && anim->IsPlaying("Hide"));
-}
+bool LevelUpBanner::IsShown() const { return IsPoppedUp(Owner()); }
 
 }  // namespace snackboard

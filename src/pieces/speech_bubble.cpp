@@ -3,9 +3,7 @@
 
 #include "engine/game_object.h"
 #include "engine/text.h"
-#include "engine/tween_manager.h"
-#include "engine/ui_animation.h"
-#include "engine/world.h"
+#include "pieces/timed_popup.h"
 
 namespace snackboard {
 
@@ -13,27 +11,10 @@ void SpeechBubble::Show(const std::string& text) {
     GameObject* bubble = Owner();
     if (!bubble) return;
     if (label) label->SetText(text);
-    auto* anim = bubble->GetComponent<UiAnimation>();
-    if (!anim) anim = bubble->AddComponent<UiAnimation>();
     // Already up: no second pop, only a longer stay.
-    if (!bubble->ActiveSelf() || anim->IsPlaying("Hide")) {
-        anim->Play("Popup");
-    }
-    hideLater.Kill();
-    Ref<UiAnimation> animRef(anim);
-    hideLater = GetWorld()
-                    .tweens.DelayedCall(kShownSeconds,
-                                        [animRef] {
-                                            if (animRef) animRef->Play("Hide");
-                                        })
-                    .SetLink(this);
+    PopUpForAWhile(*bubble, kShownSeconds, *this, hideLater, false);
 }
 
-bool SpeechBubble::IsShown() const {
-    const GameObject* bubble = Owner();
-    if (!bubble || !bubble->ActiveInHierarchy()) return false;
-    auto* anim = bubble->GetComponent<UiAnimation>();
-    return !(anim && anim->IsPlaying("Hide"));
-}
+bool SpeechBubble::IsShown() const { return IsPoppedUp(Owner()); }
 
 }  // namespace snackboard
