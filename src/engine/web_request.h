@@ -22,6 +22,9 @@ struct WebRequestOptions {
     std::chrono::milliseconds totalTimeout{30'000};
     // Larger answers fail as DataProcessingError; the transfer stops as soon as the limit is passed.
     std::size_t maxBodySize = 8 * 1024 * 1024;
+    // Off: a redirect answer ends the request as ProtocolError, and nothing is sent to where it
+    // points (a POST of personal data must reach the address that was checked, and only it).
+    bool followRedirects = true;
     WebHeaders headers;
 };
 

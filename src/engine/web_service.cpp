@@ -109,6 +109,7 @@ struct WebService::Transfer {
     curl_slist* headers = nullptr;
     std::string uploadBody;
     std::size_t maxBodySize = 0;
+    bool followRedirects = true;
     bool bodyTooLarge = false;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 };
@@ -230,7 +231,8 @@ std::shared_ptr<WebRequest> WebService::Start(const std::string& method, const s
     set(curl->easySetopt(easy, CURLOPT_URL, url.c_str()));
     set(curl->easySetopt(easy, CURLOPT_PROTOCOLS_STR, kAllowedProtocols));
     set(curl->easySetopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedRedirectProtocols));
-    set(curl->easySetopt(easy, CURLOPT_FOLLOWLOCATION, 1L));
+    transfer->followRedirects = options.followRedirects;
+    set(curl->easySetopt(easy, CURLOPT_FOLLOWLOCATION, options.followRedirects ? 1L : 0L));
     set(curl->easySetopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects));
     set(curl->easySetopt(easy, CURLOPT_NOSIGNAL, 1L));
     set(curl->easySetopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeout.count())));
@@ -342,6 +344,10 @@ void WebService::Complete(Transfer& transfer, int curlCode) {
     if (code == CURLE_OK && status >= 400) {
         result = WebResult::ProtocolError;
         error = what + " failed: HTTP status " + std::to_string(status);
+    } else if (code == CURLE_OK && !transfer.followRedirects && status >= 300 && status < 400) {
+        result = WebResult::ProtocolError;
+        error = what + " failed: redirected (HTTP status " + std::to_string(status) + "), not followed";
+        request->body.clear();
     } else if (transfer.bodyTooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         result = WebResult::DataProcessingError;
         error = what + " failed: answer larger than " + std::to_string(transfer.maxBodySize) + " bytes";

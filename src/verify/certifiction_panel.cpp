@@ -130,8 +130,12 @@ Routine CertifictionPanel::Post(std::string url, VerifyPostData postData) {
         Finish();
         co_return;
     }
+    // The name and number go to the checked address only: a redirect could lead anywhere, plain
+    // HTTP included, and would be sent the body again.
+    WebRequestOptions options = config.requestOptions;
+    options.followRedirects = false;
     std::shared_ptr<WebRequest> request =
-        web->Post(url, VerifyRequest::Write(postData), VerifyRequest::Headers(), config.requestOptions);
+        web->Post(url, VerifyRequest::Write(postData), VerifyRequest::Headers(), options);
     activeRequest = request;
     co_await *request;
     activeRequest.reset();

@@ -96,6 +96,11 @@ protected:
                     return true;
                 });
         });
+        // A 307 keeps the method and body: followed, the POST goes to /verify again.
+        server.Post("/to-verify", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 307;
+            res.set_header("Location", "/verify");
+        });
         server.Post("/verify", [this](const httplib::Request& req, httplib::Response& res) {
             ++verifyHits;
             const bool match = req.body == R"({"name":"Ann","cardNo":"110101"})" &&
@@ -291,6 +296,29 @@ TEST_F(WebServiceTest, PostSendsBodyAndHeaders) {
     EXPECT_EQ(request->StatusCode(), 200);
     EXPECT_EQ(request->Text(), "accepted");
     EXPECT_EQ(request->Method(), "POST");
+}
+
+TEST_F(WebServiceTest, ARedirectIsFollowedOnlyWhenAllowed) {
+    const WebHeaders headers = {{"Content-Type", "application/json;charset=utf-8"}};
+    for (bool follow : {true, false}) {
+        SCOPED_TRACE(follow ? "followed" : "not followed");
+        WebRequestOptions options;
+        options.headers = {{"X-Sign", "abc123"}};
+        options.followRedirects = follow;
+        const int hitsBefore = verifyHits;
+        auto request = service.Post(Url("/to-verify"), R"({"name":"Ann","cardNo":"110101"})", headers, options);
+        ASSERT_TRUE(Drive(service, *request));
+        if (follow) {
+            EXPECT_EQ(request->Result(), WebResult::Success) << request->Error();
+            EXPECT_EQ(request->Text(), "accepted");
+            EXPECT_EQ(verifyHits, hitsBefore + 1);
+        } else {
+            EXPECT_EQ(request->Result(), WebResult::ProtocolError);
+            EXPECT_EQ(request->StatusCode(), 307);
+            EXPECT_NE(request->Error().find("redirected"), std::string::npos) << request->Error();
+            EXPECT_EQ(verifyHits, hitsBefore);  // the body went nowhere else
+        }
+    }
 }
 
 TEST_F(WebServiceTest, HeadersThatCouldInjectLinesAreRefused) {
