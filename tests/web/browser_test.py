@@ -242,8 +242,16 @@ def play_tutorial(page, shots):
     state = page.wait_dump(lambda s: s["tutorial"]["pointer"] is not None, "the purchase pointer", timeout=90)
     page.screenshot(os.path.join(shots, "web_tutorial_pointer.png"))
     coins = state["coin"]
+    sound = "Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state"
+    page.wait_for(sound, "the sound device", timeout=10)
+    # A phone's browser holds sound until the first touch; headless Chromium does not, so the
+    # test holds it as a phone would and the tap must bring it back.
+    page.eval("Module.SDL2.audioContext.suspend()")
+    page.wait_for("(%s) === 'suspended'" % sound, "the sound held back", timeout=10)
     page.tap("purchase")
     page.wait_dump(lambda s: s["purchase"]["tutorialClickCount"] == 1, "the first purchase")
+    # Browsers hold sound back until a touch; the first one starts it.
+    page.wait_for("(%s) === 'running'" % sound, "the sound after the first tap", timeout=10)
     page.tap("purchase")
     state = page.wait_dump(lambda s: len(s["pieces"]) >= 2 and s["tutorial"]["ghosts"], "two pieces and the merge ghost")
     first, second = state["pieces"][0], state["pieces"][1]
@@ -269,6 +277,54 @@ def buy(page, pieces):
         except TestFailure:
             continue
     raise TestFailure("no piece came from the kitchen")
+
+
+def table_host_cases(tools, args):
+    """The tables through the browser's fetch: from a host that has them (and they are cached),
+    and from one that answers 404 (the packaged tables play, nothing is cached)."""
+    passed = 0
+    for tables_path, served in (("tables/", True), ("missing/", False)):
+        site = tempfile.mkdtemp(prefix="snackboard-site-")
+        try:
+            for name in os.listdir(args.site):
+                if name not in ("snackboard.data", "snackboard-data.js"):
+                    os.symlink(os.path.abspath(os.path.join(args.site, name)), os.path.join(site, name))
+            shutil.copytree(args.tables, os.path.join(site, "tables"))
+            handler = functools.partial(QuietHandler, directory=site)
+            server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+            threading.Thread(target=server.serve_forever, daemon=True).start()
+            base = "http://127.0.0.1:%d/" % server.server_address[1]
+            stage = os.path.join(site, "stage")
+            shutil.copytree(args.stage, stage, symlinks=True)
+            with open(os.path.join(stage, "settings.json"), encoding="utf-8") as f:
+                settings = json.load(f)
+            settings["config_url"] = base + tables_path
+            with open(os.path.join(stage, "settings.json"), "w", encoding="utf-8") as f:
+                json.dump(settings, f)
+            subprocess.run([sys.executable, args.packager, os.path.join(site, "snackboard.data"), "--preload",
+                            stage + "@/assets", "--js-output=" + os.path.join(site, "snackboard-data.js")],
+                           check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            page = Page(tools, base + "index.html")
+            page.wait_dump(lambda s: s["time"] > 1, "the game with tables from %s" % tables_path, timeout=90)
+            cached = page.eval("JSON.stringify(FS.readdir('/data/download').filter(n => n.endsWith('.csv')).sort())")
+            cached = json.loads(cached or "[]")
+            if served:
+                wanted = sorted(n for n in os.listdir(args.tables) if n.endswith(".csv"))
+                check(cached == wanted, "tables cached from the host: %s, wanted %s" % (cached, wanted))
+                text = page.eval("FS.readFile('/data/download/food_info.csv', {encoding: 'utf8'})")
+                with open(os.path.join(args.tables, "food_info.csv"), encoding="utf-8") as f:
+                    check(text == f.read(), "the cached food table is not the host's")
+                print("browser test: the six tables came from the host through the browser and were cached")
+            else:
+                check(cached == [], "a host that answers 404 left tables in the cache: %s" % cached)
+                check(any("404" in line for line in tools.events), "no log line tells of the 404")
+                print("browser test: a host answering 404 left the packaged tables playing")
+            passed += 1
+            page.close()
+            server.shutdown()
+        finally:
+            shutil.rmtree(site, ignore_errors=True)
+    return passed
 
 
 def wait_saved(page, what):
@@ -317,6 +373,10 @@ def run(args):
               (len(state["pieces"]), state["coin"], len(bought["pieces"]), bought["coin"]))
         print("browser test: a page closed at once after a purchase kept it")
         passed += 1
+        page.close()
+
+        if args.stage and args.packager:
+            passed += table_host_cases(tools, args)
     except TestFailure as error:
         print("browser test: FAILED:", error, file=sys.stderr)
         print("\n".join(tools.events), file=sys.stderr)
@@ -334,6 +394,10 @@ def main():
     parser.add_argument("--site", required=True, help="the folder scripts/web wrote")
     parser.add_argument("--screenshots", default="docs/screenshots")
     parser.add_argument("--chromium", help="the browser to drive (default: chromium on PATH)")
+    parser.add_argument("--stage", help="the page's packaged data (build/web/stage/assets): with --packager, "
+                        "the tables are also fetched from a host on 127.0.0.1")
+    parser.add_argument("--packager", help="emscripten's file_packager.py, to pack --stage with other settings")
+    parser.add_argument("--tables", default="tests/fixtures/tables", help="the tables the host serves")
     args = parser.parse_args()
     try:
         return run(args)
