@@ -18,9 +18,11 @@
 #ifdef __EMSCRIPTEN__
 // The page has no programs to start: the browser opens the link in a tab of its own, with no
 // way back to the game's page.
+// clang-format off
 EM_JS(void, OpenInBrowser, (const char* url), {
     window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
 });
+// clang-format on
 #else
 extern char** environ;
 #endif

@@ -4,8 +4,6 @@
 // file only carries a transfer to the browser and back. The browser always checks certificates;
 // a redirect that may not be followed is never requested ("manual"), and as the browser hides
 // which one it was, it reads as status 300. Other origins answer only with CORS headers.
-#include "engine/curl_library.h"
-
 #include <emscripten.h>
 
 #include <algorithm>
@@ -16,9 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/curl_library.h"
 #include "engine/json_fields.h"
 
-// curl's own signatures end in an enum before the "..."; the enum is an int, so nothing is promoted.
+// curl's own signatures end in an enum before the "..."; the enum is an int, so nothing is
+// promoted.
 #pragma clang diagnostic ignored "-Wvarargs"
 
 namespace snackboard {
@@ -26,6 +26,7 @@ namespace snackboard {
 namespace {
 
 // The transfers in flight, by id; each ends with done, status, error and the body's bytes.
+// clang-format off
 EM_JS(void, FetchStart, (int id, const char* method, const char* url, const char* headersJson, const char* body,
                          int bodyLength, int follow, int connectMs, int totalMs, double maxBytes), {
     const fetches = Module.snackboardFetches || (Module.snackboardFetches = {});
@@ -112,6 +113,7 @@ EM_JS(void, FetchDrop, (int id), {
     if (entry && !entry.done) entry.controller.abort();
     delete Module.snackboardFetches[id];
 });
+// clang-format on
 
 using WriteFunction = size_t (*)(char*, size_t, size_t, void*);
 
@@ -141,9 +143,13 @@ struct Multi {
 
 int nextId = 1;
 
-CURLcode GlobalInit(long) { return CURLE_OK; }
+CURLcode GlobalInit(long) {
+    return CURLE_OK;
+}
 
-CURL* EasyInit() { return new Easy; }
+CURL* EasyInit() {
+    return new Easy;
+}
 
 void EasyCleanup(CURL* handle) {
     auto* easy = static_cast<Easy*>(handle);
@@ -157,28 +163,60 @@ CURLcode EasySetopt(CURL* handle, CURLoption option, ...) {
     va_start(args, option);
     CURLcode result = CURLE_OK;
     switch (option) {
-        case CURLOPT_URL: easy->url = va_arg(args, const char*); break;
-        case CURLOPT_FOLLOWLOCATION: easy->follow = va_arg(args, long) != 0; break;
-        case CURLOPT_CONNECTTIMEOUT_MS: easy->connectMs = va_arg(args, long); break;
-        case CURLOPT_TIMEOUT_MS: easy->totalMs = va_arg(args, long); break;
-        case CURLOPT_MAXFILESIZE_LARGE: easy->maxBytes = va_arg(args, curl_off_t); break;
-        case CURLOPT_POST: easy->post = va_arg(args, long) != 0; break;
-        case CURLOPT_POSTFIELDSIZE_LARGE: easy->postSize = va_arg(args, curl_off_t); break;
-        case CURLOPT_POSTFIELDS: easy->postFields = va_arg(args, const char*); break;
-        case CURLOPT_HTTPHEADER: easy->headers = va_arg(args, curl_slist*); break;
-        case CURLOPT_WRITEFUNCTION: easy->write = va_arg(args, WriteFunction); break;
-        case CURLOPT_WRITEDATA: easy->writeData = va_arg(args, void*); break;
-        case CURLOPT_PRIVATE: easy->privateData = va_arg(args, char*); break;
-        case CURLOPT_ERRORBUFFER: easy->errorBuffer = va_arg(args, char*); break;
+        case CURLOPT_URL:
+            easy->url = va_arg(args, const char*);
+            break;
+        case CURLOPT_FOLLOWLOCATION:
+            easy->follow = va_arg(args, long) != 0;
+            break;
+        case CURLOPT_CONNECTTIMEOUT_MS:
+            easy->connectMs = va_arg(args, long);
+            break;
+        case CURLOPT_TIMEOUT_MS:
+            easy->totalMs = va_arg(args, long);
+            break;
+        case CURLOPT_MAXFILESIZE_LARGE:
+            easy->maxBytes = va_arg(args, curl_off_t);
+            break;
+        case CURLOPT_POST:
+            easy->post = va_arg(args, long) != 0;
+            break;
+        case CURLOPT_POSTFIELDSIZE_LARGE:
+            easy->postSize = va_arg(args, curl_off_t);
+            break;
+        case CURLOPT_POSTFIELDS:
+            easy->postFields = va_arg(args, const char*);
+            break;
+        case CURLOPT_HTTPHEADER:
+            easy->headers = va_arg(args, curl_slist*);
+            break;
+        case CURLOPT_WRITEFUNCTION:
+            easy->write = va_arg(args, WriteFunction);
+            break;
+        case CURLOPT_WRITEDATA:
+            easy->writeData = va_arg(args, void*);
+            break;
+        case CURLOPT_PRIVATE:
+            easy->privateData = va_arg(args, char*);
+            break;
+        case CURLOPT_ERRORBUFFER:
+            easy->errorBuffer = va_arg(args, char*);
+            break;
         // The browser decides these itself: its protocols, its certificate checks, its name.
         case CURLOPT_PROTOCOLS_STR:
         case CURLOPT_REDIR_PROTOCOLS_STR:
-        case CURLOPT_USERAGENT: (void)va_arg(args, const char*); break;
+        case CURLOPT_USERAGENT:
+            (void)va_arg(args, const char*);
+            break;
         case CURLOPT_MAXREDIRS:
         case CURLOPT_NOSIGNAL:
         case CURLOPT_SSL_VERIFYPEER:
-        case CURLOPT_SSL_VERIFYHOST: (void)va_arg(args, long); break;
-        default: result = CURLE_UNKNOWN_OPTION; break;
+        case CURLOPT_SSL_VERIFYHOST:
+            (void)va_arg(args, long);
+            break;
+        default:
+            result = CURLE_UNKNOWN_OPTION;
+            break;
     }
     va_end(args);
     return result;
@@ -202,13 +240,20 @@ CURLcode EasyGetinfo(CURL* handle, CURLINFO info, ...) {
 
 const char* EasyStrerror(CURLcode code) {
     switch (code) {
-        case CURLE_OK: return "No error";
-        case CURLE_UNSUPPORTED_PROTOCOL: return "Unsupported protocol";
-        case CURLE_COULDNT_CONNECT: return "Couldn't connect to server";
-        case CURLE_OPERATION_TIMEDOUT: return "Timeout was reached";
-        case CURLE_FILESIZE_EXCEEDED: return "Maximum file size exceeded";
-        case CURLE_WRITE_ERROR: return "Failed writing received data to disk/application";
-        default: return "Unknown error";
+        case CURLE_OK:
+            return "No error";
+        case CURLE_UNSUPPORTED_PROTOCOL:
+            return "Unsupported protocol";
+        case CURLE_COULDNT_CONNECT:
+            return "Couldn't connect to server";
+        case CURLE_OPERATION_TIMEDOUT:
+            return "Timeout was reached";
+        case CURLE_FILESIZE_EXCEEDED:
+            return "Maximum file size exceeded";
+        case CURLE_WRITE_ERROR:
+            return "Failed writing received data to disk/application";
+        default:
+            return "Unknown error";
     }
 }
 
@@ -232,7 +277,9 @@ bool Startable(const std::string& url) {
     return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
 }
 
-CURLM* MultiInit() { return new Multi; }
+CURLM* MultiInit() {
+    return new Multi;
+}
 
 CURLMcode MultiCleanup(CURLM* handle) {
     delete static_cast<Multi*>(handle);
@@ -247,12 +294,14 @@ CURLMcode MultiAddHandle(CURLM* handle, CURL* easyHandle) {
     easy->id = nextId++;
     const bool post = easy->post || easy->postFields;
     const int bodyLength =
-        post ? static_cast<int>(easy->postSize >= 0 ? easy->postSize
-                                                    : (easy->postFields ? std::strlen(easy->postFields) : 0))
+        post ? static_cast<int>(easy->postSize >= 0
+                                    ? easy->postSize
+                                    : (easy->postFields ? std::strlen(easy->postFields) : 0))
              : -1;
     const std::string headers = HeadersJson(easy->headers);
-    FetchStart(easy->id, post ? "POST" : "GET", easy->url.c_str(), headers.c_str(), easy->postFields, bodyLength,
-               easy->follow ? 1 : 0, static_cast<int>(easy->connectMs), static_cast<int>(easy->totalMs),
+    FetchStart(easy->id, post ? "POST" : "GET", easy->url.c_str(), headers.c_str(),
+               easy->postFields, bodyLength, easy->follow ? 1 : 0,
+               static_cast<int>(easy->connectMs), static_cast<int>(easy->totalMs),
                easy->maxBytes > 0 ? static_cast<double>(easy->maxBytes) : 1e18);
     return CURLM_OK;
 }
@@ -260,8 +309,10 @@ CURLMcode MultiAddHandle(CURLM* handle, CURL* easyHandle) {
 CURLMcode MultiRemoveHandle(CURLM* handle, CURL* easyHandle) {
     auto* multi = static_cast<Multi*>(handle);
     auto* easy = static_cast<Easy*>(easyHandle);
-    multi->running.erase(std::remove(multi->running.begin(), multi->running.end(), easy), multi->running.end());
-    std::erase_if(multi->messages, [easy](const CURLMsg& message) { return message.easy_handle == easy; });
+    multi->running.erase(std::remove(multi->running.begin(), multi->running.end(), easy),
+                         multi->running.end());
+    std::erase_if(multi->messages,
+                  [easy](const CURLMsg& message) { return message.easy_handle == easy; });
     if (easy->id >= 0) FetchDrop(easy->id);
     easy->id = -1;
     return CURLM_OK;
@@ -287,7 +338,8 @@ CURLcode Finish(Easy& easy) {
     }
     std::vector<char> body(static_cast<size_t>(FetchBodySize(easy.id)));
     if (!body.empty()) FetchCopyBody(easy.id, body.data());
-    if (!body.empty() && easy.write && easy.write(body.data(), 1, body.size(), easy.writeData) != body.size()) {
+    if (!body.empty() && easy.write &&
+        easy.write(body.data(), 1, body.size(), easy.writeData) != body.size()) {
         return CURLE_WRITE_ERROR;
     }
     return CURLE_OK;
@@ -328,7 +380,9 @@ CURLMsg* MultiInfoRead(CURLM* handle, int* left) {
     return &multi->current;
 }
 
-const char* MultiStrerror(CURLMcode code) { return code == CURLM_OK ? "No error" : "Unknown error"; }
+const char* MultiStrerror(CURLMcode code) {
+    return code == CURLM_OK ? "No error" : "Unknown error";
+}
 
 curl_slist* SlistAppend(curl_slist* list, const char* text) {
     auto* node = static_cast<curl_slist*>(std::malloc(sizeof(curl_slist)));
@@ -359,10 +413,10 @@ void SlistFreeAll(curl_slist* list) {
 }  // namespace
 
 const CurlLibrary* BrowserCurl() {
-    static const CurlLibrary table{&GlobalInit,    &EasyInit,       &EasyCleanup,       &EasySetopt,
-                                   &EasyGetinfo,   &EasyStrerror,   &MultiInit,         &MultiCleanup,
-                                   &MultiAddHandle, &MultiRemoveHandle, &MultiPerform,  &MultiInfoRead,
-                                   &MultiStrerror, &SlistAppend,    &SlistFreeAll};
+    static const CurlLibrary table{
+        &GlobalInit,   &EasyInit,      &EasyCleanup,   &EasySetopt,     &EasyGetinfo,
+        &EasyStrerror, &MultiInit,     &MultiCleanup,  &MultiAddHandle, &MultiRemoveHandle,
+        &MultiPerform, &MultiInfoRead, &MultiStrerror, &SlistAppend,    &SlistFreeAll};
     return &table;
 }
 
