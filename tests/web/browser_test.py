@@ -373,10 +373,20 @@ def run(args):
               (len(state["pieces"]), state["coin"], len(bought["pieces"]), bought["coin"]))
         print("browser test: a page closed at once after a purchase kept it")
         passed += 1
-        page.close()
 
         if args.stage and args.packager:
             passed += table_host_cases(tools, args)
+
+        # Once loaded, the page starts with its host gone: the service worker serves every file.
+        page.wait_for("navigator.serviceWorker.controller !== null", "the offline copy", timeout=30)
+        server.shutdown()
+        server.server_close()
+        page.call("Page.reload")
+        state = page.wait_dump(lambda s: s["time"] > 2, "the game with its host gone", timeout=90)
+        check(len(state["pieces"]) == len(bought["pieces"]), "offline, the saved board did not come back")
+        print("browser test: started offline from the service worker's copy")
+        passed += 1
+        page.close()
     except TestFailure as error:
         print("browser test: FAILED:", error, file=sys.stderr)
         print("\n".join(tools.events), file=sys.stderr)
