@@ -2,6 +2,12 @@
 #include "app/app_main.h"
 #include "app/launch_clock.h"
 
+#ifdef __EMSCRIPTEN__
+#include "app/front_end.h"
+
+extern "C" const snackboard::FrontEnd::Table* SnackboardFrontEnd();
+#endif
+
 #include <cstdlib>  // defines __GLIBC__ on glibc systems
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -9,6 +15,10 @@
 
 int main(int argc, char** argv) {
     snackboard::MarkLaunch();
+#ifdef __EMSCRIPTEN__
+    // The page has no modules to open: its front end is linked in.
+    snackboard::FrontEnd::UseLinked(SnackboardFrontEnd());
+#endif
 #if defined(__GLIBC__)
     // Pictures decode into buffers of megabytes that live for a moment. A fixed threshold keeps
     // each in a mapping of its own, given back when freed; glibc would otherwise raise the

@@ -38,6 +38,13 @@
 #include "platform/sdl/sdl_mixer_audio_backend.h"
 #include "platform/sdl/texture_decoder.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "app/script_hooks.h"
+#include "engine/json_fields.h"
+#endif
+
 namespace snackboard {
 
 namespace {
@@ -48,6 +55,9 @@ constexpr int kHiddenWaitMs = 100;
 constexpr double kBotIdleSeconds = 0.5;
 
 bool DisplayNamed() {
+#ifdef __EMSCRIPTEN__
+    return true;  // the page's canvas
+#endif
     // An explicit SDL video driver may not need either (offscreen, KMS); let SDL decide then.
     return SystemEnv("DISPLAY") || SystemEnv("WAYLAND_DISPLAY") || SystemEnv("SDL_VIDEODRIVER");
 }
@@ -108,6 +118,11 @@ bool ShowSplashFirst(DesktopWindow& window, const std::string& assetsDir) {
     return true;
 }
 
+#ifdef __EMSCRIPTEN__
+// The page's session, for the dump the page hands to its tests.
+GameSession* pageSession = nullptr;
+#endif
+
 struct WindowClosed {};
 
 // The simulator's bot plays in the window through the same input queue as a finger, one window
@@ -132,27 +147,79 @@ int RunHeadlessInstead(const RunOptions& options) {
     return RunHeadless(options, std::cout);
 }
 
-// The window already draws with the session's assets; `presented` when the splash is already up.
-int RunWindowLoop(const RunOptions& options, GameSettings settings, DesktopWindow& window, bool presented) {
-    GameSession session(options, std::move(settings));
-    World& world = session.GetWorld();
-    // The sound device opens after the first frame is shown; nothing plays during the splash's
-    // first frame, and opening (or failing to) takes a few milliseconds.
-    std::shared_ptr<SdlMixerAudioBackend> audio;
-    const std::string soundsDir = FileSystem::Join(session.GetFolders().streamingAssetsPath, "sounds");
-    const auto& app = world.services.app;
+// The window's frame loop around one session. The window already draws with the session's assets;
+// `presented` when the splash is already up. Its state is an object of its own because in a browser
+// it outlives every call on the stack: the page calls Frame() from its own loop.
+class WindowLoop {
+public:
+    WindowLoop(const RunOptions& options_, GameSettings settings, DesktopWindow& window_, bool presented_)
+        : options(options_),
+          window(window_),
+          presented(presented_),
+          session(options, std::move(settings)),
+          world(session.GetWorld()),
+          soundsDir(FileSystem::Join(session.GetFolders().streamingAssetsPath, "sounds")),
+          shotPending(!options.screenshotPath.empty()),
+          shotFrame(ScreenshotFrame(options.atSeconds, world.time.targetFrameRate)) {
+        world.onDraw = [this] { Draw(); };
+    }
 
-    // A screenshot frame runs on the virtual clock, so it shows the same moment as the headless one.
-    bool shotPending = !options.screenshotPath.empty();
-    const int shotFrame = ScreenshotFrame(options.atSeconds, world.time.targetFrameRate);
-    bool stop = false;
-    int exitCode = 0;
-    bool hidden = false;
-    bool sessionPresented = false;
+    GameSession& Session() { return session; }
 
-    world.onDraw = [&] {
+    // One frame of the window; false once it should close.
+    bool Frame() {
+        const auto& app = world.services.app;
+        if (stop) return false;
+        window.PumpEvents(world);
+        if (window.CloseRequested() || (app && app->IsQuitRequested())) return false;
+        if (window.IsHidden() != hidden) {
+            hidden = window.IsHidden();
+            if (audio) audio->SetPaused(hidden);
+        }
+        if (hidden) {
+            // Game time holds; transfers and queued messages still move at frame start.
+            world.Step(0);
+            window.WaitForEvent(kHiddenWaitMs);
+            window.EndFrame(world.time.targetFrameRate);
+            return true;
+        }
+        world.Step(shotPending ? 1.0 / std::max(1, world.time.targetFrameRate) : realDelta);
+        // The sound device opens after the first frame is shown; nothing plays during the splash's
+        // first frame, and opening (or failing to) takes a few milliseconds.
+        if (!audio && sessionPresented) {
+            audio = std::make_shared<SdlMixerAudioBackend>(soundsDir);
+            world.services.audio = audio;
+        }
+        realDelta = window.EndFrame(world.time.targetFrameRate);
+        return true;
+    }
+
+    int Run() {
+        std::unique_ptr<Bot> bot = options.bot.empty() ? nullptr : MakeBot(options.bot);
+        auto frame = [this] { return Frame(); };
+        while (frame()) {
+            GameRoot* root = session.Root();
+            if (bot && root && root->startupState == StartupState::Running) {
+                PlayBot(options.bot, *bot, world, *root, session.Seed(), frame);
+                break;
+            }
+        }
+        if (shotPending) {
+            // Closed before the moment came: no picture, and the caller should hear so.
+            Log::Error("screenshot: the window closed before {} s; nothing written to {}", options.atSeconds,
+                       options.screenshotPath);
+            exitCode = 1;
+        }
+        world.onDraw = nullptr;
+        session.Shutdown();
+        return exitCode;
+    }
+
+private:
+    void Draw() {
         if (hidden) return;
         window.Render(world);
+        // A screenshot frame runs on the virtual clock, so it shows the same moment as the headless one.
         if (shotPending && world.time.frameCount >= shotFrame) {
             shotPending = false;
             RgbaImage frame = window.ReadPixels();
@@ -171,53 +238,43 @@ int RunWindowLoop(const RunOptions& options, GameSettings settings, DesktopWindo
             presented = true;
             Log::Debug("window: first frame presented {:.1f} ms after launch", MillisecondsSinceLaunch());
         }
-    };
+    }
 
+    const RunOptions options;
+    DesktopWindow& window;
+    bool presented;
+    GameSession session;
+    World& world;
+    std::shared_ptr<SdlMixerAudioBackend> audio;
+    const std::string soundsDir;
+    bool shotPending;
+    const int shotFrame;
+    bool stop = false;
+    int exitCode = 0;
+    bool hidden = false;
+    bool sessionPresented = false;
     double realDelta = 0;
-    // One frame of the window; false once it should close.
-    auto frame = [&] {
-        if (stop) return false;
-        window.PumpEvents(world);
-        if (window.CloseRequested() || (app && app->IsQuitRequested())) return false;
-        if (window.IsHidden() != hidden) {
-            hidden = window.IsHidden();
-            if (audio) audio->SetPaused(hidden);
-        }
-        if (hidden) {
-            // Game time holds; transfers and queued messages still move at frame start.
-            world.Step(0);
-            window.WaitForEvent(kHiddenWaitMs);
-            window.EndFrame(world.time.targetFrameRate);
-            return true;
-        }
-        world.Step(shotPending ? 1.0 / std::max(1, world.time.targetFrameRate) : realDelta);
-        if (!audio && sessionPresented) {
-            audio = std::make_shared<SdlMixerAudioBackend>(soundsDir);
-            world.services.audio = audio;
-        }
-        realDelta = window.EndFrame(world.time.targetFrameRate);
-        return true;
-    };
+};
 
-    std::unique_ptr<Bot> bot = options.bot.empty() ? nullptr : MakeBot(options.bot);
-    while (frame()) {
-        GameRoot* root = session.Root();
-        if (bot && root && root->startupState == StartupState::Running) {
-            PlayBot(options.bot, *bot, world, *root, session.Seed(), frame);
-            break;
-        }
-    }
-
-    if (shotPending) {
-        // Closed before the moment came: no picture, and the caller should hear so.
-        Log::Error("screenshot: the window closed before {} s; nothing written to {}", options.atSeconds,
-                   options.screenshotPath);
-        exitCode = 1;
-    }
-    world.onDraw = nullptr;
-    session.Shutdown();
-    return exitCode;
+int RunWindowLoop(const RunOptions& options, GameSettings settings, DesktopWindow& window, bool presented) {
+    WindowLoop loop(options, std::move(settings), window, presented);
+    return loop.Run();
 }
+
+#ifdef __EMSCRIPTEN__
+// The page's loop, kept for the page's life: the browser calls a frame from its own loop.
+WindowLoop* pageLoop = nullptr;
+
+void RunPageLoop(const RunOptions& options, GameSettings settings, std::unique_ptr<DesktopWindow> window,
+                 bool presented) {
+    DesktopWindow& kept = *window.release();
+    pageLoop = new WindowLoop(options, std::move(settings), kept, presented);
+    pageSession = &pageLoop->Session();
+    emscripten_set_main_loop([] {
+        if (!pageLoop->Frame()) emscripten_cancel_main_loop();
+    }, 0, 0);
+}
+#endif
 
 }  // namespace
 
@@ -248,6 +305,11 @@ int RunWindowed(const RunOptions& options) {
     GameSettings settings = LoadGameSettings(folders, options.settings);
     window->UseAssets({FileSystem::Join(folders.streamingAssetsPath, "sprites"), settings.fontPath});
     bool splashShown = ShowSplashFirst(*window, folders.streamingAssetsPath);
+#ifdef __EMSCRIPTEN__
+    // Returns at once; the page goes on running the loop, which owns the window from here on.
+    RunPageLoop(options, std::move(settings), std::move(window), splashShown);
+    return 0;
+#endif
     int exitCode = RunWindowLoop(options, std::move(settings), *window, splashShown);
     window.reset();
     SdlLibraries::QuitAll();
@@ -255,3 +317,59 @@ int RunWindowed(const RunOptions& options) {
 }
 
 }  // namespace snackboard
+
+#ifdef __EMSCRIPTEN__
+// The script runner's dump of the running page, one JSON line; null before the board is up.
+// The page's tests read the game's state through it; the text lives until the next call.
+namespace {
+
+const snackboard::ScriptHooks& PageHooks() {
+    static const snackboard::ScriptHooks hooks = [] {
+        snackboard::ScriptHooks installed;
+        snackboard::InstallScriptHooks(installed);
+        return installed;
+    }();
+    return hooks;
+}
+
+snackboard::GameRoot* RunningRoot() {
+    using namespace snackboard;
+    GameRoot* root = pageSession ? pageSession->Root() : nullptr;
+    return root && root->startupState == StartupState::Running ? root : nullptr;
+}
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* snackboard_dump() {
+    using namespace snackboard;
+    static std::string text;
+    GameRoot* root = RunningRoot();
+    if (!root) return nullptr;
+    text = DumpJson(PageHooks().Dump(ScriptContext{pageSession->GetWorld(), *root}));
+    return text.c_str();
+}
+
+// Where a script target ("purchase", "0,1", "guest") is on the canvas, in its pixels, as
+// {"x": .., "y": ..} or {"error": ..}: the page's tests touch there, through the real input path.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* snackboard_target(const char* name) {
+    using namespace snackboard;
+    static std::string text;
+    GameRoot* root = RunningRoot();
+    Camera* camera = root ? Camera::Main(pageSession->GetWorld()) : nullptr;
+    Json answer = Json::object();
+    if (!camera) {
+        answer["error"] = "the board is not up";
+    } else {
+        TargetPoint target = PageHooks().Resolve(ScriptContext{pageSession->GetWorld(), *root}, name ? name : "");
+        if (target.point) {
+            const Vec2 screen = camera->WorldToScreenPoint({target.point->x, target.point->y, 0});
+            answer["x"] = screen.x;
+            answer["y"] = screen.y;
+        } else {
+            answer["error"] = target.error;
+        }
+    }
+    text = DumpJson(answer);
+    return text.c_str();
+}
+#endif

@@ -3,11 +3,12 @@
 
 #include "engine/file_system.h"
 #include "engine/log.h"
+#include "engine/threading.h"
 
 namespace snackboard {
 
 AsyncFileWriter::AsyncFileWriter(std::string path_, Timing timing_) : path(std::move(path_)), timing(timing_) {
-    worker = std::thread([this] { Run(); });
+    if constexpr (kThreadsAvailable) worker = std::thread([this] { Run(); });
 }
 
 AsyncFileWriter::~AsyncFileWriter() {
@@ -26,10 +27,18 @@ void AsyncFileWriter::Write(std::string bytes) {
         pending = std::move(bytes);
         ++submitted;
     }
+    if (!worker.joinable()) {
+        if (timing == Timing::AtOnce) WriteInline();
+        return;
+    }
     if (timing == Timing::AtOnce) wake.notify_one();
 }
 
 bool AsyncFileWriter::Flush() {
+    if (!worker.joinable()) {
+        WriteInline();
+        return lastOk;
+    }
     std::unique_lock lock(mutex);
     flushTo = submitted;
     if (finished < submitted) wake.notify_one();  // a text held back for the flush
@@ -45,6 +54,22 @@ uint64_t AsyncFileWriter::Submitted() const {
 uint64_t AsyncFileWriter::Completed() const {
     std::lock_guard lock(mutex);
     return completed;
+}
+
+// A build without threads writes on the caller's thread: the newest text, at once.
+void AsyncFileWriter::WriteInline() {
+    std::unique_lock lock(mutex);
+    if (!pending) return;
+    std::string bytes = std::move(*pending);
+    pending.reset();
+    const uint64_t generation = submitted;
+    lock.unlock();
+    FileResult result = FileSystem::WriteFileAtomic(path, bytes);
+    if (!result.ok) Log::Error("write failed: {}", result.error);
+    lock.lock();
+    finished = generation;
+    lastOk = result.ok;
+    if (result.ok) ++completed;
 }
 
 void AsyncFileWriter::Run() {

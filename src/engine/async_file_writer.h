@@ -13,7 +13,8 @@ namespace snackboard {
 // Write() hands over the whole new content and returns at once; the thread writes it atomically
 // (temporary file, sync, rename, folder sync). Texts that arrive while a write is under way
 // coalesce: only the newest is written next. A failed write is logged and retried with the next
-// text or at Flush().
+// text or at Flush(). Without threads (the browser build) the writing happens inside Write() or
+// Flush() instead.
 class AsyncFileWriter {
 public:
     // AtFlush is for a file in a folder removed when the run ends: its texts wait until Flush()
@@ -36,6 +37,7 @@ public:
 
 private:
     void Run();
+    void WriteInline();
 
     std::string path;
     Timing timing;

@@ -6,9 +6,17 @@
 
 namespace snackboard {
 
+#if SNACKBOARD_LINKED_LIBRARIES
+// The browser build's table: the browser's fetch behind the same functions (platform/web).
+const CurlLibrary* BrowserCurl();
+#endif
+
 namespace {
 
 const CurlLibrary* Open() {
+#if SNACKBOARD_LINKED_LIBRARIES
+    return BrowserCurl();
+#endif
     DynamicLibrary library(CurlLibrary::kFileName, "Web requests unavailable");
     if (!library.IsOpen()) return nullptr;
     static CurlLibrary curl;

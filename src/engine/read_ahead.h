@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/threading.h"
+
 namespace snackboard {
 
 template <typename T>
@@ -26,6 +28,8 @@ public:
     // Starts `work` on each path not already pending, on `threads` workers (0: one per path).
     // False when a worker could not be started; the paths it had are not pending.
     bool Start(const std::vector<std::string>& paths, int threads, std::function<T(const std::string&)> work) {
+        // Without threads std::async would wait for ever; whoever wants a file reads it then.
+        if constexpr (!kThreadsAvailable) return paths.empty();
         std::lock_guard lock(mutex);
         auto jobs = std::make_shared<std::vector<std::pair<std::string, std::promise<T>>>>();
         for (const std::string& path : paths) {

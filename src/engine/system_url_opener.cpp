@@ -4,14 +4,28 @@
 #include "engine/log.h"
 #include "engine/url_text.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <cctype>
 #include <cstring>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+// The page has no programs to start: the browser opens the link in a tab of its own, with no
+// way back to the game's page.
+// clang-format off
+EM_JS(void, OpenInBrowser, (const char* url), {
+    window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
+});
+// clang-format on
+#else
 extern char** environ;
+#endif
 
 namespace snackboard {
 namespace {
@@ -45,6 +59,12 @@ bool SystemUrlOpener::Open(const std::string& url) {
                      RedactUrl(url.substr(0, 200)));
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    // With "noopener" the browser tells nothing back, not even a blocked pop-up.
+    OpenInBrowser(url.c_str());
+    Log::Info("url opener: opened {}", RedactUrl(url));
+    return true;
+#else
     std::string programArg = program;
     std::string urlArg = url;
     char* argv[] = {programArg.data(), urlArg.data(), nullptr};
@@ -61,6 +81,7 @@ bool SystemUrlOpener::Open(const std::string& url) {
     }).detach();
     Log::Info("url opener: opened {}", RedactUrl(url));
     return true;
+#endif
 }
 
 }  // namespace snackboard

@@ -60,9 +60,15 @@ protected:
                 if (answers.size() > 1) answers.erase(answers.begin());
             }
             std::this_thread::sleep_for(answer.delay);
+            // A redirect points at an address that would take the body and say "adult".
+            if (answer.status / 100 == 3) response.set_header("Location", "/elsewhere");
             response.status = answer.status;
             response.set_content(answer.body, "application/json");
             if (!location.empty()) response.set_redirect(location, answer.status);
+        });
+        server.server.Post("/elsewhere", [this](const httplib::Request&, httplib::Response& response) {
+            ++redirectedPosts;
+            response.set_content(kAdultAnswer, "application/json");
         });
         testing::VerifyTemplates templates = testing::MakeVerifyTemplates(t.GetWorld());
         manager = t.GetWorld().CreateObject("AntiAddictionMgr")->AddComponent<AntiAddictionMgr>();
@@ -124,6 +130,7 @@ protected:
     testing::LocalHttpServer server;
     testing::TestWorld t;
     std::mutex mutex;
+    std::atomic<int> redirectedPosts{0};
     std::vector<Answer> answers;
     // With it, every answer is a redirect there, of the answer's status.
     std::string redirectTo;
@@ -264,6 +271,7 @@ TEST_F(CertifictionPanelTest, EveryKindOfFailureIsAFailedAttempt) {
         {"time-out", {200, kAdultAnswer, 1500ms}, "", true},
         {"refused connection", {}, "http://127.0.0.1:" + std::to_string(closed) + "/", true},
         {"plain HTTP elsewhere", {}, "http://verify.example/", true},
+        {"redirected", {307, ""}, "", true},
     };
     manager->config.requestOptions.totalTimeout = 400ms;
     for (const Case& c : cases) {
@@ -280,6 +288,7 @@ TEST_F(CertifictionPanelTest, EveryKindOfFailureIsAFailedAttempt) {
         EXPECT_EQ(t.Store().GetInt("verifyTime"), 1) << c.name;
         EXPECT_EQ(log.Contains("Http 请求失败"), c.httpLogLine) << c.name;
     }
+    EXPECT_EQ(redirectedPosts, 0) << "the name and number went to a redirect's address";
 }
 
 TEST_F(CertifictionPanelTest, ARedirectIsAFailedAttemptAndSendsNothingOnward) {

@@ -32,6 +32,11 @@ double MonotonicSeconds() {
 }
 
 void SleepSeconds(double seconds) {
+#ifdef __EMSCRIPTEN__
+    // The browser paces the frames; a wait here would only hold its thread.
+    (void)seconds;
+    return;
+#endif
     if (seconds > 0) SDL_Delay(static_cast<Uint32>(seconds * 1000));
 }
 
@@ -269,6 +274,9 @@ bool DesktopWindow::CloseRequested() const { return impl->closeRequested; }
 bool DesktopWindow::IsHidden() const { return impl->minimised || impl->background; }
 
 void DesktopWindow::WaitForEvent(int timeoutMs) {
+#ifdef __EMSCRIPTEN__
+    return;  // a hidden page gets no frames at all
+#endif
     if (impl->window) SDL_WaitEventTimeout(nullptr, timeoutMs);
 }
 

@@ -11,6 +11,11 @@ namespace snackboard {
 namespace {
 
 const ImageLibrary* Open() {
+#if SNACKBOARD_LINKED_LIBRARIES
+    // The browser build links no SDL_image: the game's own PNG layouts are all its art needs.
+    Log::Info("png: only the game's own layouts can be read (no SDL_image in this build)");
+    return nullptr;
+#endif
     DynamicLibrary library(ImageLibrary::kFileName, "png: only the game's own layouts can be read");
     if (!library.IsOpen()) return nullptr;
     static ImageLibrary image;

@@ -8,6 +8,15 @@ namespace snackboard {
 namespace {
 
 const MixerLibrary* Open() {
+#if SNACKBOARD_LINKED_LIBRARIES
+    // Linked into the program (the browser has no shared libraries): the same table, filled at once.
+    static const MixerLibrary linked{&Mix_OpenAudio,  &Mix_CloseAudio,    &Mix_Init,        &Mix_Quit,
+                                     &Mix_AllocateChannels, &Mix_LoadWAV_RW, &Mix_FreeChunk, &Mix_PlayChannel,
+                                     &Mix_HaltChannel, &Mix_Playing,      &Mix_Pause,       &Mix_Resume,
+                                     &Mix_LoadMUS,     &Mix_FreeMusic,    &Mix_PlayMusic,   &Mix_HaltMusic,
+                                     &Mix_PlayingMusic, &Mix_PauseMusic,  &Mix_ResumeMusic};
+    return &linked;
+#endif
     DynamicLibrary library(MixerLibrary::kFileName, "Sound unavailable");
     if (!library.IsOpen()) return nullptr;
     static MixerLibrary mix;

@@ -11,6 +11,7 @@
 
 #include "engine/file_system.h"
 #include "engine/log.h"
+#include "engine/threading.h"
 #include "platform/sdl/texture_decoder.h"
 
 namespace snackboard {
@@ -24,6 +25,7 @@ std::vector<uint32_t> UploadFormats(SDL_Renderer* renderer) {
 }
 
 int DecoderThreads() {
+    if constexpr (!kThreadsAvailable) return 0;  // every picture decodes when it is taken
     unsigned cores = std::thread::hardware_concurrency();
     return static_cast<int>(std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 3u));
 }
