@@ -121,7 +121,9 @@ int GuestRoot::getCoinAdditionResult(int coin, int exp) const {
 
 bool GuestRoot::checkTouchGuest(const BoxArea* hitCollier) const {
     if (!curGuest || isEntering) return false;
-    if (curGuest->isActing || curGuest->isExiting) return false;
+    // A guest holding a food is busy before its first chew and between chews too: a second food
+    // handed over then would push the first one out of its hands, eaten by nobody.
+    if (curGuest->isActing || curGuest->isExiting || curGuest->foodItem) return false;
     if (!clientCollider || !hitCollier) return false;
     return hitCollier->IsTouching(*clientCollider);
 }
@@ -129,7 +131,8 @@ bool GuestRoot::checkTouchGuest(const BoxArea* hitCollier) const {
 bool GuestRoot::checkTouchGuest(const Ref<BoxArea>& hitCollier) const { return checkTouchGuest(hitCollier.Get()); }
 
 bool GuestRoot::TouchesBusyGuest(const BoxArea* hitCollier) const {
-    if (!curGuest || isEntering || curGuest->isExiting || !curGuest->isActing) return false;
+    if (!curGuest || isEntering || curGuest->isExiting) return false;
+    if (!curGuest->isActing && !curGuest->foodItem) return false;
     // Busy with a food (chewing it or reacting to it), not with a frown at a wrong one.
     if (!curGuest->foodItem && curGuest->EatenStage() == 0) return false;
     return clientCollider && hitCollier && hitCollier->IsTouching(*clientCollider);

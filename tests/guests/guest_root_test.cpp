@@ -207,6 +207,8 @@ TEST_F(GuestRootTest, DropsReachTheGuestOnlyWhileItWaits) {
     EXPECT_TRUE(guests->checkTouchGuest(heldArea)) << "waiting again";
 
     guests->GuestEat(false, MakeFood(testing::Food(0, 3, 1, 1)));
+    EXPECT_FALSE(Guest()->isActing);
+    EXPECT_FALSE(guests->checkTouchGuest(heldArea)) << "holding a food it has not started on";
     ASSERT_TRUE(tw.RunUntil([&] { return Playing() == "fankui_xihuan"; }, 300));
     overMouth();
     EXPECT_FALSE(guests->checkTouchGuest(heldArea)) << "reacting";
