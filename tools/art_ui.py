@@ -569,12 +569,24 @@ def merge_sparkle():
     return d.text()
 
 
-def speech_bubble():
+def speech_bubble(w=220, tail=110):
     # A small round bubble with a tail at the bottom: the game's one-word answers ("full", "chewing").
-    d = Doc(220, 134)
+    d = Doc(w, 134)
     fill = d.lin([(0, "#ffffff"), (1, "#fff1dc")])
-    body = (f"M40,8 L180,8 Q212,8 212,40 L212,68 Q212,100 180,100 L126,100 L110,126 L94,100 L40,100 "
-            f"Q8,100 8,68 L8,40 Q8,8 40,8Z")
+    body = (f"M40,8 L{w - 40},8 Q{w - 8},8 {w - 8},40 L{w - 8},68 Q{w - 8},100 {w - 40},100 L{tail + 16},100 "
+            f"L{tail},126 L{tail - 16},100 L40,100 Q8,100 8,68 L8,40 Q8,8 40,8Z")
+    d.add(path(body, fill="#8f5a35", stroke=None, extra='opacity="0.25" transform="translate(0 5)"'),
+          path(body, fill=fill, stroke="#b98565", sw=5),
+          shine(52, 28, 22, 7, -10, 0.8))
+    return d.text()
+
+
+def speech_bubble_side():
+    # The same bubble with its tail on the right, for an answer spoken by a button beside it.
+    d = Doc(236, 124)
+    fill = d.lin([(0, "#ffffff"), (1, "#fff1dc")])
+    body = ("M40,8 L168,8 Q200,8 200,40 L200,46 L228,60 L200,74 L200,76 Q200,108 168,108 L40,108 "
+            "Q8,108 8,76 L8,40 Q8,8 40,8Z")
     d.add(path(body, fill="#8f5a35", stroke=None, extra='opacity="0.25" transform="translate(0 5)"'),
           path(body, fill=fill, stroke="#b98565", sw=5),
           shine(52, 28, 22, 7, -10, 0.8))
@@ -622,4 +634,7 @@ def ui_svgs():
             "button": button(), "close_button": close_button(), "splash_bg": splash_bg(), "splash_logo": splash_logo(),
             "progress_bg": progress_bg(), "progress_fill": progress_fill(), "top_bar": top_bar(),
             "coin_label_bg": coin_label_bg(), "price_label_bg": price_label_bg(), "level_badge": level_badge(), "icon": icon(),
-            "speech_bubble": speech_bubble(), "levelup_banner": levelup_banner()}
+            "speech_bubble": speech_bubble(), "speech_bubble_side": speech_bubble_side(),
+            # wide enough for a longer language, its tail towards the guest on its right
+            "speech_bubble_wide": speech_bubble(300, 210),
+            "levelup_banner": levelup_banner()}

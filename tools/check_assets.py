@@ -23,7 +23,8 @@ UI_SPRITES = ["cell_open", "cell_locked", "lock", "coin", "exp_star", "recycle_b
               "splash_bg", "splash_logo", "progress_bg", "progress_fill", "background", "top_bar", "coin_label_bg",
               "level_badge", "icon", "sale_glow", "merge_sparkle", "speech_bubble", "levelup_banner",
                "recycle_bin_open", "request_bubble_1", "request_bubble_2", "request_bubble_3",
-               "request_bubble_4", "request_badge", "patience_ring", "patience_dot"]
+               "request_bubble_4", "request_badge", "patience_ring", "patience_dot", "speech_bubble_side",
+               "speech_bubble_wide"]
 GAME_SOUNDS = ["ui_click", "food_get", "unlock", "food_down", "food_merge", "lajitong", "gold_win", "gold_get",
                "levelup", "nope", "bgm"]
 LOOPS = ["ruchang", "chuchang", "chuchang_teshu", "daiji", "daiji2", "daiji3"]
