@@ -83,7 +83,6 @@ int StartGame(const std::string& data, const std::string& cache, const std::stri
     GameSession session(options);
     GameRoot* root = session.Root();
     if (!root) return 3;
-    root->packagedFolder = SNACKBOARD_TEST_TABLES_DIR;  // the purchase's price must not move with a retune
     World& world = session.GetWorld();
     auto deadline = std::chrono::steady_clock::now() + 20s;
     while (root->startupState != StartupState::Running && root->startupState != StartupState::Failed &&
