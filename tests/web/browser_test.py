@@ -363,8 +363,13 @@ def run(args):
         print("browser test: progress kept across a reload")
         passed += 1
 
-        # A purchase, and the page closed the moment the board shows it: the save is in IndexedDB.
+        # A purchase, and the page closed as soon as its save is in IndexedDB. The write-back follows
+        # the save, not a timer: it must land within a few seconds even on a slow machine, and the
+        # page is closed the moment it has (a tab closed while the write is under way may lose it).
+        before = page.eval("window.snackboardStorage().writes")
         bought = buy(page, len(state["pieces"]))
+        page.wait_for("(() => { const s = window.snackboardStorage(); return s.writes > %d && !s.busy; })()" % before,
+                      "the purchase's write-back to IndexedDB", timeout=5)
         page.close()
         page = Page(tools, url)
         state = page.wait_dump(lambda s: s["time"] > 2, "the game after reopening", timeout=90)
