@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "app/scene_lookup.h"
 #include "core/game_root.h"
 #include "engine/button.h"
 #include "engine/game_object.h"
@@ -19,18 +20,6 @@ namespace snackboard {
 
 namespace {
 
-template <typename T>
-T* Part(GameObject* parent, const std::string& path) {
-    GameObject* object = parent ? parent->Find(path) : nullptr;
-    if (!object) {
-        Log::Warning("scene: no object {}/{}", parent ? parent->Name() : "?", path);
-        return nullptr;
-    }
-    T* component = object->GetComponent<T>();
-    if (!component) Log::Warning("scene: {} lacks the component the kitchen expects there", path);
-    return component;
-}
-
 void WireRequestSlot(World& world) {
     GameObject* slot = world.FindTemplate("prefabs/request_item");
     if (!slot) {
@@ -38,9 +27,9 @@ void WireRequestSlot(World& world) {
         return;
     }
     auto* item = slot->AddComponent<RequestItem>();
-    item->foodImg = Part<Image>(slot, "FoodImg");
-    item->checkImg = Part<Image>(slot, "Tick");
-    item->levelText = Part<Text>(slot, "LevelBadge/LevelText");
+    item->foodImg = SceneComponent<Image>(slot, "FoodImg");
+    item->checkImg = SceneComponent<Image>(slot, "Tick");
+    item->levelText = SceneComponent<Text>(slot, "LevelBadge/LevelText");
 }
 
 }  // namespace
@@ -60,21 +49,21 @@ void WireKitchen(World& world, GameRoot* root) {
         return;
     }
     auto* bar = kitchen->AddComponent<PurchaseBar>();
-    bar->foodIcon = Part<Image>(kitchen, "PurchaseButton/FoodIcon");
-    bar->foodProgress = Part<Image>(kitchen, "PurchaseButton/FoodProgress");
-    bar->foodCoinText = Part<Text>(kitchen, "FoodCoinLabel/FoodCoinText");
-    bar->tutorialIcon = Part<Image>(kitchen, "TutorialIcon");
-    bar->tutorialText = Part<Text>(kitchen, "TutorialIcon/TutorialText");
+    bar->foodIcon = SceneComponent<Image>(kitchen, "PurchaseButton/FoodIcon");
+    bar->foodProgress = SceneComponent<Image>(kitchen, "PurchaseButton/FoodProgress");
+    bar->foodCoinText = SceneComponent<Text>(kitchen, "FoodCoinLabel/FoodCoinText");
+    bar->tutorialIcon = SceneComponent<Image>(kitchen, "TutorialIcon");
+    bar->tutorialText = SceneComponent<Text>(kitchen, "TutorialIcon/TutorialText");
     bar->button = kitchen->Find("PurchaseButton");
     if (GameObject* bubble = kitchen->Find("FullBubble")) {
         auto* full = bubble->AddComponent<SpeechBubble>();
-        full->label = Part<Text>(bubble, "Label");
+        full->label = SceneComponent<Text>(bubble, "Label");
         bar->fullBubble = full;
     } else {
         Log::Warning("scene: no object BottomBar/PurchaseBar/FullBubble");
     }
     root->purchaseBar = bar;
-    if (auto* button = Part<Button>(kitchen, "PurchaseButton")) {
+    if (auto* button = SceneComponent<Button>(kitchen, "PurchaseButton")) {
         Ref<PurchaseBar> barRef(bar);
         button->AddListener([barRef] {
             if (barRef) barRef->OnClickPurchaseBtn();

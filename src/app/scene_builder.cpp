@@ -6,6 +6,7 @@
 
 #include "app/guest_templates.h"
 #include "app/kitchen_wiring.h"
+#include "app/scene_lookup.h"
 #include "app/layout_loader.h"
 #include "app/verify_wiring.h"
 #include "config/game_settings.h"
@@ -58,24 +59,6 @@ std::vector<std::string> NamesIn(const std::string& folder, const std::string& e
     return names;
 }
 
-template <typename T>
-T* Get(World& world, const std::string& path) {
-    GameObject* object = world.Find(path);
-    if (!object) {
-        Log::Warning("scene: no object {}", path);
-        return nullptr;
-    }
-    T* component = object->GetComponent<T>();
-    if (!component) Log::Warning("scene: {} lacks the component the game expects there", path);
-    return component;
-}
-
-GameObject* Need(World& world, const std::string& path) {
-    GameObject* object = world.Find(path);
-    if (!object) Log::Warning("scene: no object {}", path);
-    return object;
-}
-
 void WireCellTemplate(World& world) {
     GameObject* cell = world.FindTemplate("prefabs/checker");
     if (!cell) return;
@@ -110,13 +93,13 @@ void WireFoodTemplate(World& world) {
 }
 
 void WireSettings(World& world, GameRoot* root, const GameSettings& settings) {
-    GameObject* panel = Need(world, "SettingsPanel");
+    GameObject* panel = SceneObject(world, "SettingsPanel");
     if (!panel) return;
     auto* ui = panel->AddComponent<SettingUI>();
     ui->privacyPolicyUrl = settings.privacyPolicyUrl;
     ui->termsOfServiceUrl = settings.termsOfServiceUrl;
     auto makeToggle = [&](const std::string& path, const char* key) -> ToggleButton* {
-        GameObject* object = Need(world, path);
+        GameObject* object = SceneObject(world, path);
         if (!object) return nullptr;
         auto* toggle = object->AddComponent<ToggleButton>();
         toggle->saveKay = key;
@@ -130,7 +113,7 @@ void WireSettings(World& world, GameRoot* root, const GameSettings& settings) {
     Ref<GameObject> panelRef(panel);
     Ref<SettingUI> uiRef(ui);
     Ref<GameRoot> rootRef(root);
-    if (auto* open = Get<Button>(world, "TopBar/SettingsButton")) {
+    if (auto* open = SceneComponent<Button>(world, "TopBar/SettingsButton")) {
         open->AddListener([rootRef, panelRef] {
             if (!rootRef || !panelRef) return;
             rootRef->OnClickSettingBtn();
@@ -143,20 +126,20 @@ void WireSettings(World& world, GameRoot* root, const GameSettings& settings) {
         if (panelRef) panelRef->SetActive(false);
         if (rootRef) rootRef->isSettingShow = false;
     };
-    if (auto* close = Get<Button>(world, "SettingsPanel/Panel/CloseButton")) close->AddListener(closePanel);
+    if (auto* close = SceneComponent<Button>(world, "SettingsPanel/Panel/CloseButton")) close->AddListener(closePanel);
     // A tap beside the panel closes it too; the panel's own picture takes the taps on it.
-    if (auto* outside = Get<Button>(world, "SettingsPanel/Dimmer")) outside->AddListener(closePanel);
-    if (auto* language = Get<Button>(world, "SettingsPanel/Panel/LanguageButton")) {
+    if (auto* outside = SceneComponent<Button>(world, "SettingsPanel/Dimmer")) outside->AddListener(closePanel);
+    if (auto* language = SceneComponent<Button>(world, "SettingsPanel/Panel/LanguageButton")) {
         language->AddListener([uiRef] {
             if (uiRef) uiRef->OnClickLanguageBtn();
         });
     }
-    if (auto* privacy = Get<Button>(world, "SettingsPanel/Panel/PrivacyButton")) {
+    if (auto* privacy = SceneComponent<Button>(world, "SettingsPanel/Panel/PrivacyButton")) {
         privacy->AddListener([uiRef] {
             if (uiRef) uiRef->OnClickPrivacyBtn();
         });
     }
-    if (auto* terms = Get<Button>(world, "SettingsPanel/Panel/TermsButton")) {
+    if (auto* terms = SceneComponent<Button>(world, "SettingsPanel/Panel/TermsButton")) {
         terms->AddListener([uiRef] {
             if (uiRef) uiRef->OnClickServiceBtn();
         });
@@ -183,15 +166,15 @@ void GiveBouncePopup(GameObject* icon) {
 // The back key: a verification notice, then the settings panel, then the question before quitting.
 void WireBackKey(World& world, GameRoot* root) {
     auto* router = world.CreateObject("BackKey")->AddComponent<BackKeyRouter>();
-    router->quitPanel = Need(world, "QuitPanel");
+    router->quitPanel = SceneObject(world, "QuitPanel");
     Ref<BackKeyRouter> routerRef(router);
-    if (auto* quit = Get<Button>(world, "QuitPanel/Card/QuitButton")) {
+    if (auto* quit = SceneComponent<Button>(world, "QuitPanel/Card/QuitButton")) {
         quit->AddListener([routerRef] {
             if (routerRef) routerRef->ConfirmQuit();
         });
     }
     for (const char* path : {"QuitPanel/Card/CancelButton", "QuitPanel/Dimmer"}) {
-        if (auto* cancel = Get<Button>(world, path)) {
+        if (auto* cancel = SceneComponent<Button>(world, path)) {
             cancel->AddListener([routerRef] {
                 if (routerRef) routerRef->CancelQuit();
             });
@@ -212,7 +195,7 @@ void WireBackKey(World& world, GameRoot* root) {
     Ref<GameRoot> rootRef(root);
     GameObject* settingsPanel = world.Find("SettingsPanel");
     Ref<GameObject> settingsRef(settingsPanel);
-    Button* close = Get<Button>(world, "SettingsPanel/Panel/CloseButton");
+    Button* close = SceneComponent<Button>(world, "SettingsPanel/Panel/CloseButton");
     Ref<Button> closeRef(close);
     router->closers.push_back([settingsRef, closeRef] {
         if (!settingsRef || !settingsRef->ActiveSelf() || !closeRef) return false;
@@ -223,12 +206,12 @@ void WireBackKey(World& world, GameRoot* root) {
 
 void WireDebugStrip(World& world, GameRoot* root) {
     Ref<GameRoot> rootRef(root);
-    if (auto* reset = Get<Button>(world, "DebugStrip/ResetButton")) {
+    if (auto* reset = SceneComponent<Button>(world, "DebugStrip/ResetButton")) {
         reset->AddListener([rootRef] {
             if (rootRef) rootRef->OnClickResetBtn();
         });
     }
-    if (auto* debug = Get<Button>(world, "DebugStrip/DebugButton")) {
+    if (auto* debug = SceneComponent<Button>(world, "DebugStrip/DebugButton")) {
         debug->AddListener([rootRef] {
             if (rootRef) rootRef->OnClickDebugBtn();
         });
@@ -259,37 +242,37 @@ GameRoot* BuildScene(World& world, const std::string& assetsDir, const GameSetti
     world.CreateObject("ResMgr")->AddComponent<ResMgr>()->FillFrom(*world.services.resources);
 
     auto* root = world.CreateObject("GameRoot")->AddComponent<GameRoot>();
-    root->splash = Need(world, "Splash");
-    root->progressImg = Get<Image>(world, "Splash/ProgressBack/ProgressFill");
-    root->progressText = Get<Text>(world, "Splash/ProgressText");
-    root->coinFlyPivot = Need(world, "Counter/Canvas/CoinFlyPivot");
-    root->expFlyPivot = Need(world, "Counter/Canvas/ExpFlyPivot");
-    if (GameObject* fill = Need(world, "TopBar/ExpBar/ExpFill")) {
+    root->splash = SceneObject(world, "Splash");
+    root->progressImg = SceneComponent<Image>(world, "Splash/ProgressBack/ProgressFill");
+    root->progressText = SceneComponent<Text>(world, "Splash/ProgressText");
+    root->coinFlyPivot = SceneObject(world, "Counter/Canvas/CoinFlyPivot");
+    root->expFlyPivot = SceneObject(world, "Counter/Canvas/ExpFlyPivot");
+    if (GameObject* fill = SceneObject(world, "TopBar/ExpBar/ExpFill")) {
         auto* bar = fill->AddComponent<ImageProgressBar>();
         bar->fullLength = 2.6f;
         root->expProgressBar = bar;
     }
-    root->coinIcon = Need(world, "TopBar/CoinLabel/CoinIcon");
-    root->expIcon = Need(world, "TopBar/ExpIcon");
+    root->coinIcon = SceneObject(world, "TopBar/CoinLabel/CoinIcon");
+    root->expIcon = SceneObject(world, "TopBar/ExpIcon");
     GiveBouncePopup(root->coinIcon.Get());
     GiveBouncePopup(root->expIcon.Get());
     root->coinPrefab = world.FindTemplate("prefabs/coin_fly");
     root->expPrefab = world.FindTemplate("prefabs/exp_fly");
-    root->recycleCoin = Need(world, "BottomBar/RecycleBin/RecycleCoin");
-    root->recycleCoinText = Get<Text>(world, "BottomBar/RecycleBin/RecycleCoin/RecycleCoinText");
-    root->coinTxt = Get<Text>(world, "TopBar/CoinLabel/CoinText");
-    root->playerLevelTxt = Get<Text>(world, "TopBar/LevelBadge/PlayerLevelText");
-    root->expUpdateTxt = Get<Text>(world, "TopBar/ExpBar/ExpUpdateText");
-    root->recycleCollider = Get<BoxArea>(world, "BottomBar/RecycleBin");
+    root->recycleCoin = SceneObject(world, "BottomBar/RecycleBin/RecycleCoin");
+    root->recycleCoinText = SceneComponent<Text>(world, "BottomBar/RecycleBin/RecycleCoin/RecycleCoinText");
+    root->coinTxt = SceneComponent<Text>(world, "TopBar/CoinLabel/CoinText");
+    root->playerLevelTxt = SceneComponent<Text>(world, "TopBar/LevelBadge/PlayerLevelText");
+    root->expUpdateTxt = SceneComponent<Text>(world, "TopBar/ExpBar/ExpUpdateText");
+    root->recycleCollider = SceneComponent<BoxArea>(world, "BottomBar/RecycleBin");
     root->foodItemPrefab = world.FindTemplate("prefabs/food_item");
     root->requestItemPrefab = world.FindTemplate("prefabs/request_item");
     root->checkerPrefab = world.FindTemplate("prefabs/checker");
     for (int i = 0; i < GameRoot::rows * GameRoot::columns; ++i) {
-        root->foodContainers[i] = Need(world, "Board/Container_" + std::to_string(i));
+        root->foodContainers[i] = SceneObject(world, "Board/Container_" + std::to_string(i));
     }
     root->mainCamera = Camera::Main(world);
-    root->canvas = Need(world, "Counter/Canvas");
-    if (GameObject* banner = Need(world, "LevelUpBanner")) {
+    root->canvas = SceneObject(world, "Counter/Canvas");
+    if (GameObject* banner = SceneObject(world, "LevelUpBanner")) {
         auto* levelUp = banner->AddComponent<LevelUpBanner>();
         auto text = [banner](const char* path) -> Text* {
             GameObject* o = banner->Find(path);
@@ -305,18 +288,18 @@ GameRoot* BuildScene(World& world, const std::string& assetsDir, const GameSetti
         levelUp->cellLabel = text("CellRow/Label");
         root->levelUpBanner = levelUp;
     }
-    if (GameObject* bubble = Need(world, "Counter/Canvas/ChewBubble")) {
+    if (GameObject* bubble = SceneObject(world, "Counter/Canvas/ChewBubble")) {
         auto* chew = bubble->AddComponent<SpeechBubble>();
         if (GameObject* label = bubble->Find("Label")) chew->label = label->GetComponent<Text>();
         root->chewBubble = chew;
     }
-    if (GameObject* guests = Need(world, "Counter/GuestRoot")) {
+    if (GameObject* guests = SceneObject(world, "Counter/GuestRoot")) {
         root->mGuestRoot = guests->AddComponent<GuestRoot>();
         auto* special = guests->AddComponent<SpecialGuestBadge>();
         special->guests = root->mGuestRoot;
-        special->badge = Need(world, "Counter/Canvas/SpecialBadge");
-        special->dotParent = Need(world, "Counter/Canvas/SpecialBadge/Dots");
-        special->bonusText = Get<Text>(world, "Counter/Canvas/SpecialBadge/BonusText");
+        special->badge = SceneObject(world, "Counter/Canvas/SpecialBadge");
+        special->dotParent = SceneObject(world, "Counter/Canvas/SpecialBadge/Dots");
+        special->bonusText = SceneComponent<Text>(world, "Counter/Canvas/SpecialBadge/BonusText");
     }
     Ref<GameRoot> refreshRoot(root);
     localization->onLanguageChanged.push_back([refreshRoot] {

@@ -3,6 +3,7 @@
 
 #include <chrono>
 
+#include "app/scene_lookup.h"
 #include "config/game_settings.h"
 #include "core/game_root.h"
 #include "engine/button.h"
@@ -25,19 +26,8 @@ std::chrono::milliseconds Millis(float seconds) {
     return std::chrono::milliseconds(static_cast<int64_t>(seconds * 1000.0f));
 }
 
-GameObject* Part(GameObject& root, const std::string& path) {
-    GameObject* object = root.Find(path);
-    if (!object) Log::Warning("scene: no object {}/{}", root.Name(), path);
-    return object;
-}
-
-Button* ButtonOf(GameObject& root, const std::string& path) {
-    GameObject* object = Part(root, path);
-    return object ? object->GetComponent<Button>() : nullptr;
-}
-
 InputField* MakeField(GameObject& root, const std::string& path, int limit, InputContentType type) {
-    GameObject* object = Part(root, path);
+    GameObject* object = SceneObject(&root, path);
     if (!object) return nullptr;
     auto* field = object->AddComponent<InputField>();
     field->characterLimit = limit;
@@ -49,33 +39,33 @@ InputField* MakeField(GameObject& root, const std::string& path, int limit, Inpu
 
 void WirePanelTemplate(GameObject& t) {
     auto* panel = t.AddComponent<CertifictionPanel>();
-    panel->allWinParent = Part(t, "Window");
-    panel->CertifictionWindow = Part(t, "Window/CertifictionWindow");
+    panel->allWinParent = SceneObject(&t, "Window");
+    panel->CertifictionWindow = SceneObject(&t, "Window/CertifictionWindow");
     // Long enough for any legal name, Han, minority or foreign.
     panel->nameInput = MakeField(t, "Window/CertifictionWindow/NameInput", 30, InputContentType::Standard);
     panel->idInput = MakeField(t, "Window/CertifictionWindow/IdInput", CertifictionPanel::kIdLength,
                                InputContentType::IdentityNumber);
-    panel->loading = Part(t, "Window/Loading");
-    panel->firstTip = Part(t, "Window/FirstTip");
-    panel->SecondTip = Part(t, "Window/SecondTip");
-    panel->NonFinishTip = Part(t, "Window/NonFinishTip");
-    panel->NonAdultTip = Part(t, "Window/NonAdultTip");
-    panel->submitButton = ButtonOf(t, "Window/CertifictionWindow/SubmitButton");
-    panel->hideButton = ButtonOf(t, "Window/CertifictionWindow/HideButton");
-    panel->detailButton = ButtonOf(t, "Window/CertifictionWindow/DetailButton");
-    panel->firstConfirmButton = ButtonOf(t, "Window/FirstTip/ConfirmButton");
-    panel->secondConfirmButton = ButtonOf(t, "Window/SecondTip/ConfirmButton");
-    panel->nonFinishConfirmButton = ButtonOf(t, "Window/NonFinishTip/ConfirmButton");
-    panel->quitButton = ButtonOf(t, "Window/NonAdultTip/QuitButton");
-    panel->minorDetailButton = ButtonOf(t, "Window/NonAdultTip/DetailButton");
-    if (GameObject* ring = Part(t, "Window/Loading/Ring")) ring->AddComponent<LoadingSpinner>();
+    panel->loading = SceneObject(&t, "Window/Loading");
+    panel->firstTip = SceneObject(&t, "Window/FirstTip");
+    panel->SecondTip = SceneObject(&t, "Window/SecondTip");
+    panel->NonFinishTip = SceneObject(&t, "Window/NonFinishTip");
+    panel->NonAdultTip = SceneObject(&t, "Window/NonAdultTip");
+    panel->submitButton = SceneComponent<Button>(&t, "Window/CertifictionWindow/SubmitButton");
+    panel->hideButton = SceneComponent<Button>(&t, "Window/CertifictionWindow/HideButton");
+    panel->detailButton = SceneComponent<Button>(&t, "Window/CertifictionWindow/DetailButton");
+    panel->firstConfirmButton = SceneComponent<Button>(&t, "Window/FirstTip/ConfirmButton");
+    panel->secondConfirmButton = SceneComponent<Button>(&t, "Window/SecondTip/ConfirmButton");
+    panel->nonFinishConfirmButton = SceneComponent<Button>(&t, "Window/NonFinishTip/ConfirmButton");
+    panel->quitButton = SceneComponent<Button>(&t, "Window/NonAdultTip/QuitButton");
+    panel->minorDetailButton = SceneComponent<Button>(&t, "Window/NonAdultTip/DetailButton");
+    if (GameObject* ring = SceneObject(&t, "Window/Loading/Ring")) ring->AddComponent<LoadingSpinner>();
 }
 
 void WireWarningTemplate(GameObject& t) {
     auto* warning = t.AddComponent<WarningPanel>();
-    warning->movePanel = Part(t, "Anchor/MovePanel");
-    warning->closeButton = ButtonOf(t, "Anchor/MovePanel/CloseButton");
-    warning->detailButton = ButtonOf(t, "Anchor/MovePanel/DetailButton");
+    warning->movePanel = SceneObject(&t, "Anchor/MovePanel");
+    warning->closeButton = SceneComponent<Button>(&t, "Anchor/MovePanel/CloseButton");
+    warning->detailButton = SceneComponent<Button>(&t, "Anchor/MovePanel/DetailButton");
 }
 
 // Opens the verification once the start-up has reached the running game, so the splash is gone

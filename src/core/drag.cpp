@@ -121,7 +121,7 @@ void GameRoot::HoldDraggedPiece(float now) {
         if (recycleCoin) recycleCoin->SetActive(false);
         if (guest) guest->curState = AnimState::Idle;
     }
-    UpdatePreview(pointer, overBin);
+    UpdatePreview(pointer);
     SetBinOpen(overBin && isGameReady);
 }
 
@@ -144,51 +144,65 @@ bool GameRoot::ReleaseDraggedPiece(float now) {
     if (hitRb) hitRb->CancelPendingMove();
     const Vec2 pointer = PointerWorld();
 
-    if (mGuestRoot && mGuestRoot->checkTouchGuest(hitCollier.Get())) {
-        if (requestBar && requestBar->IsMeetOneRequest(food)) {
+    if (mGuestRoot && mGuestRoot->TouchesBusyGuest(hitCollier.Get())) AnswerBusyGuest();
+    const DropPlan drop = ClassifyDrop(pointer);
+    switch (drop.kind) {
+        case DropKind::Feed:
             TutorialFeedDone();  // the first feed ends the tutorial
             DoEatAction(food);
-        } else {
+            return false;
+        case DropKind::Dislike:
             if (GuestController* guest = CurrentGuest()) guest->curState = AnimState::Dislike;
             FlyBack(hitRb.Get());
+            return false;
+        case DropKind::Recycle: {
+            const int value = RecycleValue(food->info);
+            if (AudioManager* audio = AudioManager::Instance()) audio->PlaySoundByNameEffect("lajitong");
+            SetCoin(BoundedAmount(int64_t{Coin()} + value));
+            TGAEvent::TrackSetUserAddProperty("getgold_num", value);
+            TGAEvent::LogCustomEvent("recovery_food", "foodID", food->info.level);
+            TGAEvent::LogCustomEvent("get_gold", "way1", 1);
+            if (foodItems[food->row][food->col] == food) foodItems[food->row][food->col].Reset();
+            world.Destroy(food->Owner());
+            UpdateUI();
+            return false;
         }
-        return false;
-    }
-    if (mGuestRoot && mGuestRoot->TouchesBusyGuest(hitCollier.Get())) AnswerBusyGuest();
-
-    if (hitCollier && recycleCollider && hitCollier->IsTouching(*recycleCollider) && isGameReady) {
-        const int value = RecycleValue(food->info);
-        if (AudioManager* audio = AudioManager::Instance()) audio->PlaySoundByNameEffect("lajitong");
-        SetCoin(BoundedAmount(int64_t{Coin()} + value));
-        TGAEvent::TrackSetUserAddProperty("getgold_num", value);
-        TGAEvent::LogCustomEvent("recovery_food", "foodID", food->info.level);
-        TGAEvent::LogCustomEvent("get_gold", "way1", 1);
-        if (foodItems[food->row][food->col] == food) foodItems[food->row][food->col].Reset();
-        world.Destroy(food->Owner());
-        UpdateUI();
-        return false;
-    }
-
-    if (FoodItem* other = OtherPieceAt(pointer)) {
-        if (other->info.type != food->info.type || other->info.level != food->info.level) {
-            SwapFoodItem(food, other);
-        } else if (food->info.level < FoodItem::TopLevel()) {
-            DoMergeFood(food, other);
-        } else {
-            AnswerTopLevelPair(other);
+        case DropKind::Merge: DoMergeFood(food, drop.other); break;
+        case DropKind::Swap: SwapFoodItem(food, drop.other); break;
+        case DropKind::TopLevelPair:
+            AnswerTopLevelPair(drop.other);
             FlyBack(hitRb.Get());
-        }
-        return true;
-    }
-
-    BoxArea* cellArea = world.physics.OverlapPoint(pointer, kCheckerLayer);
-    Checker* cell = cellArea ? cellArea->Owner()->GetComponent<Checker>() : nullptr;
-    if (cell && cell->info && !cell->info->isLocked) {
-        FlyToChecker(food, cell->Owner());
-    } else {
-        FlyBack(hitRb.Get());
+            break;
+        case DropKind::Move: FlyToChecker(food, drop.cell->Owner()); break;
+        case DropKind::FlyBack: FlyBack(hitRb.Get()); break;
     }
     return true;
+}
+
+// The guest comes first, then the bin, then a piece under the pointer, then an empty open cell.
+GameRoot::DropPlan GameRoot::ClassifyDrop(Vec2 pointer) const {
+    const FoodItem* held = draggingFood.Get();
+    if (!held) return {};
+    if (mGuestRoot && mGuestRoot->checkTouchGuest(hitCollier.Get())) {
+        const bool asked = requestBar && requestBar->IsMeetOneRequest(held);
+        return {asked ? DropKind::Feed : DropKind::Dislike};
+    }
+    if (hitCollier && recycleCollider && hitCollier->IsTouching(*recycleCollider) && isGameReady) {
+        return {DropKind::Recycle};
+    }
+    if (FoodItem* other = OtherPieceAt(pointer)) {
+        if (other->info.type != held->info.type || other->info.level != held->info.level) {
+            return {DropKind::Swap, other};
+        }
+        return {held->info.level < FoodItem::TopLevel() ? DropKind::Merge : DropKind::TopLevelPair, other};
+    }
+    BoxArea* area = GetWorld().physics.OverlapPoint(pointer, kCheckerLayer);
+    Checker* cell = area ? area->Owner()->GetComponent<Checker>() : nullptr;
+    // An occupied cell (its own, or one whose piece is away) sends the piece home.
+    if (cell && cell->info && !cell->info->isLocked && !foodItems[cell->row][cell->col]) {
+        return {DropKind::Move, nullptr, cell};
+    }
+    return {};
 }
 
 FoodItem* GameRoot::OtherPieceAt(Vec2 pointer) const {
@@ -215,27 +229,16 @@ void GameRoot::EndDrag() {
 }
 
 // What the release would do now, shown on its target: a glow for a merge, a light mark for a swap
-// or a move. The guest and the bin come first at the release, so over them nothing is marked.
-void GameRoot::UpdatePreview(Vec2 pointer, bool overBin) {
+// or a move; nothing where the piece would be fed, sold or sent home.
+void GameRoot::UpdatePreview(Vec2 pointer) {
+    const DropPlan drop = ClassifyDrop(pointer);
     FoodItem* piece = nullptr;
     FoodItem::Preview kind = FoodItem::Preview::None;
-    Checker* cell = nullptr;
-    const bool overGuest = mGuestRoot && mGuestRoot->checkTouchGuest(hitCollier.Get());
-    if (!overGuest && !(overBin && isGameReady)) {
-        if (FoodItem* other = OtherPieceAt(pointer)) {
-            const bool equal = other->info.type == draggingFood->info.type && other->info.level == draggingFood->info.level;
-            if (!equal) {
-                piece = other;
-                kind = FoodItem::Preview::Swap;
-            } else if (draggingFood->info.level < FoodItem::TopLevel()) {
-                piece = other;
-                kind = FoodItem::Preview::Merge;
-            }
-        } else if (BoxArea* area = GetWorld().physics.OverlapPoint(pointer, kCheckerLayer)) {
-            Checker* target = area->Owner()->GetComponent<Checker>();
-            if (target && target->info && !target->info->isLocked && !foodItems[target->row][target->col]) cell = target;
-        }
+    if (drop.kind == DropKind::Merge || drop.kind == DropKind::Swap) {
+        piece = drop.other;
+        kind = drop.kind == DropKind::Merge ? FoodItem::Preview::Merge : FoodItem::Preview::Swap;
     }
+    Checker* cell = drop.kind == DropKind::Move ? drop.cell : nullptr;
     if (previewPiece.Get() != piece || (piece && piece->ShownPreview() != kind)) {
         if (previewPiece) previewPiece->ShowPreview(FoodItem::Preview::None);
         previewPiece = piece;

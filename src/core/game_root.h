@@ -325,7 +325,16 @@ private:
     // Answers to drops that change nothing: a busy guest says so, a top-level twin shakes.
     void AnswerBusyGuest();
     void AnswerTopLevelPair(FoodItem* other);
-    void UpdatePreview(Vec2 pointer, bool overBin);
+    // What a release of the held piece does where it is now: decided once, for the release and
+    // for its preview alike, so the preview never promises what the release does not do.
+    enum class DropKind { Feed, Dislike, Recycle, Merge, Swap, TopLevelPair, Move, FlyBack };
+    struct DropPlan {
+        DropKind kind = DropKind::FlyBack;
+        FoodItem* other = nullptr;  // merged into, swapped with, or the top-level twin
+        Checker* cell = nullptr;    // the empty open cell moved to
+    };
+    DropPlan ClassifyDrop(Vec2 pointer) const;
+    void UpdatePreview(Vec2 pointer);
     void ClearPreview();
 
     // The saved game as read, or nothing when there is none or it was unreadable (then moved aside).

@@ -20,21 +20,10 @@ const CurlLibrary* Open() {
     DynamicLibrary library(CurlLibrary::kFileName, "Web requests unavailable");
     if (!library.IsOpen()) return nullptr;
     static CurlLibrary curl;
-    bool ok = library.Look("curl_global_init", curl.globalInit) &&
-              library.Look("curl_easy_init", curl.easyInit) &&
-              library.Look("curl_easy_cleanup", curl.easyCleanup) &&
-              library.Look("curl_easy_setopt", curl.easySetopt) &&
-              library.Look("curl_easy_getinfo", curl.easyGetinfo) &&
-              library.Look("curl_easy_strerror", curl.easyStrerror) &&
-              library.Look("curl_multi_init", curl.multiInit) &&
-              library.Look("curl_multi_cleanup", curl.multiCleanup) &&
-              library.Look("curl_multi_add_handle", curl.multiAddHandle) &&
-              library.Look("curl_multi_remove_handle", curl.multiRemoveHandle) &&
-              library.Look("curl_multi_perform", curl.multiPerform) &&
-              library.Look("curl_multi_info_read", curl.multiInfoRead) &&
-              library.Look("curl_multi_strerror", curl.multiStrerror) &&
-              library.Look("curl_slist_append", curl.slistAppend) &&
-              library.Look("curl_slist_free_all", curl.slistFreeAll);
+    bool ok = true;
+#define SNACKBOARD_CURL_LOOK(name, field) ok = ok && library.Look(#name, curl.field);
+    SNACKBOARD_CURL_FUNCTIONS(SNACKBOARD_CURL_LOOK)
+#undef SNACKBOARD_CURL_LOOK
     if (!ok) return nullptr;  // the handle stays open; nothing else will try it
     if (curl.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
         Log::Error("Web requests unavailable: curl_global_init failed");

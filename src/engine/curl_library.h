@@ -8,22 +8,29 @@
 
 namespace snackboard {
 
+// Every curl function the game calls, with its field: the table, the desktop's look-ups by name
+// and the browser's stand-ins are all made from this one list.
+#define SNACKBOARD_CURL_FUNCTIONS(X) \
+    X(curl_global_init, globalInit) \
+    X(curl_easy_init, easyInit) \
+    X(curl_easy_cleanup, easyCleanup) \
+    X(curl_easy_setopt, easySetopt) \
+    X(curl_easy_getinfo, easyGetinfo) \
+    X(curl_easy_strerror, easyStrerror) \
+    X(curl_multi_init, multiInit) \
+    X(curl_multi_cleanup, multiCleanup) \
+    X(curl_multi_add_handle, multiAddHandle) \
+    X(curl_multi_remove_handle, multiRemoveHandle) \
+    X(curl_multi_perform, multiPerform) \
+    X(curl_multi_info_read, multiInfoRead) \
+    X(curl_multi_strerror, multiStrerror) \
+    X(curl_slist_append, slistAppend) \
+    X(curl_slist_free_all, slistFreeAll)
+
 struct CurlLibrary {
-    decltype(&curl_global_init) globalInit = nullptr;
-    decltype(&curl_easy_init) easyInit = nullptr;
-    decltype(&curl_easy_cleanup) easyCleanup = nullptr;
-    decltype(&curl_easy_setopt) easySetopt = nullptr;
-    decltype(&curl_easy_getinfo) easyGetinfo = nullptr;
-    decltype(&curl_easy_strerror) easyStrerror = nullptr;
-    decltype(&curl_multi_init) multiInit = nullptr;
-    decltype(&curl_multi_cleanup) multiCleanup = nullptr;
-    decltype(&curl_multi_add_handle) multiAddHandle = nullptr;
-    decltype(&curl_multi_remove_handle) multiRemoveHandle = nullptr;
-    decltype(&curl_multi_perform) multiPerform = nullptr;
-    decltype(&curl_multi_info_read) multiInfoRead = nullptr;
-    decltype(&curl_multi_strerror) multiStrerror = nullptr;
-    decltype(&curl_slist_append) slistAppend = nullptr;
-    decltype(&curl_slist_free_all) slistFreeAll = nullptr;
+#define SNACKBOARD_CURL_FIELD(name, field) decltype(&name) field = nullptr;
+    SNACKBOARD_CURL_FUNCTIONS(SNACKBOARD_CURL_FIELD)
+#undef SNACKBOARD_CURL_FIELD
 
     // The library file, by its ABI name.
     static constexpr const char* kFileName = "libcurl.so.4";

@@ -7,6 +7,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 
 namespace snackboard {
@@ -15,7 +16,8 @@ namespace {
 struct LogState {
     std::mutex mutex;
     std::vector<LogCapture*> captures;
-    LogLevel minimum = LogLevel::Debug;
+    // Read without the lock by Enabled(), on every log call.
+    std::atomic<LogLevel> minimum{LogLevel::Debug};
     bool quiet = false;
     std::shared_ptr<spdlog::logger> logger;
 };
@@ -61,9 +63,11 @@ void Log::Write(LogLevel level, std::string_view line) {
     if (!state.quiet) Logger(state).log(ToSpd(level), "{}", line);
 }
 
+bool Log::Enabled(LogLevel level) { return level >= State().minimum.load(std::memory_order_relaxed); }
+
 void Log::SetMinimumLevel(LogLevel level) {
     std::lock_guard lock(State().mutex);
-    State().minimum = level;
+    State().minimum.store(level, std::memory_order_relaxed);
 }
 
 void Log::SetQuiet(bool quiet) {

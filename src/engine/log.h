@@ -14,21 +14,28 @@ enum class LogLevel { Debug, Info, Warning, Error };
 class Log {
 public:
     static void Write(LogLevel level, std::string_view line);
+    // Whether a line of this level is kept: checked before formatting, so a line that is off
+    // costs no formatting.
+    static bool Enabled(LogLevel level);
 
     template <typename... Args>
     static void Debug(fmt::format_string<Args...> f, Args&&... args) {
+        if (!Enabled(LogLevel::Debug)) return;
         Write(LogLevel::Debug, fmt::format(f, std::forward<Args>(args)...));
     }
     template <typename... Args>
     static void Info(fmt::format_string<Args...> f, Args&&... args) {
+        if (!Enabled(LogLevel::Info)) return;
         Write(LogLevel::Info, fmt::format(f, std::forward<Args>(args)...));
     }
     template <typename... Args>
     static void Warning(fmt::format_string<Args...> f, Args&&... args) {
+        if (!Enabled(LogLevel::Warning)) return;
         Write(LogLevel::Warning, fmt::format(f, std::forward<Args>(args)...));
     }
     template <typename... Args>
     static void Error(fmt::format_string<Args...> f, Args&&... args) {
+        if (!Enabled(LogLevel::Error)) return;
         Write(LogLevel::Error, fmt::format(f, std::forward<Args>(args)...));
     }
 

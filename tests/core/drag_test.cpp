@@ -2,6 +2,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "core/game_root.h"
 #include "engine/box_area.h"
 #include "engine/game_object.h"
@@ -439,6 +441,66 @@ TEST_F(DragTest, PreviewMarksWhatTheReleaseWouldDo) {
     EXPECT_EQ(root->foodItems[1][1]->ShownPreview(), FoodItem::Preview::None);
     game.tw.Release(Cell(1, 1));
     EXPECT_EQ(root->foodItems[1][0].Get(), top);
+}
+
+// Whatever the preview marks while the piece is held is what the release then does.
+TEST_F(DragTest, EveryDropDoesWhatItsPreviewPromised) {
+    enum class Outcome { Merged, Swapped, Moved, Stayed, Sold };
+    struct Case {
+        const char* what;
+        int heldLevel;
+        int otherLevel;  // at 0,1 (-1: none)
+        std::pair<int, int> onto;  // a cell, or -1,-1 for the bin
+        Outcome want;
+    };
+    const Case cases[] = {
+        {"onto its twin", 3, 3, {0, 1}, Outcome::Merged},
+        {"onto another level", 3, 5, {0, 1}, Outcome::Swapped},
+        {"onto a top-level twin", 9, 9, {0, 1}, Outcome::Stayed},
+        {"onto an empty open cell", 3, -1, {0, 3}, Outcome::Moved},
+        {"onto a locked cell", 3, -1, {2, 0}, Outcome::Stayed},
+        {"onto its own cell", 3, 5, {0, 0}, Outcome::Stayed},
+        {"onto the bin", 3, 5, {-1, -1}, Outcome::Sold},
+    };
+    for (const Case& c : cases) {
+        for (auto& row : root->foodItems)
+            for (auto& food : row)
+                if (food) game.tw.GetWorld().Destroy(food->Owner());
+        game.tw.StepFrames(1);
+        Ref<FoodItem> held(Put(0, 0, c.heldLevel));
+        FoodItem* other = c.otherLevel >= 0 ? Put(0, 1, c.otherLevel) : nullptr;
+        const Vec2 target = c.onto.first >= 0 ? Cell(c.onto.first, c.onto.second) : Bin();
+        game.tw.Press(Cell(0, 0));
+        game.tw.DragTo(target);
+        game.tw.HoldUntilFixedStep();  // the bin is found by the physics
+        game.tw.DragTo(target);
+
+        std::optional<Outcome> promised;
+        if (other && other->ShownPreview() == FoodItem::Preview::Merge) promised = Outcome::Merged;
+        if (other && other->ShownPreview() == FoodItem::Preview::Swap) promised = Outcome::Swapped;
+        for (auto& row : root->checkerItems)
+            for (auto& cell : row)
+                if (cell && cell->IsDropPreviewShown()) promised = Outcome::Moved;
+
+        game.tw.Release(target);
+        game.tw.StepSeconds(0.4);
+        Outcome did = Outcome::Stayed;
+        if (!held) {
+            did = Level(0, 1) == c.heldLevel + 1 ? Outcome::Merged : Outcome::Sold;
+        } else if (root->foodItems[0][1].Get() == held.Get()) {
+            did = Outcome::Swapped;
+        } else if (root->foodItems[0][3].Get() == held.Get()) {
+            did = Outcome::Moved;
+        } else {
+            EXPECT_EQ(root->foodItems[0][0].Get(), held.Get()) << c.what;
+        }
+        EXPECT_EQ(did, c.want) << c.what;
+        if (did == Outcome::Stayed || did == Outcome::Sold) {
+            EXPECT_FALSE(promised.has_value()) << c.what << ": nothing was to be marked";
+        } else {
+            EXPECT_EQ(promised, std::optional(did)) << c.what;
+        }
+    }
 }
 
 TEST_F(DragTest, APieceFlyingBackCanBePickedUpAgain) {

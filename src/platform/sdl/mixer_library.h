@@ -8,26 +8,33 @@
 
 namespace snackboard {
 
+// Every mixer function the game calls, with its field: the table, the desktop's look-ups by name
+// and the browser build's linked table are all made from this one list.
+#define SNACKBOARD_MIXER_FUNCTIONS(X) \
+    X(Mix_OpenAudio, openAudio) \
+    X(Mix_CloseAudio, closeAudio) \
+    X(Mix_Init, init) \
+    X(Mix_Quit, quit) \
+    X(Mix_AllocateChannels, allocateChannels) \
+    X(Mix_LoadWAV_RW, loadWavRw) \
+    X(Mix_FreeChunk, freeChunk) \
+    X(Mix_PlayChannel, playChannel) \
+    X(Mix_HaltChannel, haltChannel) \
+    X(Mix_Playing, playing) \
+    X(Mix_Pause, pause) \
+    X(Mix_Resume, resume) \
+    X(Mix_LoadMUS, loadMus) \
+    X(Mix_FreeMusic, freeMusic) \
+    X(Mix_PlayMusic, playMusic) \
+    X(Mix_HaltMusic, haltMusic) \
+    X(Mix_PlayingMusic, playingMusic) \
+    X(Mix_PauseMusic, pauseMusic) \
+    X(Mix_ResumeMusic, resumeMusic)
+
 struct MixerLibrary {
-    decltype(&Mix_OpenAudio) openAudio = nullptr;
-    decltype(&Mix_CloseAudio) closeAudio = nullptr;
-    decltype(&Mix_Init) init = nullptr;
-    decltype(&Mix_Quit) quit = nullptr;
-    decltype(&Mix_AllocateChannels) allocateChannels = nullptr;
-    decltype(&Mix_LoadWAV_RW) loadWavRw = nullptr;
-    decltype(&Mix_FreeChunk) freeChunk = nullptr;
-    decltype(&Mix_PlayChannel) playChannel = nullptr;
-    decltype(&Mix_HaltChannel) haltChannel = nullptr;
-    decltype(&Mix_Playing) playing = nullptr;
-    decltype(&Mix_Pause) pause = nullptr;
-    decltype(&Mix_Resume) resume = nullptr;
-    decltype(&Mix_LoadMUS) loadMus = nullptr;
-    decltype(&Mix_FreeMusic) freeMusic = nullptr;
-    decltype(&Mix_PlayMusic) playMusic = nullptr;
-    decltype(&Mix_HaltMusic) haltMusic = nullptr;
-    decltype(&Mix_PlayingMusic) playingMusic = nullptr;
-    decltype(&Mix_PauseMusic) pauseMusic = nullptr;
-    decltype(&Mix_ResumeMusic) resumeMusic = nullptr;
+#define SNACKBOARD_MIXER_FIELD(name, field) decltype(&name) field = nullptr;
+    SNACKBOARD_MIXER_FUNCTIONS(SNACKBOARD_MIXER_FIELD)
+#undef SNACKBOARD_MIXER_FIELD
 
     // The library file, by its ABI name.
     static constexpr const char* kFileName = "libSDL2_mixer-2.0.so.0";

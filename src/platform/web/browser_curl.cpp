@@ -1,4 +1,5 @@
 // The curl functions the web service calls, done by the browser's fetch: the page's CurlLibrary.
+// Each stand-in has the name of the curl function it replaces.
 //
 // The web service keeps its own rules (time-outs, size limit, status handling, redirects); this
 // file only carries a transfer to the browser and back. The browser always checks certificates;
@@ -143,21 +144,21 @@ struct Multi {
 
 int nextId = 1;
 
-CURLcode GlobalInit(long) {
+CURLcode curl_global_init(long) {
     return CURLE_OK;
 }
 
-CURL* EasyInit() {
+CURL* curl_easy_init() {
     return new Easy;
 }
 
-void EasyCleanup(CURL* handle) {
+void curl_easy_cleanup(CURL* handle) {
     auto* easy = static_cast<Easy*>(handle);
     if (easy->id >= 0) FetchDrop(easy->id);
     delete easy;
 }
 
-CURLcode EasySetopt(CURL* handle, CURLoption option, ...) {
+CURLcode curl_easy_setopt(CURL* handle, CURLoption option, ...) {
     auto* easy = static_cast<Easy*>(handle);
     va_list args;
     va_start(args, option);
@@ -222,7 +223,7 @@ CURLcode EasySetopt(CURL* handle, CURLoption option, ...) {
     return result;
 }
 
-CURLcode EasyGetinfo(CURL* handle, CURLINFO info, ...) {
+CURLcode curl_easy_getinfo(CURL* handle, CURLINFO info, ...) {
     auto* easy = static_cast<Easy*>(handle);
     va_list args;
     va_start(args, info);
@@ -238,7 +239,7 @@ CURLcode EasyGetinfo(CURL* handle, CURLINFO info, ...) {
     return result;
 }
 
-const char* EasyStrerror(CURLcode code) {
+const char* curl_easy_strerror(CURLcode code) {
     switch (code) {
         case CURLE_OK:
             return "No error";
@@ -277,16 +278,16 @@ bool Startable(const std::string& url) {
     return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
 }
 
-CURLM* MultiInit() {
+CURLM* curl_multi_init() {
     return new Multi;
 }
 
-CURLMcode MultiCleanup(CURLM* handle) {
+CURLMcode curl_multi_cleanup(CURLM* handle) {
     delete static_cast<Multi*>(handle);
     return CURLM_OK;
 }
 
-CURLMcode MultiAddHandle(CURLM* handle, CURL* easyHandle) {
+CURLMcode curl_multi_add_handle(CURLM* handle, CURL* easyHandle) {
     auto* multi = static_cast<Multi*>(handle);
     auto* easy = static_cast<Easy*>(easyHandle);
     multi->running.push_back(easy);
@@ -306,7 +307,7 @@ CURLMcode MultiAddHandle(CURLM* handle, CURL* easyHandle) {
     return CURLM_OK;
 }
 
-CURLMcode MultiRemoveHandle(CURLM* handle, CURL* easyHandle) {
+CURLMcode curl_multi_remove_handle(CURLM* handle, CURL* easyHandle) {
     auto* multi = static_cast<Multi*>(handle);
     auto* easy = static_cast<Easy*>(easyHandle);
     multi->running.erase(std::remove(multi->running.begin(), multi->running.end(), easy),
@@ -345,7 +346,7 @@ CURLcode Finish(Easy& easy) {
     return CURLE_OK;
 }
 
-CURLMcode MultiPerform(CURLM* handle, int* runningCount) {
+CURLMcode curl_multi_perform(CURLM* handle, int* runningCount) {
     auto* multi = static_cast<Multi*>(handle);
     int still = 0;
     for (Easy* easy : multi->running) {
@@ -368,7 +369,7 @@ CURLMcode MultiPerform(CURLM* handle, int* runningCount) {
     return CURLM_OK;
 }
 
-CURLMsg* MultiInfoRead(CURLM* handle, int* left) {
+CURLMsg* curl_multi_info_read(CURLM* handle, int* left) {
     auto* multi = static_cast<Multi*>(handle);
     if (multi->messages.empty()) {
         if (left) *left = 0;
@@ -380,11 +381,11 @@ CURLMsg* MultiInfoRead(CURLM* handle, int* left) {
     return &multi->current;
 }
 
-const char* MultiStrerror(CURLMcode code) {
+const char* curl_multi_strerror(CURLMcode code) {
     return code == CURLM_OK ? "No error" : "Unknown error";
 }
 
-curl_slist* SlistAppend(curl_slist* list, const char* text) {
+curl_slist* curl_slist_append(curl_slist* list, const char* text) {
     auto* node = static_cast<curl_slist*>(std::malloc(sizeof(curl_slist)));
     char* copy = text ? strdup(text) : nullptr;
     if (!node || !copy) {
@@ -401,7 +402,7 @@ curl_slist* SlistAppend(curl_slist* list, const char* text) {
     return list;
 }
 
-void SlistFreeAll(curl_slist* list) {
+void curl_slist_free_all(curl_slist* list) {
     while (list) {
         curl_slist* next = list->next;
         std::free(list->data);
@@ -413,10 +414,10 @@ void SlistFreeAll(curl_slist* list) {
 }  // namespace
 
 const CurlLibrary* BrowserCurl() {
-    static const CurlLibrary table{
-        &GlobalInit,   &EasyInit,      &EasyCleanup,   &EasySetopt,     &EasyGetinfo,
-        &EasyStrerror, &MultiInit,     &MultiCleanup,  &MultiAddHandle, &MultiRemoveHandle,
-        &MultiPerform, &MultiInfoRead, &MultiStrerror, &SlistAppend,    &SlistFreeAll};
+    // Qualified: the stand-ins above, not the real library's declarations in <curl/curl.h>.
+#define SNACKBOARD_BROWSER_CURL(name, field) &snackboard::name,
+    static const CurlLibrary table{SNACKBOARD_CURL_FUNCTIONS(SNACKBOARD_BROWSER_CURL)};
+#undef SNACKBOARD_BROWSER_CURL
     return &table;
 }
 
