@@ -366,16 +366,22 @@ def run(args):
         # A purchase, and the page closed as soon as its save is in IndexedDB. The write-back follows
         # the save, not a timer: it must land within a few seconds even on a slow machine, and the
         # page is closed the moment it has (a tab closed while the write is under way may lose it).
-        before = page.eval("window.snackboardStorage().writes")
-        bought = buy(page, len(state["pieces"]))
-        page.wait_for("(() => { const s = window.snackboardStorage(); return s.writes > %d && !s.busy; })()" % before,
-                      "the purchase's write-back to IndexedDB", timeout=5)
+        # The board and the write-backs are read together: a free piece from the kitchen may have
+        # come (and been written back) since the last dump.
+        now = json.loads(page.eval("JSON.stringify({writes: window.snackboardStorage().writes, "
+                                   "pieces: window.snackboardDump().pieces.length})"))
+        bought = buy(page, now["pieces"])
+        closing = json.loads(page.wait_for(
+            "(() => { const s = window.snackboardStorage(); const d = window.snackboardDump();"
+            " return s.writes > %d && !s.busy && JSON.stringify(d); })()" % now["writes"],
+            "the purchase's write-back to IndexedDB", timeout=5))
         page.close()
+        check(len(closing["pieces"]) >= len(bought["pieces"]), "the purchase was gone before the page closed")
         page = Page(tools, url)
         state = page.wait_dump(lambda s: s["time"] > 2, "the game after reopening", timeout=90)
-        check(len(state["pieces"]) == len(bought["pieces"]) and state["coin"] == bought["coin"],
+        check(len(state["pieces"]) == len(closing["pieces"]) and state["coin"] == closing["coin"],
               "reopened after a purchase: %d pieces and %s coins, wanted %d and %s" %
-              (len(state["pieces"]), state["coin"], len(bought["pieces"]), bought["coin"]))
+              (len(state["pieces"]), state["coin"], len(closing["pieces"]), closing["coin"]))
         print("browser test: a page closed at once after a purchase kept it")
         passed += 1
 
