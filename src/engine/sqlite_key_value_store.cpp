@@ -61,8 +61,8 @@ void SqliteKeyValueStore::StatementDeleter::operator()(sqlite3_stmt* statement) 
     sqlite3_finalize(statement);
 }
 
-SqliteKeyValueStore::SqliteKeyValueStore(std::string path, Durability durability)
-    : path(std::move(path)), durability(durability) {}
+SqliteKeyValueStore::SqliteKeyValueStore(std::string file, Durability writes)
+    : path(std::move(file)), durability(writes) {}
 
 SqliteKeyValueStore::~SqliteKeyValueStore() {
     if (db && (!saved.empty() || savedDeleteAll) && !Write(saved, savedDeleteAll)) {

@@ -78,8 +78,8 @@ BoardView BoardView::Read(const GameRoot& root) {
 }
 
 bool BoardView::IsRequested(const PieceView& piece) const {
-    for (const auto& [type, level] : openRequests) {
-        if (type == piece.type && level == piece.level) return true;
+    for (const auto& [type, wantedLevel] : openRequests) {
+        if (type == piece.type && wantedLevel == piece.level) return true;
     }
     return false;
 }
