@@ -127,7 +127,7 @@ ParseResult<RequestInfo> ParseRequestTable(std::string_view text) {
                                                  cells.Int(4, "reqLevelHigh", info.reqLevelHigh) &&
                                                  cells.Int(5, "reqLimit", info.reqLimit) &&
                                                  cells.Int(6, "foodLevel", info.foodLevel);
-                                       if (ok) out.push_back(std::move(info));
+                                       if (ok) out.push_back(info);
                                        return ok;
                                    });
 }

@@ -92,7 +92,7 @@ public:
     int32_t AsInt(int32_t fallback = 0) const;
     int64_t AsLong(int64_t fallback = 0) const;
     double AsDouble(double fallback = 0) const;
-    std::string AsString(std::string fallback = {}) const;
+    std::string AsString(const std::string& fallback = {}) const;
     JavaObject AsObject() const;
 
     // For logs and test output: null, true, 3, 3L, 2.5, "text", com.example.Thing#4.
