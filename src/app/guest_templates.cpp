@@ -30,7 +30,7 @@ Vec3 RestOffset(const SkeletonData& rig, const std::string& bone) {
 
 }  // namespace
 
-GameObject* BuildGuestTemplate(World& world, const std::string& name, std::shared_ptr<const SkeletonData> rig) {
+GameObject* BuildGuestTemplate(World& world, const std::string& name, const std::shared_ptr<const SkeletonData>& rig) {
     if (!rig || !rig->IsValid()) return nullptr;
     GameObject* guest = world.CreateTemplate(std::string(kGuestTemplatePrefix) + name);
     guest->SetName(name);

@@ -16,7 +16,7 @@ class SkeletonData;
 inline constexpr std::string_view kGuestTemplatePrefix = "guests/";
 
 // Registers the template "guests/<name>" for one rig, stored inactive. Null for a rig that is not valid.
-GameObject* BuildGuestTemplate(World& world, const std::string& name, std::shared_ptr<const SkeletonData> rig);
+GameObject* BuildGuestTemplate(World& world, const std::string& name, const std::shared_ptr<const SkeletonData>& rig);
 // One template per rig file in rigFolder, in name order.
 void BuildGuestTemplates(World& world, const std::string& rigFolder);
 // The rig names (file names without ".json") in rigFolder, sorted.

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include <fmt/format.h>
+
 #include "engine/box_area.h"
 #include "engine/button.h"
 #include "engine/file_system.h"
@@ -35,9 +37,9 @@ bool ReadVec2(const Json& node, const char* name, Vec2& out, const std::string& 
 // "#rrggbb" or "#rrggbbaa".
 bool ParseColor(const std::string& text, Color& out) {
     unsigned r = 0, g = 0, b = 0, a = 255;
-    if (text.size() == 7 && std::sscanf(text.c_str(), "#%02x%02x%02x", &r, &g, &b) == 3) {
-    } else if (text.size() == 9 && std::sscanf(text.c_str(), "#%02x%02x%02x%02x", &r, &g, &b, &a) == 4) {
-    } else {
+    const bool parsed = (text.size() == 7 && std::sscanf(text.c_str(), "#%02x%02x%02x", &r, &g, &b) == 3) ||
+                        (text.size() == 9 && std::sscanf(text.c_str(), "#%02x%02x%02x%02x", &r, &g, &b, &a) == 4);
+    if (!parsed) {
         return false;
     }
     out = {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
@@ -85,7 +87,7 @@ bool LayoutLoader::Load(const Json& layout, const std::string& where) {
             }
             GameObject* root = world.CreateTemplate(t.key());
             root->SetName(name);
-            Apply(t.value(), *root, here + " (" + name + ")");
+            Apply(t.value(), *root, fmt::format("{} ({})", here, name));
         }
     }
     if (auto it = layout.find("scene"); it != layout.end() && it->is_array()) {

@@ -12,7 +12,7 @@ class World;
 
 class LayoutLoader {
 public:
-    explicit LayoutLoader(World& world) : world(world) {}
+    explicit LayoutLoader(World& target) : world(target) {}
 
     // Builds the "scene" list as root objects and registers every "templates" entry by its path.
     // A broken file or node logs what and where, and builds what it can.

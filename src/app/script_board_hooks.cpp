@@ -75,7 +75,7 @@ void DumpDrag(const ScriptContext& context, Json& line) {
 }
 
 ScriptHooks::TargetResolver ObjectAt(std::string path, std::string what) {
-    return [path, what](const ScriptContext& context, const std::string&) {
+    return [path = std::move(path), what = std::move(what)](const ScriptContext& context, const std::string&) {
         return OnScreen(context, context.world.Find(path), what);
     };
 }

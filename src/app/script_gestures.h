@@ -18,10 +18,10 @@ public:
     // Frames a drag spends travelling from its first point to its second.
     static constexpr int kDragMoveFrames = 8;
 
-    explicit ScriptGestures(World& world) : world(world) {}
+    explicit ScriptGestures(World& target) : world(target) {}
     // `step` runs one frame instead of a virtual-clock step; a window passes its own frame (events,
     // real time, drawing), which also moves transfers, so frames then do not wait for downloads.
-    ScriptGestures(World& world, std::function<void()> step) : world(world), step(std::move(step)) {}
+    ScriptGestures(World& target, std::function<void()> stepper) : world(target), step(std::move(stepper)) {}
 
     // Runs after every frame (the simulator checks and samples there); it may throw to stop a run.
     void OnFrame(std::function<void()> observer) { frameObserver = std::move(observer); }

@@ -36,8 +36,8 @@ struct ScriptError {
 
 class ScriptRunner {
 public:
-    ScriptRunner(GameSession& session, std::ostream& out)
-        : session(session), world(session.GetWorld()), out(out), gestures(world) {
+    ScriptRunner(GameSession& played, std::ostream& dumps)
+        : session(played), world(played.GetWorld()), out(dumps), gestures(world) {
         InstallScriptHooks(hooks);
         // The calendar stands still at one local time, so what the game dates (the first launch's
         // "in_date" in the events dump) reads the same at every run and in every time zone.

@@ -25,7 +25,7 @@ namespace {
 // Reads the cells of one line, remembering the first failure with its place.
 class CellReader {
 public:
-    CellReader(std::string_view file, const TableLine& line) : file(file), line(line) {}
+    CellReader(std::string_view fileName, const TableLine& row) : file(fileName), line(row) {}
 
     size_t Size() const { return line.cells.size(); }
     bool Has(size_t index) const { return index < line.cells.size(); }
@@ -127,7 +127,7 @@ ParseResult<RequestInfo> ParseRequestTable(std::string_view text) {
                                                  cells.Int(4, "reqLevelHigh", info.reqLevelHigh) &&
                                                  cells.Int(5, "reqLimit", info.reqLimit) &&
                                                  cells.Int(6, "foodLevel", info.foodLevel);
-                                       if (ok) out.push_back(std::move(info));
+                                       if (ok) out.push_back(info);
                                        return ok;
                                    });
 }

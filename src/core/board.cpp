@@ -52,7 +52,7 @@ FoodItem* GameRoot::CreateFoodItem(int i, int j, int type, int level) {
 
 std::vector<Vec2Int> GameRoot::GetEmptyCheckerList() const {
     std::vector<Vec2Int> free;
-    for (size_t n = 0; n < checkerInfoList.size() && n < static_cast<size_t>(rows * columns); ++n) {
+    for (size_t n = 0; n < checkerInfoList.size() && n < static_cast<size_t>(rows) * static_cast<size_t>(columns); ++n) {
         const auto& info = checkerInfoList[n];
         auto [r, c] = GetCoordFromIndex(static_cast<int>(n));
         if (info && !info->isLocked && !foodItems[r][c]) free.push_back({r, c});
@@ -183,7 +183,7 @@ void GameRoot::InitChecker() {
     std::set<size_t> unreadablePieces;
     if (read) {
         const auto& saved = read->saved.checkerInfo;
-        const size_t cells = static_cast<size_t>(rows * columns);
+        const size_t cells = static_cast<size_t>(rows) * static_cast<size_t>(columns);
         if (saved.size() != cells) {
             Log::Warning("saved game {}: {} cell records instead of {}; {}", SavedGamePath(), saved.size(), cells,
                          saved.size() < cells ? "the missing cells come from the cell table" : "the extra ones are ignored");
@@ -231,7 +231,7 @@ void GameRoot::InitChecker() {
     // Before the restore: a tutorial that skips itself brings the saved pieces back.
     SkipTutorialWithoutRoom();
     if (isGameReady) {
-        std::vector<bool> taken(static_cast<size_t>(rows * columns), false);
+        std::vector<bool> taken(static_cast<size_t>(rows) * static_cast<size_t>(columns), false);
         for (size_t index = 0; index < restore.size(); ++index) {
             const FoodInfo& f = restore[index];
             std::optional<std::string> skip =
@@ -239,7 +239,7 @@ void GameRoot::InitChecker() {
             if (skip) {
                 Log::Warning("saved game {} foodInfo[{}]: {}; the piece is skipped", SavedGamePath(), index, *skip);
             } else if (CreateFoodItem(f.row, f.col, f.type, f.level)) {
-                taken[static_cast<size_t>(f.row * columns + f.col)] = true;
+                taken[static_cast<size_t>(f.row) * static_cast<size_t>(columns) + static_cast<size_t>(f.col)] = true;
             }
         }
     }

@@ -70,8 +70,7 @@ RemoteFileLoader& GameRoot::Loader() {
 std::string GameRoot::CachePath(const std::string& loadName) { return Loader().CachePath(loadName); }
 
 Routine GameRoot::LoadRemoteFile(std::string remoteFileName, bool local, RemoteFileLoader::TextCallback callback) {
-    std::string name = remoteFileName;
-    RemoteFileLoader::DoneCallback done = [this, name](TableSource source) {
+    RemoteFileLoader::DoneCallback done = [this, name = remoteFileName](TableSource source) {
         tableSources[name] = source;
         if (source == TableSource::Failed) ShowLoadError(name);
     };
@@ -391,7 +390,7 @@ void GameRoot::OnClickDebugBtn() { (void)LoadGameState(); }
 void GameRoot::InvokeExt(std::function<void()> callback, float delay) {
     // A tween, not a routine: it runs on whichever object is busy, and nothing cancels it.
     GetWorld()
-        .tweens.DelayedCall(delay, [callback] {
+        .tweens.DelayedCall(delay, [callback = std::move(callback)] {
             if (callback) callback();
         })
         .SetLink(this);

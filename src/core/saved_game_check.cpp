@@ -46,7 +46,7 @@ std::optional<std::string> WhyPieceIsSkipped(const FoodInfo& f, bool unreadable,
     bool known = std::any_of(foods.begin(), foods.end(),
                              [&](const FoodInfo& food) { return food.type == f.type && food.level == f.level; });
     if (!known) return fmt::format("type {} level {} is not in the food table", f.type, f.level);
-    const size_t index = static_cast<size_t>(f.row * kColumns + f.col);
+    const size_t index = static_cast<size_t>(f.row) * kColumns + static_cast<size_t>(f.col);
     // A piece under a lock could never be moved, and buying the cell would put a second one there.
     if (index < cells.size() && cells[index] && cells[index]->isLocked) {
         return fmt::format("cell {}_{} is locked", f.row, f.col);

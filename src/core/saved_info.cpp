@@ -23,7 +23,7 @@ bool PlainText(const std::string& text) {
 // text append by append cost more than the rest of a save.
 class BoundedWriter {
 public:
-    explicit BoundedWriter(char* at) : at(at) {}
+    explicit BoundedWriter(char* start) : at(start) {}
     template <size_t N>
     void Put(const char (&literal)[N]) {
         std::memcpy(at, literal, N - 1);

@@ -39,7 +39,7 @@ double JavaValue::AsDouble(double fallback) const {
     return v ? *v : fallback;
 }
 
-std::string JavaValue::AsString(std::string fallback) const {
+std::string JavaValue::AsString(const std::string& fallback) const {
     const std::string* v = std::get_if<std::string>(&storage);
     return v ? *v : fallback;
 }

@@ -18,7 +18,7 @@ enum class JavaType { Void, Boolean, Int, Long, Double, String, Object };
 // and deletes that reference in its destructor; the stand-in bridge only needs the number.
 class JavaHandle {
 public:
-    JavaHandle(uint64_t id, std::string className) : id(id), className(std::move(className)) {}
+    JavaHandle(uint64_t handleId, std::string ofClass) : id(handleId), className(std::move(ofClass)) {}
     virtual ~JavaHandle() = default;
     JavaHandle(const JavaHandle&) = delete;
     JavaHandle& operator=(const JavaHandle&) = delete;
@@ -36,7 +36,7 @@ private:
 class JavaObject {
 public:
     JavaObject() = default;
-    explicit JavaObject(std::shared_ptr<const JavaHandle> handle) : handle(std::move(handle)) {}
+    explicit JavaObject(std::shared_ptr<const JavaHandle> held) : handle(std::move(held)) {}
 
     bool IsNull() const { return handle == nullptr; }
     explicit operator bool() const { return handle != nullptr; }
@@ -54,8 +54,8 @@ private:
 // A Java class found by its dotted name.
 class JavaClassRef {
 public:
-    JavaClassRef(std::string name, std::shared_ptr<const JavaHandle> handle)
-        : name(std::move(name)), handle(std::move(handle)) {}
+    JavaClassRef(std::string className, std::shared_ptr<const JavaHandle> held)
+        : name(std::move(className)), handle(std::move(held)) {}
 
     const std::string& Name() const { return name; }
     const JavaHandle* Handle() const { return handle.get(); }
@@ -92,7 +92,7 @@ public:
     int32_t AsInt(int32_t fallback = 0) const;
     int64_t AsLong(int64_t fallback = 0) const;
     double AsDouble(double fallback = 0) const;
-    std::string AsString(std::string fallback = {}) const;
+    std::string AsString(const std::string& fallback = {}) const;
     JavaObject AsObject() const;
 
     // For logs and test output: null, true, 3, 3L, 2.5, "text", com.example.Thing#4.

@@ -9,7 +9,7 @@ namespace snackboard {
 
 class LineAppender {
 public:
-    explicit LineAppender(std::string path) : path(std::move(path)) {}
+    explicit LineAppender(std::string filePath) : path(std::move(filePath)) {}
     ~LineAppender();
     LineAppender(const LineAppender&) = delete;
     LineAppender& operator=(const LineAppender&) = delete;

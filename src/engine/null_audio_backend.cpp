@@ -5,7 +5,7 @@
 
 namespace snackboard {
 
-NullAudioBackend::NullAudioBackend(std::function<double()> now) : now(std::move(now)) {}
+NullAudioBackend::NullAudioBackend(std::function<double()> clock) : now(std::move(clock)) {}
 
 double NullAudioBackend::Now() const { return now ? now() : 0.0; }
 

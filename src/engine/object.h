@@ -10,7 +10,8 @@ public:
     Object() : life(std::make_shared<bool>(true)) {}
     // A copy is a new object with a life of its own.
     Object(const Object&) : life(std::make_shared<bool>(true)) {}
-    Object& operator=(const Object&) { return *this; }
+    // Assignment keeps this object's own life token, so assigning to itself is already a no-op.
+    Object& operator=(const Object&) { return *this; }  // NOLINT(bugprone-unhandled-self-assignment)
     virtual ~Object() { *life = false; }
 
     bool IsAlive() const { return *life; }

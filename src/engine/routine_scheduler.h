@@ -32,7 +32,7 @@ struct RoutineState {
 
 class RoutineScheduler {
 public:
-    explicit RoutineScheduler(const GameTime& time) : time(time) {}
+    explicit RoutineScheduler(const GameTime& gameTime) : time(gameTime) {}
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;

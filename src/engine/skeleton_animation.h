@@ -105,9 +105,9 @@ private:
     enum class LookMode { None, Object, Point };
 
     // The events from `from` (itself only when fromClosed) to `to`; most windows hold none.
-    void FireWindow(double from, bool fromClosed, double to, uint64_t generation,
+    void FireWindow(double from, bool fromClosed, double to, uint64_t expected,
                     std::shared_ptr<const SkeletonData>& keep) {
-        if (!animation->events.empty() && !(animation->events.front().time > to)) FireEvents(from, fromClosed, to, generation, keep);
+        if (!animation->events.empty() && !(animation->events.front().time > to)) FireEvents(from, fromClosed, to, expected, keep);
     }
     void FireEvents(double from, bool fromClosed, double to, uint64_t generation,
                     std::shared_ptr<const SkeletonData>& keep);

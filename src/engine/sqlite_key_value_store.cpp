@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <ctime>
+#include <exception>
 #include <filesystem>
 
 #include "engine/file_system.h"
@@ -61,14 +62,22 @@ void SqliteKeyValueStore::StatementDeleter::operator()(sqlite3_stmt* statement) 
     sqlite3_finalize(statement);
 }
 
-SqliteKeyValueStore::SqliteKeyValueStore(std::string path, Durability durability)
-    : path(std::move(path)), durability(durability) {}
+SqliteKeyValueStore::SqliteKeyValueStore(std::string file, Durability writes)
+    : path(std::move(file)), durability(writes) {}
 
 SqliteKeyValueStore::~SqliteKeyValueStore() {
-    if (db && (!saved.empty() || savedDeleteAll) && !Write(saved, savedDeleteAll)) {
-        Log::Error("cannot save key-value store {}: {}; its saves of this run are not in the file", path,
-                   sqlite3_errmsg(db));
-        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    // A throw out of a destructor ends the process: the last saves fail with a log line instead.
+    try {
+        if (db && (!saved.empty() || savedDeleteAll) && !Write(saved, savedDeleteAll)) {
+            Log::Error("cannot save key-value store {}: {}; its saves of this run are not in the file", path,
+                       sqlite3_errmsg(db));
+            if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+    } catch (const std::exception& e) {
+        try {
+            Log::Error("cannot save key-value store {}: {}; its saves of this run are not in the file", path, e.what());
+        } catch (...) {
+        }
     }
     Disconnect();
 }

@@ -40,7 +40,7 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 
 }  // namespace
 
-SystemUrlOpener::SystemUrlOpener(std::string program) : program(std::move(program)) {}
+SystemUrlOpener::SystemUrlOpener(std::string opener) : program(std::move(opener)) {}
 
 bool SystemUrlOpener::IsAllowedUrl(std::string_view url) {
     for (char c : url) {

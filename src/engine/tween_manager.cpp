@@ -55,8 +55,8 @@ float CheckedDuration(const char* what, float duration) {
 template <typename Drive>
 class DrivenTween final : public Tween {
 public:
-    DrivenTween(float duration, Drive d, const Object* target)
-        : Tween(duration, nullptr, target), drive(std::move(d)) {}
+    DrivenTween(float seconds, Drive d, const Object* of)
+        : Tween(seconds, nullptr, of), drive(std::move(d)) {}
 
 protected:
     void Begin() override { drive(Phase::Begin, 0); }

@@ -65,18 +65,18 @@ bool UiAnimation::HasState(std::string_view name) const {
 }
 
 void UiAnimation::Play(std::string_view name) {
-    GameObject* owner = Owner();
-    if (!owner || !owner->IsAlive() || !IsAlive()) return;
+    GameObject* host = Owner();
+    if (!host || !host->IsAlive() || !IsAlive()) return;
     auto it = states.find(name);
     if (it == states.end()) {
-        Log::Warning("UiAnimation on {}: no state named \"{}\"", owner->Name(), name);
+        Log::Warning("UiAnimation on {}: no state named \"{}\"", host->Name(), name);
         return;
     }
     Stop();
-    rest = {owner->LocalPosition(), owner->LocalRotation(), owner->LocalScale()};
+    rest = {host->LocalPosition(), host->LocalRotation(), host->LocalScale()};
     restChannels = it->second.channels;
     playing = it->first;
-    running = it->second.build(*owner, GetWorld().tweens);
+    running = it->second.build(*host, GetWorld().tweens);
     // A builder may make target-less tweens: they still end with this component.
     running.SetLink(this);
 }
@@ -104,11 +104,11 @@ void UiAnimation::Stop() {
 }
 
 void UiAnimation::Restore() {
-    GameObject* owner = Owner();
-    if (!owner || !owner->IsAlive()) return;
-    if (restChannels & kPosition) owner->SetLocalPosition(rest.position);
-    if (restChannels & kRotation) owner->SetLocalRotation(rest.rotation);
-    if (restChannels & kScale) owner->SetLocalScale(rest.scale);
+    GameObject* host = Owner();
+    if (!host || !host->IsAlive()) return;
+    if (restChannels & kPosition) host->SetLocalPosition(rest.position);
+    if (restChannels & kRotation) host->SetLocalRotation(rest.rotation);
+    if (restChannels & kScale) host->SetLocalScale(rest.scale);
 }
 
 void UiAnimation::OnDestroy() {

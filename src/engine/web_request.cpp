@@ -5,7 +5,7 @@
 
 namespace snackboard {
 
-WebRequest::WebRequest(std::string method, std::string url) : method(std::move(method)), url(std::move(url)) {}
+WebRequest::WebRequest(std::string verb, std::string address) : method(std::move(verb)), url(std::move(address)) {}
 
 WebRequest::~WebRequest() = default;
 

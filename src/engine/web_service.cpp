@@ -15,6 +15,8 @@
 #include <optional>
 #include <system_error>
 
+#include <fmt/format.h>
+
 namespace snackboard {
 
 namespace {
@@ -182,7 +184,7 @@ std::shared_ptr<WebRequest> WebService::Start(const std::string& method, const s
     for (const auto& [name, value] : headers) {
         if (!IsValidHeaderName(name) || !IsValidHeaderValue(value)) {
             return Refuse(request, WebResult::DataProcessingError,
-                          method + " " + RedactUrl(url) + " refused: invalid request header \"" + name + "\"");
+                          fmt::format("{} {} refused: invalid request header \"{}\"", method, RedactUrl(url), name));
         }
     }
     const auto connectTimeout = PositiveOr(options.connectTimeout, kDefaultConnectTimeout, "connect time-out", url);
@@ -211,7 +213,9 @@ std::shared_ptr<WebRequest> WebService::Start(const std::string& method, const s
 
     for (const auto& [name, value] : headers) {
         // "Name:" would tell curl to drop the header; "Name;" sends it with an empty value.
-        const std::string line = value.empty() ? name + ";" : name + ": " + value;
+        std::string line = name;
+        line += value.empty() ? ";" : ": ";
+        line += value;
         curl_slist* grown = curl->slistAppend(transfer->headers, line.c_str());
         if (grown == nullptr) {
             Release(*transfer);

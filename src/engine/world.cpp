@@ -2,6 +2,7 @@
 #include "engine/world.h"
 
 #include <algorithm>
+#include <cmath>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -318,7 +319,7 @@ void World::StepFrames(int frames) {
 
 void World::StepSeconds(double seconds) {
     int rate = std::max(1, time.targetFrameRate);
-    StepFrames(static_cast<int>(seconds * rate + 0.5));
+    StepFrames(static_cast<int>(std::lround(seconds * rate)));
 }
 
 }  // namespace snackboard

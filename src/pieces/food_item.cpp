@@ -131,7 +131,7 @@ void FoodItem::GlideGhost(Vec3 target, int whileStep, std::function<Vec3()> reta
     GetWorld()
         .tweens.Move(ghost, target, 1.0f)
         .SetEase(Ease::Linear)
-        .OnComplete([self, whileStep, retarget] {
+        .OnComplete([self, whileStep, retarget = std::move(retarget)] {
             if (!self) return;
             self->ghostGliding = false;
             if (self->tutorialImg) {
@@ -185,7 +185,7 @@ void FoodItem::ShowPreview(Preview show) {
 
 void FoodItem::StartMove(TweenHandle move) {
     StopMoving();
-    moveTween = move;
+    moveTween = std::move(move);
 }
 
 void FoodItem::StopMoving() {

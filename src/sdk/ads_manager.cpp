@@ -78,7 +78,7 @@ bool AdsManager::HandleMessage(const std::string& method, const std::string& arg
     return true;
 }
 
-JavaValue AdsManager::Send(const char* method, std::vector<JavaValue> args, JavaType returnType) {
+JavaValue AdsManager::Send(const char* method, const std::vector<JavaValue>& args, JavaType returnType) {
     if (!AndroidAdsManager) return {};
     return SdkJava::Bridge().Call(AndroidAdsManager, method, args, returnType);
 }

@@ -86,7 +86,7 @@ public:
 
 private:
     void GetIDCallback(const std::string& id);
-    snackboard::JavaValue Send(const char* method, std::vector<snackboard::JavaValue> args,
+    snackboard::JavaValue Send(const char* method, const std::vector<snackboard::JavaValue>& args,
                                snackboard::JavaType returnType = snackboard::JavaType::Void);
 
     static constexpr const char* INIT_SUCCEED = "INIT_SUCCEED";

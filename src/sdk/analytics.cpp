@@ -36,7 +36,7 @@ std::string KeysOf(const SdkJson& dict) {
     return names;
 }
 
-JavaValue Call(const JavaObject& object, const char* method, std::vector<JavaValue> args,
+JavaValue Call(const JavaObject& object, const char* method, const std::vector<JavaValue>& args,
                JavaType returnType = JavaType::Void) {
     return SdkJava::Bridge().Call(object, method, args, returnType);
 }

@@ -24,7 +24,7 @@ BWAnalytics::State& BWAnalytics::Init() {
     return state;
 }
 
-JavaValue BWAnalytics::Send(const char* method, std::vector<JavaValue> args, JavaType returnType) {
+JavaValue BWAnalytics::Send(const char* method, const std::vector<JavaValue>& args, JavaType returnType) {
     const JavaObject& object = Init().AnalyitcsInstance;
     if (!object) return {};
     return SdkJava::Bridge().Call(object, method, args, returnType);

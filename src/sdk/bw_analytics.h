@@ -51,7 +51,7 @@ private:
         snackboard::JavaObject currentlyActivity;
     };
     static State& Init();
-    static snackboard::JavaValue Send(const char* method, std::vector<snackboard::JavaValue> args,
+    static snackboard::JavaValue Send(const char* method, const std::vector<snackboard::JavaValue>& args,
                                       snackboard::JavaType returnType = snackboard::JavaType::Void);
 };
 

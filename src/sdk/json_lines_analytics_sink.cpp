@@ -24,9 +24,9 @@ std::string FormatUtcMillis(std::chrono::system_clock::time_point time) {
                        utc.tm_hour, utc.tm_min, utc.tm_sec, millis);
 }
 
-JsonLinesAnalyticsSink::JsonLinesAnalyticsSink(std::string path, std::shared_ptr<WallClock> clock, size_t limit)
+JsonLinesAnalyticsSink::JsonLinesAnalyticsSink(std::string path, std::shared_ptr<WallClock> wallClock, size_t limit)
     : file(path.empty() ? nullptr : std::make_unique<LineAppender>(std::move(path))),
-      clock(std::move(clock)),
+      clock(std::move(wallClock)),
       trailLimit(limit) {}
 
 void JsonLinesAnalyticsSink::Record(const std::string& operation, const std::string& name,

@@ -100,7 +100,7 @@ void CertifictionPanel::submit() {
 
 std::string CertifictionPanel::CommonMD5(const std::string& text) { return Md5Hex(text); }
 
-void CertifictionPanel::SendToVerify(std::string name, std::string id) {
+void CertifictionPanel::SendToVerify(const std::string& name, const std::string& id) {
     std::string distinctId = config.distinctId ? config.distinctId() : std::string{};
     std::string sign = VerifyRequest::Sign(config.signKey, name, id, distinctId);
     VerifyPostData body = VerifyRequest::Body(name, id, distinctId, sign);

@@ -57,7 +57,7 @@ public:
     void Init();
     void ShowPanel();
     void submit();
-    void SendToVerify(std::string name, std::string id);
+    void SendToVerify(const std::string& name, const std::string& id);
     Routine Post(std::string url, VerifyPostData postData);
     static std::string CommonMD5(const std::string& text);
     void UpdateVerifyTime();

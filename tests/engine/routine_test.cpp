@@ -299,7 +299,7 @@ TEST(Routines, ConditionWaitsResumeLikeAFrameLoopAskingTheSameTest) {
                         co_await NextFrame{};
                     } while (!flags[wanted]);
                 } else {
-                    WaitUntil set{[this, wanted] { return static_cast<bool>(flags[wanted]); }};
+                    WaitUntil set{[this, wanted = wanted] { return static_cast<bool>(flags[wanted]); }};
                     co_await set;
                 }
                 log->push_back({id, GetWorld().time.frameCount});

@@ -176,6 +176,7 @@ std::vector<CheckpointResult> MeasureCheckpoints(const std::vector<PlayerRun>& r
         CheckpointResult result;
         result.checkpoint = checkpoint;
         std::vector<double> minutes;
+        minutes.reserve(runs.size());
         for (const PlayerRun& run : runs) minutes.push_back(MeasureMinutes(run, checkpoint.measure));
         std::sort(minutes.begin(), minutes.end());
         result.players = static_cast<int>(minutes.size());

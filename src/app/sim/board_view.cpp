@@ -46,7 +46,7 @@ BoardView BoardView::Read(const GameRoot& root) {
     view.binOpen = root.isGameReady;
     for (int r = 0; r < GameRoot::rows; ++r) {
         for (int c = 0; c < GameRoot::columns; ++c) {
-            const size_t index = static_cast<size_t>(r * GameRoot::columns + c);
+            const size_t index = static_cast<size_t>(r) * GameRoot::columns + static_cast<size_t>(c);
             const CheckerInfo* cell = index < root.checkerInfoList.size() ? root.checkerInfoList[index].get() : nullptr;
             const FoodItem* food = root.foodItems[r][c].Get();
             if (food) view.pieces.push_back({r, c, food->info.type, food->info.level, Resting(*food)});
@@ -78,8 +78,8 @@ BoardView BoardView::Read(const GameRoot& root) {
 }
 
 bool BoardView::IsRequested(const PieceView& piece) const {
-    for (const auto& [type, level] : openRequests) {
-        if (type == piece.type && level == piece.level) return true;
+    for (const auto& [type, wantedLevel] : openRequests) {
+        if (type == piece.type && wantedLevel == piece.level) return true;
     }
     return false;
 }

@@ -8,8 +8,8 @@
 
 namespace snackboard {
 
-GameDriver::GameDriver(World& world, GameRoot& root, std::function<void()> step)
-    : world(world), root(root), gestures(step ? ScriptGestures(world, std::move(step)) : ScriptGestures(world)) {
+GameDriver::GameDriver(World& target, GameRoot& game, std::function<void()> step)
+    : world(target), root(game), gestures(step ? ScriptGestures(target, std::move(step)) : ScriptGestures(target)) {
     InstallScriptHooks(hooks);
 }
 

@@ -32,14 +32,14 @@ const std::string& SlotName(int r, int c) {
         }
         return all;
     }();
-    return names[static_cast<size_t>(r * GameRoot::columns + c)];
+    return names[static_cast<size_t>(r) * GameRoot::columns + static_cast<size_t>(c)];
 }
 
 // The first board fault in slot order; a piece held in two slots is not looked for here.
 std::optional<std::string> FirstBoardFault(const GameRoot& root, size_t& faultSlot, bool& beforeTwinCheck) {
     for (int r = 0; r < GameRoot::rows; ++r) {
         for (int c = 0; c < GameRoot::columns; ++c) {
-            const size_t index = static_cast<size_t>(r * GameRoot::columns + c);
+            const size_t index = static_cast<size_t>(r) * GameRoot::columns + static_cast<size_t>(c);
             faultSlot = index;
             beforeTwinCheck = true;
             const FoodItem* food = root.foodItems[r][c].Get();

@@ -93,6 +93,7 @@ int RunSimulate(const SimOptions& options, std::ostream& out, std::ostream& err)
     const auto wallStart = std::chrono::steady_clock::now();
 
     std::vector<std::thread> pool;
+    pool.reserve(static_cast<size_t>(threads));
     for (int t = 0; t < threads; ++t) {
         pool.emplace_back([&] {
             for (int i = next++; i < options.players; i = next++) {

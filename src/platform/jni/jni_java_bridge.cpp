@@ -33,8 +33,8 @@ JNIEnv* EnvOf(JavaVM* vm, bool* attached = nullptr) {
 // One Java reference owned by the bridge's objects: a global reference, freed with the last copy.
 class JniHandle : public JavaHandle {
 public:
-    JniHandle(JavaVM* vm, jobject global, uint64_t id, std::string className)
-        : JavaHandle(id, std::move(className)), vm(vm), global(global) {}
+    JniHandle(JavaVM* javaVm, jobject globalRef, uint64_t handleId, std::string ofClass)
+        : JavaHandle(handleId, std::move(ofClass)), vm(javaVm), global(globalRef) {}
     ~JniHandle() override {
         bool attached = false;
         JNIEnv* env = EnvOf(vm, &attached);
@@ -59,7 +59,7 @@ jobject RefOf(const JavaHandle* handle) {
 // Every call gets its own local frame; what it hands back is made global before the frame goes.
 class LocalFrame {
 public:
-    LocalFrame(JNIEnv* env, jint capacity) : env(env), pushed(env->PushLocalFrame(capacity) == 0) {
+    LocalFrame(JNIEnv* jni, jint capacity) : env(jni), pushed(jni->PushLocalFrame(capacity) == 0) {
         if (!pushed) {
             env->ExceptionClear();
             throw std::runtime_error("no room for local references");
@@ -228,7 +228,7 @@ void JNICALL SendMessageNative(JNIEnv* env, jclass, jstring objectName, jstring 
 
 }  // namespace
 
-JniJavaBridge::JniJavaBridge(JavaVM* vm, jobject loader) : vm(vm), reflection(std::make_unique<Reflection>()) {
+JniJavaBridge::JniJavaBridge(JavaVM* javaVm, jobject loader) : vm(javaVm), reflection(std::make_unique<Reflection>()) {
     JNIEnv* env = Env();
     if (!env) {
         Log::Error("java bridge: this thread cannot reach the JVM");

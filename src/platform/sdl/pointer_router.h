@@ -15,7 +15,7 @@ namespace snackboard {
 
 class PointerRouter {
 public:
-    explicit PointerRouter(Input& input) : input(input) {}
+    explicit PointerRouter(Input& source) : input(source) {}
 
     // Drawable pixels per window unit on each axis; a non-positive or non-finite ratio is ignored.
     void SetPixelRatio(Vec2 ratio);

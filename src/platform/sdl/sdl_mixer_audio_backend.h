@@ -14,7 +14,7 @@
 #include "engine/null_audio_backend.h"
 
 struct Mix_Chunk;
-struct _Mix_Music;
+struct _Mix_Music;  // NOLINT(bugprone-reserved-identifier): SDL_mixer's own name
 
 namespace snackboard {
 
