@@ -192,14 +192,19 @@ class Page:
         self.touch("touchEnd", end)
 
     def screenshot(self, path):
-        # Headless Chromium now and then misses the frame a capture waits for; a second asks anew.
-        for attempt in range(3):
+        # Headless Chromium now and then misses the frame a capture waits for, or is between two
+        # documents on a loaded machine; a later try asks anew. The pictures are for people: one
+        # that cannot be taken is said, and the checks go on.
+        data = None
+        for attempt in range(6):
             try:
                 data = self.call("Page.captureScreenshot", {"format": "png"}, timeout=10)["data"]
                 break
-            except TestFailure:
-                if attempt == 2:
-                    raise
+            except TestFailure as error:
+                if attempt == 5:
+                    print("browser test: screenshot %s not taken: %s" % (path, error))
+                    return
+                time.sleep(0.5)
         with open(path, "wb") as f:
             f.write(base64.b64decode(data))
         print("browser test: screenshot", path)
