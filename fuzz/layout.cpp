@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/layout_loader.h"
+#include "core/game_layers.h"
 #include "engine/json_fields.h"
 #include "engine/resource_registry.h"
 #include "engine/world.h"
@@ -34,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!layout) return 0;
     World world;
     world.services.resources = Sprites();
+    GameLayers::Register();
     LayoutLoader(world).Load(*layout, "layout.json");
     world.StepFrames(3);
     return 0;

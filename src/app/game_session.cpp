@@ -6,7 +6,7 @@
 
 #include "app/guest_templates.h"
 #include "app/scene_builder.h"
-#include "core/game_keys.h"
+#include "core/game_files.h"
 #include "core/game_root.h"
 #include "engine/app_control.h"
 #include "engine/file_system.h"

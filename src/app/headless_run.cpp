@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "app/game_session.h"
-#include "core/game_keys.h"
+#include "core/game_files.h"
 #include "core/game_root.h"
 #include "engine/web_service.h"
 

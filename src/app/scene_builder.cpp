@@ -10,7 +10,8 @@
 #include "app/layout_loader.h"
 #include "app/verify_wiring.h"
 #include "config/game_settings.h"
-#include "core/game_keys.h"
+#include "util/store_keys.h"
+#include "core/game_layers.h"
 #include "core/game_root.h"
 #include "engine/box_area.h"
 #include "engine/button.h"
@@ -234,6 +235,7 @@ GameRoot* BuildScene(World& world, const std::string& assetsDir, const GameSetti
         Log::Error("strings: {}; every text shows as its key", strings.error);
     }
 
+    GameLayers::Register();
     LayoutLoader layout(world);
     if (!layout.LoadFile(FileSystem::Join(assetsDir, "scene/layout.json"))) return nullptr;
     BuildGuestTemplates(world, FileSystem::Join(assetsDir, "rigs"));

@@ -2,7 +2,7 @@
 #include <fmt/format.h>
 
 #include "app/script_hooks.h"
-#include "core/game_keys.h"
+#include "util/store_keys.h"
 #include "engine/button.h"
 #include "engine/game_object.h"
 #include "engine/input_field.h"

@@ -4,6 +4,7 @@
 #include <set>
 #include <utility>
 
+#include "core/game_files.h"
 #include "core/game_root.h"
 #include "core/saved_game_check.h"
 #include "engine/async_file_writer.h"

@@ -2,6 +2,7 @@
 #include <fmt/format.h>
 
 #include "core/economy_rules.h"
+#include "core/game_layers.h"
 #include "core/game_root.h"
 #include "engine/box_area.h"
 #include "engine/camera.h"
@@ -29,8 +30,6 @@ namespace snackboard {
 namespace {
 
 // Built-in layers: their masks need no look-up by name on every drag frame.
-constexpr LayerMask kFoodLayer = LayerMask::Layer(LayerMask::kFoodItem);
-constexpr LayerMask kCheckerLayer = LayerMask::Layer(LayerMask::kChecker);
 constexpr float kFlyBackSeconds = 0.3f;
 constexpr float kSwapOtherSeconds = 0.15f;
 constexpr float kHintAfterMergeSeconds = 1.0f;
@@ -52,6 +51,19 @@ Vec2 GameRoot::ScreenToWorld(Vec2 screen) const {
 
 GuestController* GameRoot::CurrentGuest() const { return mGuestRoot ? mGuestRoot->curGuest.Get() : nullptr; }
 
+bool GameRoot::IsFoodAsked(const FoodInfo& info) const {
+    RequestBar* bar = requestBar.Get();
+    return bar && bar->isShow && bar->IsMeetOneRequest(info);
+}
+
+std::function<std::optional<Vec3>()> GameRoot::TrackGuestTouch(GuestController* guest) const {
+    Ref<GuestController> held(guest);
+    return [held]() -> std::optional<Vec3> {
+        if (!held || !held->mouseCollider) return std::nullopt;
+        return held->mouseCollider->Owner()->Position();
+    };
+}
+
 void GameRoot::Update() {
     if (!isOpenMerge) return;
     World& world = GetWorld();
@@ -65,7 +77,7 @@ void GameRoot::Update() {
         // Where the finger came down, not where it is at the end of the frame: a quick flick
         // reports its press and its first move together.
         const Vec2 pointer = ScreenToWorld(input.PressPosition());
-        BoxArea* area = world.physics.OverlapPoint(pointer, kFoodLayer);
+        BoxArea* area = world.physics.OverlapPoint(pointer, GameLayers::FoodItems());
         auto* food = area ? area->Owner()->GetComponent<FoodItem>() : nullptr;
         if (food && !isSettingShow) {
             // A new press abandons a drag still under way where it is.
@@ -196,7 +208,7 @@ GameRoot::DropPlan GameRoot::ClassifyDrop(Vec2 pointer) const {
         }
         return {held->info.level < FoodItem::TopLevel() ? DropKind::Merge : DropKind::TopLevelPair, other};
     }
-    BoxArea* area = GetWorld().physics.OverlapPoint(pointer, kCheckerLayer);
+    BoxArea* area = GetWorld().physics.OverlapPoint(pointer, GameLayers::Checkers());
     Checker* cell = area ? area->Owner()->GetComponent<Checker>() : nullptr;
     // An occupied cell (its own, or one whose piece is away) sends the piece home.
     if (cell && cell->info && !cell->info->isLocked && !foodItems[cell->row][cell->col]) {
@@ -207,7 +219,7 @@ GameRoot::DropPlan GameRoot::ClassifyDrop(Vec2 pointer) const {
 
 FoodItem* GameRoot::OtherPieceAt(Vec2 pointer) const {
     const std::string& held = draggingFood ? draggingFood->Owner()->Name() : std::string();
-    BoxArea* area = GetWorld().physics.OverlapPoint(pointer, kFoodLayer, [&](const BoxArea& a) {
+    BoxArea* area = GetWorld().physics.OverlapPoint(pointer, GameLayers::FoodItems(), [&](const BoxArea& a) {
         return a.Owner()->Name() != held && a.Owner()->GetComponent<FoodItem>() != nullptr;
     });
     return area ? area->Owner()->GetComponent<FoodItem>() : nullptr;

@@ -69,6 +69,4 @@ int FlyExpCount(int addExp) {
 
 int RecycleValueOf(int coins) { return std::max(coins, 0) / 2; }
 
-int BoundedAmount(int64_t amount) { return static_cast<int>(std::clamp<int64_t>(amount, 0, kMaxAmount)); }
-
 }  // namespace snackboard

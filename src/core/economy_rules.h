@@ -2,11 +2,10 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
-#include <limits>
 #include <vector>
 
 #include "config/player_level_info.h"
+#include "util/bounded_amount.h"
 
 namespace snackboard {
 
@@ -24,10 +23,5 @@ int FlyExpCount(int addExp);
 int BurstIconCount(int amount, int unit, int cap);
 // Half the piece's coins, truncated toward zero; a piece of negative worth sells for nothing.
 int RecycleValueOf(int coins);
-
-// Coins, experience and prices never go below 0 or past what an int holds: every sum is done in
-// 64 bits and cut to this range, so a wild table or store shows a full purse, never a wrapped one.
-inline constexpr int kMaxAmount = std::numeric_limits<int>::max();
-int BoundedAmount(int64_t amount);
 
 }  // namespace snackboard

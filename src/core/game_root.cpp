@@ -7,7 +7,7 @@
 
 #include "config/table_parsers.h"
 #include "config/table_rules.h"
-#include "core/game_keys.h"
+#include "util/store_keys.h"
 #include "engine/box_area.h"
 #include "engine/camera.h"
 #include "engine/date_time_format.h"

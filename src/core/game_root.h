@@ -23,9 +23,9 @@
 #include "engine/math_types.h"
 #include "engine/ref.h"
 #include "engine/ref_remapper.h"
-#include "core/counter_state.h"
+#include "kitchen/counter_state.h"
 #include "engine/tween_handle.h"
-#include "core/game_keys.h"
+#include "util/store_keys.h"
 #include "core/saved_info.h"
 
 namespace snackboard {
@@ -235,6 +235,10 @@ public:
     Vec2 PointerWorld() const;
     Vec2 ScreenToWorld(Vec2 screen) const;
     GuestController* CurrentGuest() const;
+    // Whether the request bar shows and asks for this food: the piece's tick.
+    bool IsFoodAsked(const FoodInfo& info) const;
+    // Where a guest takes its food, followed while the guest lives; nothing once it is gone.
+    std::function<std::optional<Vec3>()> TrackGuestTouch(GuestController* guest) const;
 
     // ---- Coins, experience and player level (economy.cpp) ----
     // Each get reads the store, or repeats its last read while the store has not been written since.

@@ -1,7 +1,9 @@
-// The layer name table: built-in names first, more added by the game at start-up.
+// The layer name table: "Default" first, the game's own added at start-up, under one lock since
+// simulator worlds build their scenes on several threads.
 #include "engine/layer_mask.h"
 
 #include <array>
+#include <mutex>
 
 #include "engine/log.h"
 
@@ -9,31 +11,37 @@ namespace snackboard {
 
 namespace {
 
-std::array<std::string, LayerMask::kMaxLayers>& Names() {
-    static std::array<std::string, LayerMask::kMaxLayers> names = [] {
-        std::array<std::string, LayerMask::kMaxLayers> n;
-        n[LayerMask::kDefault] = "Default";
-        n[LayerMask::kFoodItem] = "FoodItem";
-        n[LayerMask::kChecker] = "Checker";
-        return n;
-    }();
-    return names;
+struct NameTable {
+    std::mutex lock;
+    std::array<std::string, LayerMask::kMaxLayers> names{"Default"};
+};
+
+NameTable& Table() {
+    static NameTable table;
+    return table;
+}
+
+int FindLocked(const NameTable& table, std::string_view name) {
+    if (name.empty()) return -1;
+    for (int i = 0; i < LayerMask::kMaxLayers; ++i) {
+        if (table.names[static_cast<size_t>(i)] == name) return i;
+    }
+    return -1;
 }
 
 }  // namespace
 
 int LayerMask::NameToLayer(std::string_view name) {
-    if (name.empty()) return -1;
-    const auto& names = Names();
-    for (int i = 0; i < kMaxLayers; ++i) {
-        if (names[i] == name) return i;
-    }
-    return -1;
+    NameTable& table = Table();
+    std::lock_guard guard(table.lock);
+    return FindLocked(table, name);
 }
 
 std::string LayerMask::LayerToName(int layer) {
     if (layer < 0 || layer >= kMaxLayers) return {};
-    return Names()[layer];
+    NameTable& table = Table();
+    std::lock_guard guard(table.lock);
+    return table.names[static_cast<size_t>(layer)];
 }
 
 int LayerMask::AddLayer(std::string_view name) {
@@ -41,12 +49,15 @@ int LayerMask::AddLayer(std::string_view name) {
         Log::Warning("physics layer not added: the name is empty");
         return -1;
     }
-    if (int existing = NameToLayer(name); existing >= 0) return existing;
-    auto& names = Names();
-    for (int i = 0; i < kMaxLayers; ++i) {
-        if (names[i].empty()) {
-            names[i] = std::string(name);
-            return i;
+    NameTable& table = Table();
+    {
+        std::lock_guard guard(table.lock);
+        if (int existing = FindLocked(table, name); existing >= 0) return existing;
+        for (int i = 0; i < kMaxLayers; ++i) {
+            if (table.names[static_cast<size_t>(i)].empty()) {
+                table.names[static_cast<size_t>(i)] = std::string(name);
+                return i;
+            }
         }
     }
     Log::Warning("physics layer \"{}\" not added: all {} layers are in use", name, kMaxLayers);

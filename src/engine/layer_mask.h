@@ -1,4 +1,4 @@
-// LayerMask: a set of physics layers, and the process-wide table of layer names.
+// LayerMask: a set of physics layers, and the process-wide table of layer names (safe across threads).
 #pragma once
 
 #include <cstdint>
@@ -11,10 +11,8 @@ namespace snackboard {
 class LayerMask {
 public:
     static constexpr int kMaxLayers = 32;
-    // Layers every build knows; others can be added at start-up with AddLayer.
+    // The one layer every build knows ("Default"); a game adds its own at start-up with AddLayer.
     static constexpr int kDefault = 0;
-    static constexpr int kFoodItem = 1;
-    static constexpr int kChecker = 2;
 
     constexpr LayerMask() = default;
     constexpr explicit LayerMask(uint32_t bits_) : bits(bits_) {}

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/economy_rules.h"
+#include "util/bounded_amount.h"
 #include "core/game_root.h"
 #include "engine/game_object.h"
 #include "engine/image.h"

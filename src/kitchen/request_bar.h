@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "config/request_info.h"
-#include "core/counter_state.h"
+#include "kitchen/counter_state.h"
 #include "engine/component.h"
 #include "engine/ref.h"
 #include "engine/ref_remapper.h"

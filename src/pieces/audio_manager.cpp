@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "core/game_keys.h"
+#include "util/store_keys.h"
 #include "engine/key_value_store.h"
 #include "engine/world.h"
 

@@ -3,7 +3,7 @@
 
 #include <fmt/format.h>
 
-#include "core/economy_rules.h"
+#include "util/bounded_amount.h"
 #include "core/game_root.h"
 #include "engine/box_area.h"
 #include "engine/button.h"

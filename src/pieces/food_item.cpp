@@ -11,10 +11,7 @@
 #include "engine/ui_animation.h"
 #include "engine/tween_manager.h"
 #include "engine/world.h"
-#include "guests/guest_controller.h"
-#include "kitchen/request_bar.h"
 #include "pieces/res_mgr.h"
-#include "engine/box_area.h"
 
 namespace snackboard {
 
@@ -42,9 +39,7 @@ void FoodItem::Refresh() {
     }
     if (fullLevelIcon) fullLevelIcon->Owner()->SetActive(info.level >= FoodInfo::maxLevel);
     if (reqOKIcon) {
-        RequestBar* bar = game ? game->requestBar.Get() : nullptr;
-        bool asked = bar && bar->isShow && bar->IsMeetOneRequest(info);
-        reqOKIcon->Owner()->SetActive(asked);
+        reqOKIcon->Owner()->SetActive(game && game->IsFoodAsked(info));
     }
 }
 
@@ -111,11 +106,12 @@ void FoodItem::PlayMergeTutorialAnim(FoodItem* item) {
 }
 
 void FoodItem::PlayGuestTutorialAnim(GuestController* mGuest) {
-    if (!mGuest || !mGuest->mouseCollider) return;
-    Ref<GuestController> guest(mGuest);
-    auto target = [guest]() -> Vec3 {
-        if (!guest || !guest->mouseCollider) return {};
-        return guest->mouseCollider->Owner()->Position() + Vec3{0, kGuestGhostRise, 0};
+    if (!mGuest || !game) return;
+    auto touch = game->TrackGuestTouch(mGuest);
+    if (!touch()) return;
+    auto target = [touch]() -> Vec3 {
+        std::optional<Vec3> at = touch();
+        return at ? *at + Vec3{0, kGuestGhostRise, 0} : Vec3{};
     };
     GlideGhost(target(), 2, target);
 }

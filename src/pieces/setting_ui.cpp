@@ -1,7 +1,7 @@
 // SettingUI: every toggle change re-reads both stored switches into the audio manager.
 #include "pieces/setting_ui.h"
 
-#include "core/game_keys.h"
+#include "util/store_keys.h"
 #include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "engine/url_opener.h"

@@ -1,7 +1,7 @@
 // Localization: the start language, switching, and rewriting the keyed labels.
 #include "util/localization.h"
 
-#include "core/game_keys.h"
+#include "util/store_keys.h"
 #include "engine/app_control.h"
 #include "engine/game_object.h"
 #include "engine/key_value_store.h"

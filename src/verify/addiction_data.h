@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/game_keys.h"
+#include "util/store_keys.h"
 #include "engine/date_time_format.h"
 
 namespace snackboard {

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "app/game_process.h"
-#include "core/counter_state.h"
-#include "core/game_keys.h"
+#include "kitchen/counter_state.h"
+#include "util/store_keys.h"
 #include "core/saved_info.h"
 #include "engine/file_system.h"
 #include "engine/sqlite_key_value_store.h"

@@ -17,7 +17,7 @@
 #include "config/game_settings.h"
 #include "config/remote_file_loader.h"
 #include "config/table_parsers.h"
-#include "core/game_keys.h"
+#include "core/game_files.h"
 #include "config/food_info.h"
 #include "core/game_root.h"
 #include "engine/file_system.h"

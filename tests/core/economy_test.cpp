@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/economy_rules.h"
-#include "core/game_keys.h"
+#include "util/store_keys.h"
 #include "core/game_root.h"
 #include "engine/camera.h"
 #include "engine/image.h"

@@ -16,6 +16,9 @@
 namespace snackboard {
 namespace {
 
+// The layers these cases name, added as a game adds its own at start-up.
+[[maybe_unused]] const int kLayersAdded = (LayerMask::AddLayer("FoodItem"), LayerMask::AddLayer("Checker"));
+
 BoxArea* MakeArea(World& world, const std::string& name, Vec2 at, const char* layer = "Default",
                   GameObject* parent = nullptr) {
     GameObject* o = world.CreateObject(name, parent);
@@ -253,7 +256,7 @@ TEST(Physics2DQueries, PointQueriesFindWhatAskingEveryAreaNowFinds) {
     World world;
     std::mt19937 random(23);
     const char* layers[] = {"Default", "FoodItem", "Checker"};
-    const LayerMask masks[] = {LayerMask::Layer(LayerMask::kFoodItem), LayerMask::Layer(LayerMask::kChecker),
+    const LayerMask masks[] = {LayerMask::GetMask({"FoodItem"}), LayerMask::GetMask({"Checker"}),
                                LayerMask::GetMask({"Default", "Checker"}), LayerMask::Everything(),
                                LayerMask::Nothing()};
     std::vector<GameObject*> parents;

@@ -7,12 +7,16 @@
 #include <random>
 #include <vector>
 
+#include "engine/layer_mask.h"
 #include "engine/box_area.h"
 #include "engine/kinematic_body.h"
 #include "engine/world.h"
 
 namespace snackboard {
 namespace {
+
+// The layers these cases name, added as a game adds its own at start-up.
+[[maybe_unused]] const int kLayersAdded = (LayerMask::AddLayer("FoodItem"), LayerMask::AddLayer("Checker"));
 
 bool Overlap(const Rect& a, const Rect& b) {
     return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height && b.y <= a.y + a.height;
@@ -222,7 +226,7 @@ TEST(PhysicsContacts, PushedChangesMatchAFullSweepInDeepTrees) {
     auto checkPoints = [&](int round) {
         for (int k = 0; k < 3; ++k) {
             const Vec2 point{cellAt(), cellAt()};
-            const LayerMask layers = k == 0 ? LayerMask::Layer(LayerMask::kFoodItem) : LayerMask::Everything();
+            const LayerMask layers = k == 0 ? LayerMask::GetMask({"FoodItem"}) : LayerMask::Everything();
             std::vector<BoxArea*> expected;
             for (BoxArea* a : areas) {
                 if (layers.Contains(a->Layer()) && a->IsInPlay() && a->ContainsPoint(point)) expected.push_back(a);

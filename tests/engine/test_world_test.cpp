@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/layer_mask.h"
 #include "engine/box_area.h"
 #include "engine/physics_2d.h"
 
 namespace snackboard {
 namespace {
+
+// The layers these cases name, added as a game adds its own at start-up.
+[[maybe_unused]] const int kLayersAdded = (LayerMask::AddLayer("FoodItem"), LayerMask::AddLayer("Checker"));
 
 struct PointerProbe : Behaviour<PointerProbe> {
     int downs = 0, ups = 0, heldFrames = 0;

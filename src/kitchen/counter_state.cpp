@@ -1,5 +1,5 @@
 // Writing and reading back the stored counter, and checking it against the tables.
-#include "core/counter_state.h"
+#include "kitchen/counter_state.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "core/game_keys.h"
+#include "util/store_keys.h"
 #include "engine/key_value_store.h"
 
 namespace snackboard {

@@ -1,11 +1,5 @@
-// The game's stored keys with their defaults, and the names of its data files: each spelled once, here.
+// The key-value store's keys with the value a missing key reads as: each spelled once, here.
 #pragma once
-
-#include <array>
-#include <cstddef>
-#include <string_view>
-
-#include "config/table_parsers.h"
 
 namespace snackboard {
 
@@ -45,17 +39,5 @@ inline constexpr const char* kSpecialGuestQueue = "special_guest_queue";
 inline constexpr const char* kOwedRewards = "owed_rewards";
 
 }  // namespace keys
-
-namespace files {
-
-// The six tables, in the order the start-up asks for them (their names live with the parsers).
-inline constexpr std::array<std::string_view, 6> kTables{kRequestInfoFile, kFoodInfoFile,  kPlayerLevelInfoFile,
-                                                         kCheckerInfoFile, kGuestInfoFile, kKitchenInfoFile};
-// The saved board, in the persistent data folder.
-inline constexpr const char* kSavedGame = "saved_game";
-// A full board saves to a few kilobytes; a larger file is no saved game of ours.
-inline constexpr size_t kSavedGameMaxBytes = 4 * 1024 * 1024;
-
-}  // namespace files
 
 }  // namespace snackboard

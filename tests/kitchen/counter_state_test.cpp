@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/counter_state.h"
+#include "kitchen/counter_state.h"
 
 namespace snackboard {
 namespace {
