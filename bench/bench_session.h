@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/run_options.h"
+#include "scene/run_options.h"
 
 namespace snackboard {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_session.h"
+#include "scene/game_session.h"
 #include "engine/camera.h"
 #include "engine/file_system.h"
 #include "engine/image.h"

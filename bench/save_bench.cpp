@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/game_session.h"
+#include "scene/game_session.h"
 #include "core/game_root.h"
 #include "engine/log.h"
 #include "pieces/food_item.h"

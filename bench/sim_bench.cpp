@@ -5,8 +5,8 @@
 #include <sstream>
 #include <thread>
 
-#include "app/sim/sim_player.h"
-#include "app/sim/simulate.h"
+#include "sim/sim_player.h"
+#include "sim/simulate.h"
 #include "engine/log.h"
 
 namespace snackboard {

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "app/game_session.h"
+#include "scene/game_session.h"
 #include "core/game_root.h"
 #include "engine/log.h"
 #include "engine/web_service.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/layout_loader.h"
+#include "scene/layout_loader.h"
 #include "core/game_layers.h"
 #include "engine/json_fields.h"
 #include "engine/resource_registry.h"

@@ -13,11 +13,11 @@
 #include <string>
 #include <string_view>
 
-#include "app/game_session.h"
-#include "app/sim/board_view.h"
-#include "app/sim/bot.h"
-#include "app/sim/game_driver.h"
-#include "app/sim/invariant_checker.h"
+#include "scene/game_session.h"
+#include "sim/board_view.h"
+#include "sim/bot.h"
+#include "sim/game_driver.h"
+#include "sim/invariant_checker.h"
 #include "config/food_info.h"
 #include "config/table_parsers.h"
 #include "config/table_text.h"

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/script_command.h"
+#include "script/script_command.h"
 #include "fuzz_input.h"
 
 using namespace snackboard;

@@ -5,13 +5,15 @@
 
 #include <iostream>
 
-#include "app/front_end.h"
-#include "app/guest_templates.h"
+#include "scene/front_end.h"
+#include "scene/guest_templates.h"
 #include "app/headless_run.h"
-#include "app/run_options.h"
-#include "app/script_runner.h"
-#include "app/sim/bot.h"
-#include "app/sim/simulate.h"
+#include "scene/run_options.h"
+#include "script/script_runner.h"
+#include "sim/bot.h"
+#include "sim/simulate.h"
+#include "sim/window_bot.h"
+#include "script/page_exports.h"
 #include "config/table_check.h"
 #include "config/table_dump.h"
 #include "engine/folders.h"
@@ -108,7 +110,10 @@ int AppMain(int argc, char** argv) {
     if (options.headless && !options.scriptPath.empty()) return RunScript(options, std::cout, std::cerr);
     if (options.headless && !options.screenshotPath.empty()) return FrontEnd::RunHeadlessScreenshot(options, std::cout);
     if (options.headless) return RunHeadless(options, std::cout);
-    return FrontEnd::RunWindowed(options);
+    WindowHooks hooks;
+    if (!options.bot.empty()) hooks.driver = WindowBotDriver(options.bot);
+    hooks.onSession = WatchPageSession;
+    return FrontEnd::RunWindowed(options, hooks);
 }
 
 }  // namespace snackboard

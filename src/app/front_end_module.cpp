@@ -1,7 +1,7 @@
 // The front end's table: the window, headless screenshots and the offscreen renderer on SDL.
 #include <memory>
 
-#include "app/front_end.h"
+#include "scene/front_end.h"
 #include "app/headless_screenshot.h"
 #include "app/windowed_run.h"
 #include "platform/sdl/offscreen_renderer.h"

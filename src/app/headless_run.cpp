@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "app/game_session.h"
+#include "scene/game_session.h"
 #include "core/game_files.h"
 #include "core/game_root.h"
 #include "engine/web_service.h"

@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "app/run_options.h"
+#include "scene/run_options.h"
 
 namespace snackboard {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/game_session.h"
+#include "scene/game_session.h"
 #include "engine/file_system.h"
 #include "engine/log.h"
 #include "platform/sdl/offscreen_renderer.h"

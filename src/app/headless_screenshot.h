@@ -3,13 +3,10 @@
 
 #include <ostream>
 
-#include "app/run_options.h"
+#include "scene/front_end.h"
+#include "scene/run_options.h"
 
 namespace snackboard {
-
-// Output size of headless screenshots: the reference layout.
-constexpr int kScreenshotWidth = 1080;
-constexpr int kScreenshotHeight = 1920;
 
 // The frame that shows game time atSeconds on the virtual clock: at least the first frame, so the
 // scene has been through one update. A negative or non-finite time counts as 0.

@@ -3,7 +3,7 @@
 #include "app/launch_clock.h"
 
 #ifdef __EMSCRIPTEN__
-#include "app/front_end.h"
+#include "scene/front_end.h"
 
 extern "C" const snackboard::FrontEnd::Table* SnackboardFrontEnd();
 #endif

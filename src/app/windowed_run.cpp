@@ -11,15 +11,12 @@
 #include <utility>
 #include <vector>
 
-#include "app/game_session.h"
-#include "app/guest_templates.h"
+#include "scene/game_session.h"
+#include "scene/guest_templates.h"
 #include "app/headless_run.h"
 #include "app/headless_screenshot.h"
 #include "app/launch_clock.h"
-#include "app/layout_loader.h"
-#include "app/sim/board_view.h"
-#include "app/sim/bot.h"
-#include "app/sim/game_driver.h"
+#include "scene/layout_loader.h"
 #include "config/game_settings.h"
 #include "core/game_root.h"
 #include "engine/app_control.h"
@@ -28,7 +25,6 @@
 #include "engine/folders.h"
 #include "engine/json_fields.h"
 #include "engine/log.h"
-#include "engine/random_source.h"
 #include "engine/resource_registry.h"
 #include "engine/service_setup.h"
 #include "engine/world.h"
@@ -40,9 +36,6 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
-
-#include "app/script_hooks.h"
-#include "engine/json_fields.h"
 #endif
 
 namespace snackboard {
@@ -51,8 +44,6 @@ namespace {
 
 // How long a hidden window sleeps between frames that keep the web and messages moving.
 constexpr int kHiddenWaitMs = 100;
-// Time a bot waits when it has nothing to do, as in the simulator.
-constexpr double kBotIdleSeconds = 0.5;
 
 bool DisplayNamed() {
 #ifdef __EMSCRIPTEN__
@@ -118,30 +109,6 @@ bool ShowSplashFirst(DesktopWindow& window, const std::string& assetsDir) {
     return true;
 }
 
-#ifdef __EMSCRIPTEN__
-// The page's session, for the dump the page hands to its tests.
-GameSession* pageSession = nullptr;
-#endif
-
-struct WindowClosed {};
-
-// The simulator's bot plays in the window through the same input queue as a finger, one window
-// frame per gesture frame, until the window closes: long runs of real play for measuring.
-void PlayBot(const std::string& name, Bot& bot, World& world, GameRoot& root, uint64_t seed,
-             const std::function<bool()>& frame) {
-    Log::Info("window: the {} bot plays", name);
-    RandomSource random(seed * 0x9E3779B97F4A7C15ull + 17);
-    GameDriver driver(world, root, [&frame] {
-        if (!frame()) throw WindowClosed{};
-    });
-    try {
-        for (;;) {
-            if (bot.Play(BoardView::Read(root), driver, random) == BotAction::None) driver.Seconds(kBotIdleSeconds);
-        }
-    } catch (const WindowClosed&) {
-    }
-}
-
 int RunHeadlessInstead(const RunOptions& options) {
     std::cout << "snackboard: no display found; running the headless start-up instead\n";
     return RunHeadless(options, std::cout);
@@ -152,8 +119,10 @@ int RunHeadlessInstead(const RunOptions& options) {
 // it outlives every call on the stack: the page calls Frame() from its own loop.
 class WindowLoop {
 public:
-    WindowLoop(const RunOptions& options_, GameSettings settings, DesktopWindow& window_, bool presented_)
+    WindowLoop(const RunOptions& options_, const WindowHooks& hooks_, GameSettings settings, DesktopWindow& window_,
+               bool presented_)
         : options(options_),
+          hooks(hooks_),
           window(window_),
           presented(presented_),
           session(options, std::move(settings)),
@@ -162,9 +131,8 @@ public:
           shotPending(!options.screenshotPath.empty()),
           shotFrame(ScreenshotFrame(options.atSeconds, world.time.targetFrameRate)) {
         world.onDraw = [this] { Draw(); };
+        if (hooks.onSession) hooks.onSession(&session);
     }
-
-    GameSession& Session() { return session; }
 
     // One frame of the window; false once it should close.
     bool Frame() {
@@ -195,12 +163,11 @@ public:
     }
 
     int Run() {
-        std::unique_ptr<Bot> bot = options.bot.empty() ? nullptr : MakeBot(options.bot);
-        auto frame = [this] { return Frame(); };
+        const std::function<bool()> frame = [this] { return Frame(); };
         while (frame()) {
             GameRoot* root = session.Root();
-            if (bot && root && root->startupState == StartupState::Running) {
-                PlayBot(options.bot, *bot, world, *root, session.Seed(), frame);
+            if (hooks.driver && root && root->startupState == StartupState::Running) {
+                hooks.driver(world, *root, session.Seed(), frame);
                 break;
             }
         }
@@ -211,6 +178,7 @@ public:
             exitCode = 1;
         }
         world.onDraw = nullptr;
+        if (hooks.onSession) hooks.onSession(nullptr);
         session.Shutdown();
         return exitCode;
     }
@@ -241,6 +209,7 @@ private:
     }
 
     const RunOptions options;
+    const WindowHooks hooks;
     DesktopWindow& window;
     bool presented;
     GameSession session;
@@ -256,8 +225,9 @@ private:
     double realDelta = 0;
 };
 
-int RunWindowLoop(const RunOptions& options, GameSettings settings, DesktopWindow& window, bool presented) {
-    WindowLoop loop(options, std::move(settings), window, presented);
+int RunWindowLoop(const RunOptions& options, const WindowHooks& hooks, GameSettings settings, DesktopWindow& window,
+                  bool presented) {
+    WindowLoop loop(options, hooks, std::move(settings), window, presented);
     return loop.Run();
 }
 
@@ -265,11 +235,10 @@ int RunWindowLoop(const RunOptions& options, GameSettings settings, DesktopWindo
 // The page's loop, kept for the page's life: the browser calls a frame from its own loop.
 WindowLoop* pageLoop = nullptr;
 
-void RunPageLoop(const RunOptions& options, GameSettings settings, std::unique_ptr<DesktopWindow> window,
-                 bool presented) {
+void RunPageLoop(const RunOptions& options, const WindowHooks& hooks, GameSettings settings,
+                 std::unique_ptr<DesktopWindow> window, bool presented) {
     DesktopWindow& kept = *window.release();
-    pageLoop = new WindowLoop(options, std::move(settings), kept, presented);
-    pageSession = &pageLoop->Session();
+    pageLoop = new WindowLoop(options, hooks, std::move(settings), kept, presented);
     emscripten_set_main_loop([] {
         if (!pageLoop->Frame()) emscripten_cancel_main_loop();
     }, 0, 0);
@@ -278,7 +247,7 @@ void RunPageLoop(const RunOptions& options, GameSettings settings, std::unique_p
 
 }  // namespace
 
-int RunWindowed(const RunOptions& options) {
+int RunWindowed(const RunOptions& options, const WindowHooks& hooks) {
     if (!DisplayNamed()) return RunHeadlessInstead(options);
     // The window comes first so that a failure leaves no session behind holding the store.
     auto window = std::make_unique<DesktopWindow>();
@@ -307,10 +276,10 @@ int RunWindowed(const RunOptions& options) {
     bool splashShown = ShowSplashFirst(*window, folders.streamingAssetsPath);
 #ifdef __EMSCRIPTEN__
     // Returns at once; the page goes on running the loop, which owns the window from here on.
-    RunPageLoop(options, std::move(settings), std::move(window), splashShown);
+    RunPageLoop(options, hooks, std::move(settings), std::move(window), splashShown);
     return 0;
 #endif
-    int exitCode = RunWindowLoop(options, std::move(settings), *window, splashShown);
+    int exitCode = RunWindowLoop(options, hooks, std::move(settings), *window, splashShown);
     window.reset();
     SdlLibraries::QuitAll();
     return exitCode;
@@ -318,58 +287,3 @@ int RunWindowed(const RunOptions& options) {
 
 }  // namespace snackboard
 
-#ifdef __EMSCRIPTEN__
-// The script runner's dump of the running page, one JSON line; null before the board is up.
-// The page's tests read the game's state through it; the text lives until the next call.
-namespace {
-
-const snackboard::ScriptHooks& PageHooks() {
-    static const snackboard::ScriptHooks hooks = [] {
-        snackboard::ScriptHooks installed;
-        snackboard::InstallScriptHooks(installed);
-        return installed;
-    }();
-    return hooks;
-}
-
-snackboard::GameRoot* RunningRoot() {
-    using namespace snackboard;
-    GameRoot* root = pageSession ? pageSession->Root() : nullptr;
-    return root && root->startupState == StartupState::Running ? root : nullptr;
-}
-
-}  // namespace
-
-extern "C" EMSCRIPTEN_KEEPALIVE const char* snackboard_dump() {
-    using namespace snackboard;
-    static std::string text;
-    GameRoot* root = RunningRoot();
-    if (!root) return nullptr;
-    text = DumpJson(PageHooks().Dump(ScriptContext{pageSession->GetWorld(), *root}));
-    return text.c_str();
-}
-
-// Where a script target ("purchase", "0,1", "guest") is on the canvas, in its pixels, as
-// {"x": .., "y": ..} or {"error": ..}: the page's tests touch there, through the real input path.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* snackboard_target(const char* name) {
-    using namespace snackboard;
-    static std::string text;
-    GameRoot* root = RunningRoot();
-    Camera* camera = root ? Camera::Main(pageSession->GetWorld()) : nullptr;
-    Json answer = Json::object();
-    if (!camera) {
-        answer["error"] = "the board is not up";
-    } else {
-        TargetPoint target = PageHooks().Resolve(ScriptContext{pageSession->GetWorld(), *root}, name ? name : "");
-        if (target.point) {
-            const Vec2 screen = camera->WorldToScreenPoint({target.point->x, target.point->y, 0});
-            answer["x"] = screen.x;
-            answer["y"] = screen.y;
-        } else {
-            answer["error"] = target.error;
-        }
-    }
-    text = DumpJson(answer);
-    return text.c_str();
-}
-#endif

@@ -1,10 +1,11 @@
 // Windowed mode: the desktop front end.
 #pragma once
 
-#include "app/run_options.h"
+#include "scene/front_end.h"
+#include "scene/run_options.h"
 
 namespace snackboard {
 
-int RunWindowed(const RunOptions& options);
+int RunWindowed(const RunOptions& options, const WindowHooks& hooks);
 
 }  // namespace snackboard

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/front_end.h"
+#include "scene/front_end.h"
 #include "support/temp_dir.h"
 
 namespace snackboard {

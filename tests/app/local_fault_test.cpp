@@ -13,7 +13,7 @@
 #include <sstream>
 #include <thread>
 
-#include "app/game_session.h"
+#include "scene/game_session.h"
 #include "config/game_settings.h"
 #include "config/remote_file_loader.h"
 #include "config/table_parsers.h"

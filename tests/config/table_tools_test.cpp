@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "app/guest_templates.h"
+#include "scene/guest_templates.h"
 #include "config/food_info.h"
 #include "config/table_check.h"
 #include "config/table_dump.h"

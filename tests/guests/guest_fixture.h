@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/guest_templates.h"
+#include "scene/guest_templates.h"
 #include "core/game_root.h"
 #include "engine/box_area.h"
 #include "engine/image.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <set>
 
-#include "app/scene_builder.h"
+#include "scene/scene_builder.h"
 #include "config/game_settings.h"
 #include "core/game_root.h"
 #include "engine/box_area.h"

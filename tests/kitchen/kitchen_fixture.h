@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/scene_builder.h"
+#include "scene/scene_builder.h"
 #include "config/game_settings.h"
 #include "core/game_root.h"
 #include "engine/game_object.h"

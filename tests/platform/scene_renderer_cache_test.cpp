@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_session.h"
+#include "scene/game_session.h"
 #include "core/game_root.h"
 #include "engine/image.h"
 #include "engine/log.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/scene_builder.h"
+#include "scene/scene_builder.h"
 #include "config/food_info.h"
 #include "engine/file_system.h"
 #include "engine/folders.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/run_options.h"
-#include "app/script_runner.h"
+#include "scene/run_options.h"
+#include "script/script_runner.h"
 #include "engine/json_fields.h"
 #include "support/temp_dir.h"
 

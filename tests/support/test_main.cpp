@@ -1,7 +1,7 @@
 // Test entry point: quiet stderr logging so only failures show, captures still record; the front end linked in.
 #include <gtest/gtest.h>
 
-#include "app/front_end.h"
+#include "scene/front_end.h"
 #include "engine/log.h"
 
 int main(int argc, char** argv) {
