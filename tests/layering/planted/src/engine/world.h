@@ -1,0 +1,3 @@
+// Planted: the engine knowing the game.
+#pragma once
+#include "core/game_root.h"
