@@ -3,7 +3,8 @@
 # Usage: run_case.sh SNACKBOARD_BINARY CASE.script [--update] (a CASE.txt works the same)
 # A line "# args: ..." in the script adds command-line options; "# tables: DIR" plays the tables of
 # DIR (beside the script) instead of the frozen ones. What is compared: every stdout line (the
-# dumps), then the "script:" error lines, then "exit N".
+# dumps, each JSON line pretty-printed by pretty_dump.py so a diff shows what changed), then the
+# "script:" error lines, then "exit N".
 set -u
 bin=$1
 script=$2
@@ -26,7 +27,7 @@ fi
 # shellcheck disable=SC2086
 "$bin" --headless --script "$script" --data-dir "$data/game" --assets-dir "$data/assets" --seed 7 $args >"$data/out" 2>"$data/err"
 status=$?
-{ cat "$data/out"; grep '^script:' "$data/err"; echo "exit $status"; } >"$data/actual"
+{ python3 "$(dirname "$0")/pretty_dump.py" <"$data/out"; grep '^script:' "$data/err"; echo "exit $status"; } >"$data/actual"
 if [[ "${3:-}" == --update ]]; then
     cp "$data/actual" "$expected"
     exit 0
