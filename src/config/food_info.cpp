@@ -16,8 +16,8 @@ FoodInfo::MaxLevel::operator int() const {
     return top ? top->value : initialMaxLevel;
 }
 
-const FoodInfo::MaxLevel& FoodInfo::MaxLevel::operator=(int level) const {
-    WorldContext::Current().Get<TopFoodLevel>().value = level;
+const FoodInfo::MaxLevel& FoodInfo::MaxLevel::operator=(int top) const {
+    WorldContext::Current().Get<TopFoodLevel>().value = top;
     return *this;
 }
 

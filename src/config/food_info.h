@@ -14,7 +14,7 @@ public:
     class MaxLevel {
     public:
         operator int() const;
-        const MaxLevel& operator=(int level) const;
+        const MaxLevel& operator=(int top) const;
     };
     // Top level of the food chain; the food table's parser sets it to the record count minus 1.
     static constexpr MaxLevel maxLevel{};
