@@ -1,9 +1,25 @@
 // Food record operations: binding to the food table, refreshing from it, cloning.
 #include "config/food_info.h"
 
+#include "engine/world_context.h"
+
 namespace snackboard {
 
-thread_local int FoodInfo::maxLevel = FoodInfo::initialMaxLevel;
+namespace {
+struct TopFoodLevel {
+    int value = FoodInfo::initialMaxLevel;
+};
+}  // namespace
+
+FoodInfo::MaxLevel::operator int() const {
+    const TopFoodLevel* top = WorldContext::Current().Find<TopFoodLevel>();
+    return top ? top->value : initialMaxLevel;
+}
+
+const FoodInfo::MaxLevel& FoodInfo::MaxLevel::operator=(int top) const {
+    WorldContext::Current().Get<TopFoodLevel>().value = top;
+    return *this;
+}
 
 void FoodInfo::Init(const std::vector<FoodInfo>* _foodTable, int _type, int _level) {
     foodTable = _foodTable;

@@ -9,8 +9,15 @@ namespace snackboard {
 
 class FoodInfo {
 public:
+    // Reads and assigns like an int; the value is the current world's (see World), so each
+    // world has its own food table's top.
+    class MaxLevel {
+    public:
+        operator int() const;
+        const MaxLevel& operator=(int top) const;
+    };
     // Top level of the food chain; the food table's parser sets it to the record count minus 1.
-    static thread_local int maxLevel;  // per thread, like every world
+    static constexpr MaxLevel maxLevel{};
     static constexpr int initialMaxLevel = 10;
 
     int type = -1;

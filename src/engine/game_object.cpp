@@ -47,6 +47,7 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::WakeComponents() {
+    World::CurrentScope inItsWorld(*world);
     for (size_t i = 0; i < components.size(); ++i) {
         Component* c = components[i].get();
         if (!c->awoken && c->IsAlive()) {
@@ -195,6 +196,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     if (isTemplate) return;
     world->Register(raw);
     if (ActiveInHierarchy()) {
+        World::CurrentScope inItsWorld(*world);
         raw->awoken = true;
         raw->Awake();
     }

@@ -14,15 +14,42 @@ namespace snackboard {
 namespace {
 constexpr double kStepEpsilon = 1e-9;
 
+// The one per-thread value left: each thread that runs worlds has its own current one.
+thread_local constinit World* current = nullptr;
+
 void CollectComponents(const GameObject& object, std::vector<Component*>& out) {
     for (const auto& c : object.Components()) out.push_back(c.get());
     for (const auto& child : object.Children()) CollectComponents(*child, out);
 }
 }  // namespace
 
-World::World() = default;
+World::CurrentLink::CurrentLink(World& world) : self(std::make_shared<World*>(&world)), madeOn(&current) {
+    if (current) outer = current->link.self;
+    current = &world;
+}
+
+World::CurrentLink::~CurrentLink() { current = after; }
+
+World* World::Current() { return current; }
+
+void World::MakeCurrent() { current = this; }
+
+World::CurrentScope::CurrentScope(World& world) : saved(current) { current = &world; }
+
+World::CurrentScope::~CurrentScope() { current = saved; }
+
+WorldContext& WorldContext::Current() { return current ? current->context : Detached(); }
+
+World::World() : link(*this) {}
 
 World::~World() {
+    if (current == this) {
+        std::shared_ptr<World*> outer = link.outer.lock();
+        link.after = outer && link.madeOn == &current ? *outer : nullptr;
+    } else {
+        link.after = current;
+    }
+    current = this;
     // Routines and tweens may hold references into the scene: end them first.
     routines.StopAll();
     tweens.KillAll();
@@ -292,6 +319,7 @@ void World::RunUpdates() {
 }
 
 void World::Step(double realDeltaSeconds) {
+    current = this;
     if (realDeltaSeconds < 0) realDeltaSeconds = 0;
     time.unscaledDeltaTime = static_cast<float>(realDeltaSeconds);
     time.realtimeSinceStartup += realDeltaSeconds;

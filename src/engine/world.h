@@ -18,11 +18,42 @@
 #include "engine/routine_scheduler.h"
 #include "engine/services.h"
 #include "engine/tween_manager.h"
+#include "engine/world_context.h"
 
 namespace snackboard {
 
+// The current world is the one whose context the game's static fronts read and write
+// (YaSingleton<T>::Instance(), FoodInfo::maxLevel, AntiAddictionMgr::Ins, the SDK bridges' state,
+// ...); each thread has its own.
+// - A world becomes current when it is made, at the start of each Step and by MakeCurrent; it
+//   stays current until another one does.
+// - Its components' Awake runs with it current even outside a Step, and so does its teardown:
+//   OnDestroy and destructors see their own world.
+// - When the current world is destroyed, the world that was current when it was made is current
+//   again if it is still alive and this is the thread that made it; otherwise no world is.
+//   Destroying any other world leaves the current one as it is.
+// - With no world current, the fronts use WorldContext::Detached(). The Java binding and the
+//   bridge classes set there also serve every world that sets none of its own.
 class World {
+    // First of all members: made first and destroyed last, so the rest is built and torn down
+    // with this world current and its context alive.
+    struct CurrentLink {
+        explicit CurrentLink(World& world);
+        ~CurrentLink();
+        CurrentLink(const CurrentLink&) = delete;
+        CurrentLink& operator=(const CurrentLink&) = delete;
+
+        std::shared_ptr<World*> self;  // expires with this world
+        std::weak_ptr<World*> outer;   // the world that was current when this one was made
+        const void* madeOn;            // the making thread's current-world slot
+        World* after = nullptr;        // current once the teardown is over
+    };
+    CurrentLink link;
+
 public:
+    // Per-world state of the static fronts.
+    WorldContext context;
+
     World();
     ~World();
     World(const World&) = delete;
@@ -48,6 +79,21 @@ public:
     // leaves physics at once, and it is freed (after its OnDestroy) with the frame's destroyed
     // objects. The object and its other components stay.
     void Destroy(Component* component);
+
+    // This thread's current world, or null.
+    static World* Current();
+    void MakeCurrent();
+    // Makes a world current for a while, then puts back the one that was.
+    class CurrentScope {
+    public:
+        explicit CurrentScope(World& world);
+        ~CurrentScope();
+        CurrentScope(const CurrentScope&) = delete;
+        CurrentScope& operator=(const CurrentScope&) = delete;
+
+    private:
+        World* saved;
+    };
 
     // One frame of the loop; realDeltaSeconds is the time since the previous frame.
     void Step(double realDeltaSeconds);

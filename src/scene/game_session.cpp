@@ -141,6 +141,9 @@ GameSession::GameSession(const RunOptions& options, std::optional<GameSettings> 
 }
 
 GameSession::~GameSession() {
+    if (!world) return;
+    // Whichever world was stepped last, these belong to this session's.
+    World::CurrentScope own(*world);
     Lumakit::Analytics::SetSink(nullptr);
     SdkJava::Bind(nullptr);
 }

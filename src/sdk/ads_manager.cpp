@@ -14,8 +14,6 @@ using snackboard::JavaValue;
 using snackboard::Log;
 using snackboard::SdkJava;
 
-thread_local snackboard::Ref<AdsManager> AdsManager::first;
-
 const AdsManager::Route AdsManager::kRoutes[] = {
     {SPLASH_REQUEST, &AdsManager::onSplashRequest},
     {SPLASH_LOADED, &AdsManager::onSplashLoaded},

@@ -8,6 +8,7 @@
 #include "engine/component.h"
 #include "engine/java_value.h"
 #include "engine/ref.h"
+#include "engine/world_ref.h"
 
 namespace Lumakit {
 
@@ -130,8 +131,9 @@ private:
     };
     static const Route kRoutes[];
 
-    // A handle, so a destroyed first instance reads as empty instead of dangling.
-    static thread_local snackboard::Ref<AdsManager> first;
+    // The current world's; a handle, so a destroyed first instance reads as empty instead of
+    // dangling.
+    static constexpr snackboard::WorldRef<AdsManager> first{};
 };
 
 }  // namespace Lumakit

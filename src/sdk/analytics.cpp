@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "engine/world_context.h"
 #include "sdk/android_manager.h"
 #include "sdk/sdk_java.h"
 
@@ -17,13 +18,13 @@ using snackboard::SdkJava;
 
 namespace {
 
-std::shared_ptr<snackboard::AnalyticsSink>& Sink() {
-    static thread_local std::shared_ptr<snackboard::AnalyticsSink> sink;
-    return sink;
-}
+struct SinkSlot {
+    std::shared_ptr<snackboard::AnalyticsSink> sink;
+};
 
 void Record(const char* operation, const std::string& name, const SdkJson& properties) {
-    if (Sink()) Sink()->Record(operation, name, properties);
+    const SinkSlot* slot = snackboard::WorldContext::Current().Find<SinkSlot>();
+    if (slot && slot->sink) slot->sink->Record(operation, name, properties);
 }
 
 std::string KeysOf(const SdkJson& dict) {
@@ -44,7 +45,7 @@ JavaValue Call(const JavaObject& object, const char* method, const std::vector<J
 }  // namespace
 
 Analytics::State& Analytics::Init() {
-    static thread_local State state;
+    State& state = snackboard::WorldContext::Current().Get<State>();
     if (state.generation != SdkJava::Generation()) {
         state = State{};
         state.generation = SdkJava::Generation();
@@ -54,9 +55,14 @@ Analytics::State& Analytics::Init() {
     return state;
 }
 
-void Analytics::SetSink(std::shared_ptr<snackboard::AnalyticsSink> sink) { Sink() = std::move(sink); }
+void Analytics::SetSink(std::shared_ptr<snackboard::AnalyticsSink> sink) {
+    snackboard::WorldContext::Current().Get<SinkSlot>().sink = std::move(sink);
+}
 
-std::shared_ptr<snackboard::AnalyticsSink> Analytics::GetSink() { return Sink(); }
+std::shared_ptr<snackboard::AnalyticsSink> Analytics::GetSink() {
+    const SinkSlot* slot = snackboard::WorldContext::Current().Find<SinkSlot>();
+    return slot ? slot->sink : nullptr;
+}
 
 void Analytics::InitShuShuSDK(const std::string& appId) {
     const JavaObject& object = Init().AnalyitcsInstance;

@@ -1,6 +1,7 @@
 // The activity is read from the player class's static field the first time anyone asks for it.
 #include "sdk/android_manager.h"
 
+#include "engine/world_context.h"
 #include "sdk/sdk_java.h"
 
 namespace Lumakit {
@@ -9,15 +10,21 @@ using snackboard::JavaObject;
 using snackboard::JavaType;
 using snackboard::SdkJava;
 
-thread_local JavaObject AndroidManager::currentlyActivity;
-thread_local uint64_t AndroidManager::readForGeneration = 0;
+namespace {
+// Each world's own, like the bridge it was read through.
+struct HostActivity {
+    JavaObject currentlyActivity;
+    uint64_t readForGeneration = 0;
+};
+}  // namespace
 
 JavaObject AndroidManager::GetCurrentlyActivity() {
-    if (readForGeneration != SdkJava::Generation()) {
-        readForGeneration = SdkJava::Generation();
-        currentlyActivity = SdkJava::PlayerActivity();
+    HostActivity& host = snackboard::WorldContext::Current().Get<HostActivity>();
+    if (host.readForGeneration != SdkJava::Generation()) {
+        host.readForGeneration = SdkJava::Generation();
+        host.currentlyActivity = SdkJava::PlayerActivity();
     }
-    return currentlyActivity;
+    return host.currentlyActivity;
 }
 
 JavaObject AndroidManager::GetContext() {

@@ -11,10 +11,6 @@ public:
     static snackboard::JavaObject GetCurrentlyActivity();
     // The activity's "getApplicationContext"(); null without an activity.
     static snackboard::JavaObject GetContext();
-
-private:
-    static thread_local snackboard::JavaObject currentlyActivity;
-    static thread_local uint64_t readForGeneration;
 };
 
 }  // namespace Lumakit

@@ -1,6 +1,8 @@
 // Bridge registry: a map of class names to named operations.
 #include "sdk/bridge_registry.h"
 
+#include "engine/world_context.h"
+
 namespace snackboard {
 
 const BridgeOperation* BridgeClass::Find(const std::string& operation) const {
@@ -8,10 +10,7 @@ const BridgeOperation* BridgeClass::Find(const std::string& operation) const {
     return it == operations.end() ? nullptr : &it->second;
 }
 
-BridgeRegistry& BridgeRegistry::Global() {
-    static thread_local BridgeRegistry registry;
-    return registry;
-}
+BridgeRegistry& BridgeRegistry::Global() { return WorldContext::Current().Get<BridgeRegistry>(); }
 
 void BridgeRegistry::Register(const std::string& qualifiedName, BridgeClass bridge) {
     classes[qualifiedName] = std::move(bridge);
@@ -21,7 +20,10 @@ void BridgeRegistry::Unregister(const std::string& qualifiedName) { classes.eras
 
 const BridgeClass* BridgeRegistry::Find(const std::string& qualifiedName) const {
     auto it = classes.find(qualifiedName);
-    return it == classes.end() ? nullptr : &it->second;
+    if (it != classes.end()) return &it->second;
+    // A world also sees the classes registered with no world (a tool's or a test's set-up).
+    const BridgeRegistry* outer = WorldContext::Detached().Find<BridgeRegistry>();
+    return outer && outer != this ? outer->Find(qualifiedName) : nullptr;
 }
 
 bool BridgeRegistry::Call(const std::string& qualifiedName, const std::string& operation,

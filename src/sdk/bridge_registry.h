@@ -25,7 +25,8 @@ private:
 
 class BridgeRegistry {
 public:
-    // The registry the game's static facades resolve through.
+    // The registry the game's static facades resolve through: the current world's, which also
+    // finds what was registered with no world current.
     static BridgeRegistry& Global();
 
     void Register(const std::string& qualifiedName, BridgeClass bridge);

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "engine/world_context.h"
 #include "sdk/sdk_java.h"
 
 namespace Brightwell {
@@ -14,7 +15,7 @@ using snackboard::ListJson;
 using snackboard::SdkJava;
 
 BWAnalytics::State& BWAnalytics::Init() {
-    static thread_local State state;
+    State& state = snackboard::WorldContext::Current().Get<State>();
     if (state.generation != SdkJava::Generation()) {
         state = State{};
         state.generation = SdkJava::Generation();

@@ -10,7 +10,9 @@ namespace snackboard {
 
 class SdkJava {
 public:
-    // Every Bind starts a new generation: class state looked up through an older bridge is looked up again.
+    // Binds the current world's bridge (with no world current: the one every world that binds
+    // none of its own uses). Every Bind starts a new generation: class state looked up through an
+    // older bridge is looked up again.
     static void Bind(std::shared_ptr<JavaBridge> bridge);
     // The bound bridge; one that finds nothing when none is bound.
     static JavaBridge& Bridge();

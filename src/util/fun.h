@@ -13,6 +13,7 @@
 
 #include "engine/json_fields.h"
 #include "engine/math_types.h"
+#include "engine/world_value.h"
 #include "util/date_time.h"
 
 namespace snackboard {
@@ -33,14 +34,19 @@ enum class FileExtension : int32_t {
 };
 
 class Fun {
+    struct ServerStartSlot;
+    struct ServerDateSlot;
+    struct ClickTimeSlot;
+
 public:
     static inline int MenuHeight = 204;
     static inline int bangTop = 86;
     static inline int bangBottom = 50;
-    static inline thread_local DateTime m_dServerStart{};
-    static inline thread_local DateTime m_dServerDate{};
+    // Each world's own, read and assigned like a DateTime.
+    static constexpr WorldValue<DateTime, ServerStartSlot> m_dServerStart{};
+    static constexpr WorldValue<DateTime, ServerDateSlot> m_dServerDate{};
     // The zero date-time until the session calls Initialise with its clock.
-    static inline thread_local DateTime MbClickTime{};
+    static constexpr WorldValue<DateTime, ClickTimeSlot> MbClickTime{};
     static inline std::vector<std::string> szBadChar{};
 
     // Sets what "class initialisation" would: the local time the game started.

@@ -3,6 +3,7 @@
 
 #include "engine/component.h"
 #include "engine/ref.h"
+#include "engine/world_ref.h"
 #include "verify/verify_config.h"
 
 namespace snackboard {
@@ -11,8 +12,8 @@ class CertifictionPanel;
 
 class AntiAddictionMgr : public Behaviour<AntiAddictionMgr> {
 public:
-    // The first manager created; later ones do not replace it.
-    static inline thread_local Ref<AntiAddictionMgr> Ins;
+    // The first manager created in the current world; later ones do not replace it.
+    static constexpr WorldRef<AntiAddictionMgr> Ins{};
 
     Ref<GameObject> cetifictionPrefeb;
     Ref<GameObject> warningPrefeb;
