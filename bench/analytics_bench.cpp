@@ -42,8 +42,8 @@ BENCHMARK(BM_EventWithoutBridge);
 void BM_EventToJsonLines(benchmark::State& state) {
     BenchFolder folder;
     SdkJava::Bind(nullptr);
-    auto sink = std::make_shared<JsonLinesAnalyticsSink>(folder.path + "/analytics.jsonl",
-                                                         std::make_shared<FixedWallClock>());
+    auto sink =
+        std::make_shared<JsonLinesAnalyticsSink>(folder.path + "/analytics.jsonl", std::make_shared<FixedWallClock>());
     Lumakit::Analytics::SetSink(sink);
     RegisterSdkBridges();
     for (auto _ : state) {

@@ -2,8 +2,8 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/box_area.h"
-#include "engine/log.h"
 #include "engine/file_system.h"
+#include "engine/log.h"
 #include "engine/service_setup.h"
 #include "engine/skeleton_animation.h"
 #include "engine/skeleton_data.h"
@@ -21,7 +21,9 @@ struct Querier : Behaviour<Querier> {
 
 struct Waiter : Behaviour<Waiter> {
     bool never = false;
-    Routine Wait() { co_await WaitUntil{[this] { return never; }}; }
+    Routine Wait() {
+        co_await WaitUntil{[this] { return never; }};
+    }
 };
 
 void BM_Frame(benchmark::State& state) {

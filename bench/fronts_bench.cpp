@@ -1,4 +1,5 @@
-// The game's static fronts on a hot path: a global component's Instance() and the top food level, with and without a world.
+// The game's static fronts on a hot path: a global component's Instance() and the top food level, with and without a
+// world.
 #include <benchmark/benchmark.h>
 
 #include "config/food_info.h"

@@ -1,13 +1,12 @@
 // The whole game stepped headless on the virtual clock, as the simulator and the tests run it: no drawing, no sleeping.
 #include <benchmark/benchmark.h>
 
-#include "bench_session.h"
-
 #include <filesystem>
 
-#include "scene/game_session.h"
+#include "bench_session.h"
 #include "core/game_root.h"
 #include "engine/log.h"
+#include "scene/game_session.h"
 
 namespace snackboard {
 namespace {
@@ -51,8 +50,8 @@ void AtPlay(benchmark::State& state, const char* folder, Measure measure) {
 void BM_GameMinute(benchmark::State& state) {
     AtPlay(state, "snackboard-game-frame-bench", [&](World& world) {
         for (auto _ : state) world.StepFrames(3600);
-        state.counters["game_s_per_wall_s"] = benchmark::Counter(60.0 * static_cast<double>(state.iterations()),
-                                                                 benchmark::Counter::kIsRate);
+        state.counters["game_s_per_wall_s"] =
+            benchmark::Counter(60.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
         state.counters["components"] = static_cast<double>(world.ComponentCount());
     });
 }

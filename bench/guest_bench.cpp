@@ -1,11 +1,10 @@
-// Guests on the whole scene: a frame with a guest idling or chewing, and one served guest from feeding to the next walk-in.
+// Guests on the whole scene: a frame with a guest idling or chewing, and one served guest from feeding to the next
+// walk-in.
 #include <benchmark/benchmark.h>
-
-#include "bench_session.h"
 
 #include <filesystem>
 
-#include "scene/game_session.h"
+#include "bench_session.h"
 #include "core/game_root.h"
 #include "engine/key_value_store.h"
 #include "engine/log.h"
@@ -14,6 +13,7 @@
 #include "kitchen/request_bar.h"
 #include "kitchen/request_item.h"
 #include "pieces/food_item.h"
+#include "scene/game_session.h"
 
 namespace snackboard {
 namespace {

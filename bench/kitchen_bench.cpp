@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <string>
 
-#include "scene/scene_builder.h"
 #include "config/game_settings.h"
 #include "core/game_root.h"
 #include "engine/image.h"
@@ -14,6 +13,7 @@
 #include "engine/world.h"
 #include "kitchen/purchase_bar.h"
 #include "kitchen/request_bar.h"
+#include "scene/scene_builder.h"
 
 namespace snackboard {
 namespace {

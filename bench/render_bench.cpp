@@ -2,15 +2,13 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include "bench_session.h"
-
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "scene/game_session.h"
+#include "bench_session.h"
 #include "engine/camera.h"
 #include "engine/file_system.h"
 #include "engine/image.h"
@@ -26,6 +24,7 @@
 #include "platform/sdl/scene_renderer.h"
 #include "platform/sdl/sdl_libraries.h"
 #include "platform/sdl/texture_decoder.h"
+#include "scene/game_session.h"
 
 namespace snackboard {
 namespace {

@@ -1,7 +1,5 @@
 // The saved game on a full board: what SaveGameState costs the frame, and how long until the file is durable.
 #include <benchmark/benchmark.h>
-
-#include "bench_session.h"
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,10 +7,11 @@
 #include <filesystem>
 #include <vector>
 
-#include "scene/game_session.h"
+#include "bench_session.h"
 #include "core/game_root.h"
 #include "engine/log.h"
 #include "pieces/food_item.h"
+#include "scene/game_session.h"
 
 namespace snackboard {
 namespace {

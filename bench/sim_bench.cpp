@@ -5,9 +5,9 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/log.h"
 #include "sim/sim_player.h"
 #include "sim/simulate.h"
-#include "engine/log.h"
 
 namespace snackboard {
 namespace {

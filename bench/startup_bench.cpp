@@ -1,14 +1,13 @@
 // Headless start-up with the packaged tables: session set-up (store, sprites, scene) and the run to a playable board.
 #include <benchmark/benchmark.h>
 
-#include "bench_session.h"
-
 #include <filesystem>
 
-#include "scene/game_session.h"
+#include "bench_session.h"
 #include "core/game_root.h"
 #include "engine/log.h"
 #include "engine/web_service.h"
+#include "scene/game_session.h"
 
 namespace snackboard {
 namespace {

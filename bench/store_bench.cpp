@@ -35,9 +35,7 @@ struct BenchFolder {
 void ReportPercentiles(benchmark::State& state, std::vector<double>& micros) {
     if (micros.empty()) return;
     std::sort(micros.begin(), micros.end());
-    auto at = [&](double q) {
-        return micros[std::min(micros.size() - 1, static_cast<size_t>(q * micros.size()))];
-    };
+    auto at = [&](double q) { return micros[std::min(micros.size() - 1, static_cast<size_t>(q * micros.size()))]; };
     state.counters["median_us"] = at(0.5);
     state.counters["p99_us"] = at(0.99);
     state.counters["max_us"] = micros.back();
@@ -47,16 +45,14 @@ template <typename Op>
 double TimeMicros(Op&& op) {
     auto start = std::chrono::steady_clock::now();
     op();
-    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
-        .count();
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
 }
 
 void BM_SqliteSaveTenChangedKeys(benchmark::State& state) {
     BenchFolder folder;
     auto store = SqliteKeyValueStore::Open(folder.path + "/prefs.sqlite");
-    const std::string keys[] = {
-        "merged_coin",   "merged_exp",  "merged_player_level", "level_num", "maxfood_num",
-        "tutorial_show", "is_sound_on", "is_music_on",         "Adult",     "verifyTime"};
+    const std::string keys[] = {"merged_coin",   "merged_exp",  "merged_player_level", "level_num", "maxfood_num",
+                                "tutorial_show", "is_sound_on", "is_music_on",         "Adult",     "verifyTime"};
     std::vector<double> micros;
     int round = 0;
     for (auto _ : state) {

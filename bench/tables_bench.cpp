@@ -1,6 +1,5 @@
 // Parsing the six packaged tables, as the start-up does once per run.
 #include <benchmark/benchmark.h>
-
 #include <fmt/format.h>
 
 #include <string>
@@ -15,8 +14,8 @@ namespace {
 using namespace snackboard;
 
 std::string Packaged(std::string_view name) {
-    ReadResult read = FileSystem::ReadFile(
-        FileSystem::Join(std::string(SNACKBOARD_ASSETS_DIR) + "/tables", std::string(name)));
+    ReadResult read =
+        FileSystem::ReadFile(FileSystem::Join(std::string(SNACKBOARD_ASSETS_DIR) + "/tables", std::string(name)));
     return read.bytes;
 }
 
@@ -66,12 +65,14 @@ BENCHMARK(BM_ParseGuestTable)->Unit(benchmark::kMicrosecond);
 Texts LargeTables(size_t bytes) {
     Texts t;
     t.foods = "food";
-    for (int level = 0; level < 5; ++level) t.foods += fmt::format(",coins_{0},exp_{0},name_{0},chew_{0},type_{0}", level);
+    for (int level = 0; level < 5; ++level)
+        t.foods += fmt::format(",coins_{0},exp_{0},name_{0},chew_{0},type_{0}", level);
     t.foods += "\n";
     t.guests = "id,path,cd,type,time,addition,likeFood,hateFood,pepperyFood,icyFood,belchFood,name\n";
     for (int n = 0; t.foods.size() + t.guests.size() < bytes; ++n) {
         t.foods += fmt::format("food{}", n);
-        for (int level = 0; level < 5; ++level) t.foods += fmt::format(",{},{},Dish {}-{},{},{}", 4 + n, 1 + level, n, level, 1 + level % 3, 1 + level);
+        for (int level = 0; level < 5; ++level)
+            t.foods += fmt::format(",{},{},Dish {}-{},{},{}", 4 + n, 1 + level, n, level, 1 + level % 3, 1 + level);
         t.foods += "\n";
         auto key = [n](int k) { return fmt::format("{}_{}", (n * 7 + k * 13) % (n + 1), k % 5); };
         t.guests += fmt::format("{},guests/bear,0,{},0,0,{}|{},{},{}|{},{},{},Guest {}\n", n + 1, n % 2, key(1), key(2),

@@ -1,4 +1,5 @@
-// Utilities and verification hot spots: amount arithmetic and display, the request body, picture decoding for the cache.
+// Utilities and verification hot spots: amount arithmetic and display, the request body, picture decoding for the
+// cache.
 #include <benchmark/benchmark.h>
 
 #include "engine/image_codec.h"
@@ -29,7 +30,8 @@ void BM_MoneyToABC(benchmark::State& state) {
 BENCHMARK(BM_MoneyToABC);
 
 void BM_VerifyBody(benchmark::State& state) {
-    const std::string sign = VerifyRequest::Sign("0123456789abcdef0123456789abcdef", "张三丰", "11010519491231002X", "d1");
+    const std::string sign =
+        VerifyRequest::Sign("0123456789abcdef0123456789abcdef", "张三丰", "11010519491231002X", "d1");
     for (auto _ : state) {
         benchmark::DoNotOptimize(VerifyRequest::Write(VerifyRequest::Body("张三丰", "11010519491231002X", "d1", sign)));
     }

@@ -1,7 +1,4 @@
 // WebService round trips: a 4 KB GET through the multi loop against an in-process loopback server.
-#include "engine/log.h"
-#include "engine/web_service.h"
-
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
@@ -10,6 +7,9 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "engine/log.h"
+#include "engine/web_service.h"
 
 namespace {
 

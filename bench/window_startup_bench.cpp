@@ -5,7 +5,6 @@
 // line of the first presented frame. Audio is left to SDL's defaults, so a machine without a
 // sound device measures that case too.
 #include <benchmark/benchmark.h>
-
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -118,8 +117,8 @@ bool StartDisplay() {
     // -noreset: an X server resets itself when its last client leaves, and the next client to
     // connect waits some 35 ms for that. A player's desktop always has other clients connected;
     // without it every round but the first would measure the reset too.
-    auto child = Spawn({"Xvfb", "-displayfd", "3", "-noreset", "-screen", "0", "800x1100x24", "-nolisten", "tcp"},
-                       {}, 3);
+    auto child =
+        Spawn({"Xvfb", "-displayfd", "3", "-noreset", "-screen", "0", "800x1100x24", "-nolisten", "tcp"}, {}, 3);
     if (!child) return false;
     xvfb = *child;
     std::string buffer;
@@ -156,8 +155,8 @@ void BM_WindowedFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
         std::filesystem::remove_all(dir);
         auto start = Clock::now();
-        auto child = Spawn({SNACKBOARD_GAME_BINARY, "--verbose", "--data-dir", (dir / "data").string(),
-                            "--cache-dir", (dir / "cache").string(), "--seed", "1"},
+        auto child = Spawn({SNACKBOARD_GAME_BINARY, "--verbose", "--data-dir", (dir / "data").string(), "--cache-dir",
+                            (dir / "cache").string(), "--seed", "1"},
                            {"DISPLAY=" + display});
         if (!child) {
             state.SkipWithError("the game could not be started");
@@ -167,8 +166,7 @@ void BM_WindowedFirstFrame(benchmark::State& state) {
         auto deadline = start + std::chrono::seconds(20);
         Clock::time_point windowAt, frameAt;
         bool sawWindow = WaitForLine(child->out, "window: ", deadline, buffer, &windowAt).has_value();
-        std::optional<std::string> line =
-            WaitForLine(child->out, "first frame presented", deadline, buffer, &frameAt);
+        std::optional<std::string> line = WaitForLine(child->out, "first frame presented", deadline, buffer, &frameAt);
         Stop(*child);
         if (!line) {
             state.SkipWithError("the game logged no first presented frame");

@@ -19,12 +19,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
         Expect(FoodInfo::maxLevel == FoodInfo::initialMaxLevel, "a failed table leaves maxLevel alone");
     }
-    for (const FoodInfo& food : result.records) Expect(food.type >= 0 && food.level >= 0, "types and levels count from 0");
+    for (const FoodInfo& food : result.records)
+        Expect(food.type >= 0 && food.level >= 0, "types and levels count from 0");
     FoodInfo::maxLevel = FoodInfo::initialMaxLevel;
     // The start-up's acceptance rules run on whatever parsed.
     if (result.Ok()) {
         TableProblems problems = CheckFoodTable(result);
-        for (const TableProblem& problem : problems.Items()) Expect(!problem.ToString().empty(), "every problem prints");
+        for (const TableProblem& problem : problems.Items())
+            Expect(!problem.ToString().empty(), "every problem prints");
     }
     return 0;
 }

@@ -12,9 +12,7 @@
 
 namespace snackboard::fuzz {
 
-inline std::string_view AsText(const uint8_t* data, size_t size) {
-    return {reinterpret_cast<const char*>(data), size};
-}
+inline std::string_view AsText(const uint8_t* data, size_t size) { return {reinterpret_cast<const char*>(data), size}; }
 
 // Log lines are still formatted (that code runs too) but never printed: millions of runs.
 inline void QuietLogs() {

@@ -45,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const FoodInfo& food : foods) known.insert({food.type, food.level});
     for (const GuestInfo& guest : result.records) {
         std::set<std::pair<int, int>> listed;
-        for (const auto* list : {&guest.likeFood, &guest.hateFood, &guest.pepperyFood, &guest.icyFood, &guest.belchFood}) {
+        for (const auto* list :
+             {&guest.likeFood, &guest.hateFood, &guest.pepperyFood, &guest.icyFood, &guest.belchFood}) {
             for (const FoodInfo& food : *list) {
                 Expect(known.count({food.type, food.level}) == 1, "guest lists hold only foods of the table");
                 Expect(listed.insert({food.type, food.level}).second, "a food is in at most one list of a guest");
@@ -55,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The start-up's acceptance rules run on whatever parsed.
     if (result.Ok()) {
         TableProblems problems = CheckGuestTable(result);
-        for (const TableProblem& problem : problems.Items()) Expect(!problem.ToString().empty(), "every problem prints");
+        for (const TableProblem& problem : problems.Items())
+            Expect(!problem.ToString().empty(), "every problem prints");
     }
     return 0;
 }

@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <memory>
 
-#include "scene/layout_loader.h"
 #include "core/game_layers.h"
 #include "engine/json_fields.h"
 #include "engine/resource_registry.h"
 #include "engine/world.h"
 #include "fuzz_input.h"
+#include "scene/layout_loader.h"
 
 using namespace snackboard;
 using namespace snackboard::fuzz;

@@ -5,24 +5,18 @@
 #include <stdlib.h>
 
 #include <charconv>
-#include <cstdio>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "scene/game_session.h"
-#include "sim/board_view.h"
-#include "sim/bot.h"
-#include "sim/game_driver.h"
-#include "sim/invariant_checker.h"
 #include "config/food_info.h"
 #include "config/table_parsers.h"
 #include "config/table_text.h"
 #include "core/game_files.h"
-#include "util/store_keys.h"
 #include "core/game_root.h"
 #include "engine/date_time_format.h"
 #include "engine/file_system.h"
@@ -31,6 +25,12 @@
 #include "engine/random_source.h"
 #include "engine/world.h"
 #include "fuzz_input.h"
+#include "scene/game_session.h"
+#include "sim/board_view.h"
+#include "sim/bot.h"
+#include "sim/game_driver.h"
+#include "sim/invariant_checker.h"
+#include "util/store_keys.h"
 
 using namespace snackboard;
 using namespace snackboard::fuzz;
@@ -46,7 +46,7 @@ constexpr int kPlayFrames = 600;
 
 // The keys a stored value may set: the counters and flags the start-up and the economy read.
 constexpr const char* kStoredKeys[] = {
-    keys::kCoin.name,      keys::kExp.name,      keys::kPlayerLevel.name, keys::kLevelNum.name,
+    keys::kCoin.name,       keys::kExp.name,          keys::kPlayerLevel.name, keys::kLevelNum.name,
     keys::kMaxFoodNum.name, keys::kTutorialShow.name, keys::kSoundOn.name,
 };
 

@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The start-up's acceptance rules run on whatever parsed.
     if (result.Ok()) {
         TableProblems problems = CheckRequestTable(result);
-        for (const TableProblem& problem : problems.Items()) Expect(!problem.ToString().empty(), "every problem prints");
+        for (const TableProblem& problem : problems.Items())
+            Expect(!problem.ToString().empty(), "every problem prints");
     }
     return 0;
 }

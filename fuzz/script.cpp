@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "script/script_command.h"
 #include "fuzz_input.h"
+#include "script/script_command.h"
 
 using namespace snackboard;
 using namespace snackboard::fuzz;

@@ -2,22 +2,21 @@
 #include "app/app_main.h"
 
 #include <CLI/CLI.hpp>
-
 #include <iostream>
 
-#include "scene/front_end.h"
-#include "scene/guest_templates.h"
 #include "app/headless_run.h"
-#include "scene/run_options.h"
-#include "script/script_runner.h"
-#include "sim/bot.h"
-#include "sim/simulate.h"
-#include "sim/window_bot.h"
-#include "script/page_exports.h"
 #include "config/table_check.h"
 #include "config/table_dump.h"
 #include "engine/folders.h"
 #include "engine/log.h"
+#include "scene/front_end.h"
+#include "scene/guest_templates.h"
+#include "scene/run_options.h"
+#include "script/page_exports.h"
+#include "script/script_runner.h"
+#include "sim/bot.h"
+#include "sim/simulate.h"
+#include "sim/window_bot.h"
 
 namespace snackboard {
 
@@ -61,8 +60,10 @@ int AppMain(int argc, char** argv) {
     simulate->add_option("--seed", sim.seed, "Seed of the first player")->capture_default_str();
     simulate->add_option("--bot", sim.bot, "How the players play: greedy or random")->capture_default_str();
     simulate->add_option("--tables", sim.tablesDir, "Folder of the six tables to play instead of the packaged ones");
-    simulate->add_option("--out", sim.outDir, "Folder for progress.csv, summary.json and progress.png")->capture_default_str();
-    simulate->add_option("--data-dir", sim.dataDir, "Folder for the players' data (one folder each; default: temporary)");
+    simulate->add_option("--out", sim.outDir, "Folder for progress.csv, summary.json and progress.png")
+        ->capture_default_str();
+    simulate->add_option("--data-dir", sim.dataDir,
+                         "Folder for the players' data (one folder each; default: temporary)");
     simulate->add_option("--assets-dir", sim.assetsDir, "Folder of the packaged data");
     simulate->add_option("--threads", sim.threads, "Players run at once (default: one per core)");
     simulate->add_option("--think-seconds", sim.thinkSeconds, "Game time a player takes per drag")

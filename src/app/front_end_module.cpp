@@ -1,10 +1,10 @@
 // The front end's table: the window, headless screenshots and the offscreen renderer on SDL.
 #include <memory>
 
-#include "scene/front_end.h"
 #include "app/headless_screenshot.h"
 #include "app/windowed_run.h"
 #include "platform/sdl/offscreen_renderer.h"
+#include "scene/front_end.h"
 
 namespace snackboard {
 
@@ -36,8 +36,7 @@ std::unique_ptr<FrameRenderer> MakeOffscreenFrameRenderer(int width, int height,
 
 extern "C" const snackboard::FrontEnd::Table* SnackboardFrontEnd() {
     static const snackboard::FrontEnd::Table table{snackboard::FrontEnd::kVersion, sizeof(snackboard::RunOptions),
-                                                   &snackboard::RunWindowed,
-                                                   &snackboard::RunHeadlessScreenshot,
+                                                   &snackboard::RunWindowed, &snackboard::RunHeadlessScreenshot,
                                                    &snackboard::MakeOffscreenFrameRenderer};
     return &table;
 }

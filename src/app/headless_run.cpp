@@ -6,10 +6,10 @@
 #include <chrono>
 #include <thread>
 
-#include "scene/game_session.h"
 #include "core/game_files.h"
 #include "core/game_root.h"
 #include "engine/web_service.h"
+#include "scene/game_session.h"
 
 namespace snackboard {
 
@@ -51,8 +51,8 @@ int RunHeadless(const RunOptions& options, std::ostream& out) {
         TableSource source = it == root->tableSources.end() ? TableSource::None : it->second;
         out << fmt::format("table {}: {}, {} records\n", table, TableSourceName(source), RecordCount(*root, table));
     }
-    out << fmt::format("tutorial: isGameReady={} isOpenMerge={} isOpenClick={}\n", root->isGameReady,
-                       root->isOpenMerge, root->isOpenClick);
+    out << fmt::format("tutorial: isGameReady={} isOpenMerge={} isOpenClick={}\n", root->isGameReady, root->isOpenMerge,
+                       root->isOpenClick);
     int status = 0;
     switch (root->startupState) {
         case StartupState::Running:
@@ -63,9 +63,10 @@ int RunHeadless(const RunOptions& options, std::ostream& out) {
             status = 1;
             break;
         default:
-            out << fmt::format("start-up: still waiting after {} frames ({} s of game time without a download "
-                               "under way)\n",
-                               world.time.frameCount, options.maxSeconds);
+            out << fmt::format(
+                "start-up: still waiting after {} frames ({} s of game time without a download "
+                "under way)\n",
+                world.time.frameCount, options.maxSeconds);
             status = 1;
             break;
     }

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "scene/game_session.h"
 #include "engine/file_system.h"
 #include "engine/log.h"
 #include "platform/sdl/offscreen_renderer.h"
+#include "scene/game_session.h"
 
 namespace snackboard {
 

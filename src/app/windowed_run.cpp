@@ -11,12 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "scene/game_session.h"
-#include "scene/guest_templates.h"
 #include "app/headless_run.h"
 #include "app/headless_screenshot.h"
 #include "app/launch_clock.h"
-#include "scene/layout_loader.h"
 #include "config/game_settings.h"
 #include "core/game_root.h"
 #include "engine/app_control.h"
@@ -33,6 +30,9 @@
 #include "platform/sdl/sdl_libraries.h"
 #include "platform/sdl/sdl_mixer_audio_backend.h"
 #include "platform/sdl/texture_decoder.h"
+#include "scene/game_session.h"
+#include "scene/guest_templates.h"
+#include "scene/layout_loader.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -239,9 +239,11 @@ void RunPageLoop(const RunOptions& options, const WindowHooks& hooks, GameSettin
                  std::unique_ptr<DesktopWindow> window, bool presented) {
     DesktopWindow& kept = *window.release();
     pageLoop = new WindowLoop(options, hooks, std::move(settings), kept, presented);
-    emscripten_set_main_loop([] {
-        if (!pageLoop->Frame()) emscripten_cancel_main_loop();
-    }, 0, 0);
+    emscripten_set_main_loop(
+        [] {
+            if (!pageLoop->Frame()) emscripten_cancel_main_loop();
+        },
+        0, 0);
 }
 #endif
 
@@ -286,4 +288,3 @@ int RunWindowed(const RunOptions& options, const WindowHooks& hooks) {
 }
 
 }  // namespace snackboard
-

@@ -52,17 +52,44 @@ const std::vector<Field>& Fields() {
              s.analyticsAppId = v;
              return true;
          }},
-        {"table_connect_timeout", [](GameSettings& s, const std::string& v) { return SetSeconds(s.tableConnectTimeout, v); }},
-        {"table_total_timeout", [](GameSettings& s, const std::string& v) { return SetSeconds(s.tableTotalTimeout, v); }},
-        {"web_connect_timeout", [](GameSettings& s, const std::string& v) { return SetSeconds(s.webConnectTimeout, v); }},
+        {"table_connect_timeout",
+         [](GameSettings& s, const std::string& v) { return SetSeconds(s.tableConnectTimeout, v); }},
+        {"table_total_timeout",
+         [](GameSettings& s, const std::string& v) { return SetSeconds(s.tableTotalTimeout, v); }},
+        {"web_connect_timeout",
+         [](GameSettings& s, const std::string& v) { return SetSeconds(s.webConnectTimeout, v); }},
         {"web_total_timeout", [](GameSettings& s, const std::string& v) { return SetSeconds(s.webTotalTimeout, v); }},
-        {"privacy_policy_url", [](GameSettings& s, const std::string& v) { s.privacyPolicyUrl = v; return true; }},
-        {"terms_of_service_url", [](GameSettings& s, const std::string& v) { s.termsOfServiceUrl = v; return true; }},
-        {"minors_policy_url", [](GameSettings& s, const std::string& v) { s.minorsPolicyUrl = v; return true; }},
-        {"verify_url", [](GameSettings& s, const std::string& v) { s.verifyUrl = v; return true; }},
-        {"verify_sign_key", [](GameSettings& s, const std::string& v) { s.verifySignKey = v; return true; },
+        {"privacy_policy_url",
+         [](GameSettings& s, const std::string& v) {
+             s.privacyPolicyUrl = v;
+             return true;
+         }},
+        {"terms_of_service_url",
+         [](GameSettings& s, const std::string& v) {
+             s.termsOfServiceUrl = v;
+             return true;
+         }},
+        {"minors_policy_url",
+         [](GameSettings& s, const std::string& v) {
+             s.minorsPolicyUrl = v;
+             return true;
+         }},
+        {"verify_url",
+         [](GameSettings& s, const std::string& v) {
+             s.verifyUrl = v;
+             return true;
+         }},
+        {"verify_sign_key",
+         [](GameSettings& s, const std::string& v) {
+             s.verifySignKey = v;
+             return true;
+         },
          Shown::Hidden},
-        {"font_path", [](GameSettings& s, const std::string& v) { s.fontPath = v; return true; }},
+        {"font_path",
+         [](GameSettings& s, const std::string& v) {
+             s.fontPath = v;
+             return true;
+         }},
     };
     return fields;
 }
@@ -75,8 +102,8 @@ void Apply(GameSettings& settings, const std::string& name, const std::string& v
             if (f.shown == Shown::Value) shown = " (\"" + ShownText(value) + "\")";
             if (f.shown == Shown::Url) shown = " (\"" + RedactUrl(value) + "\")";
             std::string rule = *f.rule ? fmt::format(", it must be {}", f.rule) : "";
-            Log::Warning("settings: {}: value of \"{}\" is not valid{}{}; keeping the earlier value", where, ShownText(name),
-                         shown, rule);
+            Log::Warning("settings: {}: value of \"{}\" is not valid{}{}; keeping the earlier value", where,
+                         ShownText(name), shown, rule);
         }
         return;
     }
@@ -102,9 +129,8 @@ std::string EnvName(const std::string& name) {
 }  // namespace
 
 bool GameSettings::IsValidAppId(const std::string& id) {
-    return id.size() == 32 && std::all_of(id.begin(), id.end(), [](char c) {
-               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-           });
+    return id.size() == 32 &&
+           std::all_of(id.begin(), id.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 void ApplySettingsText(GameSettings& settings, std::string_view text, const std::string& path) {

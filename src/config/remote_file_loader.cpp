@@ -2,7 +2,6 @@
 #include "config/remote_file_loader.h"
 
 #include "config/table_parsers.h"
-
 #include "engine/file_system.h"
 #include "engine/log.h"
 #include "engine/url_text.h"

@@ -10,8 +10,8 @@ namespace snackboard {
 TableProblems CheckTableSet(const TableSet& t, const std::vector<std::string>* guestTemplates) {
     TableProblems p;
     bool allParsed = true;
-    for (const std::optional<ParseError>* error : {&t.requests.error, &t.foods.error, &t.levels.error,
-                                                   &t.kitchens.error, &t.checkers.error, &t.guests.error}) {
+    for (const std::optional<ParseError>* error :
+         {&t.requests.error, &t.foods.error, &t.levels.error, &t.kitchens.error, &t.checkers.error, &t.guests.error}) {
         if (*error) {
             p.Add({ProblemSeverity::Error, **error});
             allParsed = false;
@@ -24,8 +24,7 @@ TableProblems CheckTableSet(const TableSet& t, const std::vector<std::string>* g
     if (t.checkers.Ok()) p.Append(CheckCheckerTable(t.checkers));
     if (t.guests.Ok()) p.Append(CheckGuestTable(t.guests));
     if (allParsed) {
-        p.Append(
-            CheckAcrossTables({t.requests, t.foods, t.levels, t.kitchens, t.checkers, t.guests}, guestTemplates));
+        p.Append(CheckAcrossTables({t.requests, t.foods, t.levels, t.kitchens, t.checkers, t.guests}, guestTemplates));
     }
     return p;
 }

@@ -11,22 +11,19 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 Json ToJson(const RequestInfo& r) {
-    return Json{{"playerLevel", r.playerLevel},   {"reqCountLow", r.reqCountLow},
-                {"reqCountHigh", r.reqCountHigh}, {"reqLevelLow", r.reqLevelLow},
-                {"reqLevelHigh", r.reqLevelHigh}, {"reqLimit", r.reqLimit},
+    return Json{{"playerLevel", r.playerLevel}, {"reqCountLow", r.reqCountLow},   {"reqCountHigh", r.reqCountHigh},
+                {"reqLevelLow", r.reqLevelLow}, {"reqLevelHigh", r.reqLevelHigh}, {"reqLimit", r.reqLimit},
                 {"foodLevel", r.foodLevel}};
 }
 
 Json ToJson(const FoodInfo& f) {
-    return Json{{"type", f.type}, {"level", f.level},     {"coins", f.coins},
-                {"exp", f.exp},   {"name", f.name},       {"row", f.row},
-                {"col", f.col},   {"chewNum", f.chewNum}, {"chewType", f.chewType}};
+    return Json{{"type", f.type}, {"level", f.level}, {"coins", f.coins},     {"exp", f.exp},          {"name", f.name},
+                {"row", f.row},   {"col", f.col},     {"chewNum", f.chewNum}, {"chewType", f.chewType}};
 }
 
 Json ToJson(const PlayerLevelInfo& l) {
-    return Json{{"levelupExp", l.levelupExp},
-                {"unlockKitchenID", l.unlockKitchenID},
-                {"unlockClientID", l.unlockClientID}};
+    return Json{
+        {"levelupExp", l.levelupExp}, {"unlockKitchenID", l.unlockKitchenID}, {"unlockClientID", l.unlockClientID}};
 }
 
 Json ToJson(const KitchenInfo& k) {
@@ -76,9 +73,8 @@ bool PrintTable(std::string_view name, const ParseResult<Record>& result, std::o
     for (const Record& record : result.records) records.push_back(ToJson(record));
     Json table{{"table", name}, {"records", std::move(records)}};
     if (result.error) {
-        table["error"] = Json{{"line", result.error->line},
-                              {"cell", result.error->cell},
-                              {"reason", result.error->reason}};
+        table["error"] =
+            Json{{"line", result.error->line}, {"cell", result.error->cell}, {"reason", result.error->reason}};
     }
     PrintLine(table, out);
     return result.Ok();

@@ -16,9 +16,7 @@
 
 namespace snackboard {
 
-std::string ParseError::ToString() const {
-    return fmt::format("{}:{}:{}: {}", file, line, cell, reason);
-}
+std::string ParseError::ToString() const { return fmt::format("{}:{}:{}: {}", file, line, cell, reason); }
 
 namespace {
 
@@ -54,8 +52,7 @@ public:
 
     // The place of a cell of this line, for findings that do not stop the parser.
     ParseError At(size_t index, std::string reason) const {
-        return ParseError{std::string(file), line.number, static_cast<int>(index) + 1,
-                          std::move(reason)};
+        return ParseError{std::string(file), line.number, static_cast<int>(index) + 1, std::move(reason)};
     }
 
     bool Fail(size_t index, std::string reason) {
@@ -64,8 +61,7 @@ public:
             reason.insert(colon == std::string::npos ? reason.size() : colon,
                           fmt::format(" of {} {}", ofWhat, ofNumber));
         }
-        error = ParseError{std::string(file), line.number, static_cast<int>(index) + 1,
-                           std::move(reason)};
+        error = ParseError{std::string(file), line.number, static_cast<int>(index) + 1, std::move(reason)};
         return false;
     }
 
@@ -86,17 +82,14 @@ private:
 };
 
 // A well-formed guest food key for which the food table has no record.
-ParseError UnknownFood(const CellReader& cells, size_t index, std::string_view list,
-                       std::string_view key) {
-    return cells.At(index, fmt::format("{}: \"{}\" names no food of {}", list, ShownText(key),
-                                       kFoodInfoFile));
+ParseError UnknownFood(const CellReader& cells, size_t index, std::string_view list, std::string_view key) {
+    return cells.At(index, fmt::format("{}: \"{}\" names no food of {}", list, ShownText(key), kFoodInfoFile));
 }
 
 // Runs `parseLine(reader, dataIndex, out)` over every data line. A line's records are kept only
 // when the whole line parsed; the first failing line ends the table.
 template <typename Record, typename ParseLine>
-ParseResult<Record> ParseLines(std::string_view file, std::string_view text, bool hasHeader,
-                               ParseLine parseLine) {
+ParseResult<Record> ParseLines(std::string_view file, std::string_view text, bool hasHeader, ParseLine parseLine) {
     ParseResult<Record> result;
     std::vector<TableLine> lines = SplitTableText(text);
     for (size_t i = hasHeader ? 1 : 0; i < lines.size(); ++i) {
@@ -117,67 +110,61 @@ ParseResult<Record> ParseLines(std::string_view file, std::string_view text, boo
 }  // namespace
 
 ParseResult<RequestInfo> ParseRequestTable(std::string_view text) {
-    return ParseLines<RequestInfo>(kRequestInfoFile, text, true,
-                                   [](CellReader& cells, size_t, std::vector<RequestInfo>& out) {
-                                       RequestInfo info;
-                                       bool ok = cells.Int(0, "playerLevel", info.playerLevel) &&
-                                                 cells.Int(1, "reqCountLow", info.reqCountLow) &&
-                                                 cells.Int(2, "reqCountHigh", info.reqCountHigh) &&
-                                                 cells.Int(3, "reqLevelLow", info.reqLevelLow) &&
-                                                 cells.Int(4, "reqLevelHigh", info.reqLevelHigh) &&
-                                                 cells.Int(5, "reqLimit", info.reqLimit) &&
-                                                 cells.Int(6, "foodLevel", info.foodLevel);
-                                       if (ok) out.push_back(info);
-                                       return ok;
-                                   });
+    return ParseLines<RequestInfo>(
+        kRequestInfoFile, text, true, [](CellReader& cells, size_t, std::vector<RequestInfo>& out) {
+            RequestInfo info;
+            bool ok = cells.Int(0, "playerLevel", info.playerLevel) && cells.Int(1, "reqCountLow", info.reqCountLow) &&
+                      cells.Int(2, "reqCountHigh", info.reqCountHigh) &&
+                      cells.Int(3, "reqLevelLow", info.reqLevelLow) &&
+                      cells.Int(4, "reqLevelHigh", info.reqLevelHigh) && cells.Int(5, "reqLimit", info.reqLimit) &&
+                      cells.Int(6, "foodLevel", info.foodLevel);
+            if (ok) out.push_back(info);
+            return ok;
+        });
 }
 
 ParseResult<FoodInfo> ParseFoodTable(std::string_view text) {
-    ParseResult<FoodInfo> result =
-        ParseLines<FoodInfo>(kFoodInfoFile, text, true,
-                             [](CellReader& cells, size_t dataIndex, std::vector<FoodInfo>& out) {
-                                 // Cell 0 is a label; a line without food cells still uses up its
-                                 // type number.
-                                 for (size_t g = 0; 1 + 5 * g < cells.Size(); ++g) {
-                                     size_t first = 1 + 5 * g;
-                                     if (cells.Cell(first).empty()) continue;
-                                     int level = static_cast<int>(g);
-                                     cells.Within("level", level);
-                                     FoodInfo food;
-                                     food.type = static_cast<int>(dataIndex);
-                                     food.level = level;
-                                     bool ok = cells.Int(first, "coins", food.coins) &&
-                                               cells.Int(first + 1, "exp", food.exp) &&
-                                               cells.Text(first + 2, "name", food.name) &&
-                                               cells.Int(first + 3, "chewNum", food.chewNum) &&
-                                               cells.Int(first + 4, "chewType", food.chewType);
-                                     if (!ok) return false;
-                                     out.push_back(std::move(food));
-                                 }
-                                 return true;
-                             });
+    ParseResult<FoodInfo> result = ParseLines<FoodInfo>(
+        kFoodInfoFile, text, true, [](CellReader& cells, size_t dataIndex, std::vector<FoodInfo>& out) {
+            // Cell 0 is a label; a line without food cells still uses up its
+            // type number.
+            for (size_t g = 0; 1 + 5 * g < cells.Size(); ++g) {
+                size_t first = 1 + 5 * g;
+                if (cells.Cell(first).empty()) continue;
+                int level = static_cast<int>(g);
+                cells.Within("level", level);
+                FoodInfo food;
+                food.type = static_cast<int>(dataIndex);
+                food.level = level;
+                bool ok = cells.Int(first, "coins", food.coins) && cells.Int(first + 1, "exp", food.exp) &&
+                          cells.Text(first + 2, "name", food.name) && cells.Int(first + 3, "chewNum", food.chewNum) &&
+                          cells.Int(first + 4, "chewType", food.chewType);
+                if (!ok) return false;
+                out.push_back(std::move(food));
+            }
+            return true;
+        });
     if (result.Ok()) FoodInfo::maxLevel = static_cast<int>(result.records.size()) - 1;
     return result;
 }
 
 ParseResult<PlayerLevelInfo> ParseLevelTable(std::string_view text) {
-    return ParseLines<PlayerLevelInfo>(
-        kPlayerLevelInfoFile, text, true,
-        [](CellReader& cells, size_t, std::vector<PlayerLevelInfo>& out) {
-            PlayerLevelInfo info;
-            if (!cells.Int(1, "levelupExp", info.levelupExp) ||
-                !cells.Int(2, "unlockKitchenID", info.unlockKitchenID)) {
-                return false;
-            }
-            // Ids are read leniently: an empty or non-numeric cell counts as guest 0.
-            std::unordered_set<int> seen;
-            for (size_t i = 3; i < cells.Size(); ++i) {
-                int id = ParseLenientInt(cells.Cell(i));
-                if (seen.insert(id).second) info.unlockClientID.push_back(id);
-            }
-            out.push_back(std::move(info));
-            return true;
-        });
+    return ParseLines<PlayerLevelInfo>(kPlayerLevelInfoFile, text, true,
+                                       [](CellReader& cells, size_t, std::vector<PlayerLevelInfo>& out) {
+                                           PlayerLevelInfo info;
+                                           if (!cells.Int(1, "levelupExp", info.levelupExp) ||
+                                               !cells.Int(2, "unlockKitchenID", info.unlockKitchenID)) {
+                                               return false;
+                                           }
+                                           // Ids are read leniently: an empty or non-numeric cell counts as guest 0.
+                                           std::unordered_set<int> seen;
+                                           for (size_t i = 3; i < cells.Size(); ++i) {
+                                               int id = ParseLenientInt(cells.Cell(i));
+                                               if (seen.insert(id).second) info.unlockClientID.push_back(id);
+                                           }
+                                           out.push_back(std::move(info));
+                                           return true;
+                                       });
 }
 
 ParseResult<KitchenInfo> ParseKitchenTable(std::string_view text) {
@@ -187,8 +174,7 @@ ParseResult<KitchenInfo> ParseKitchenTable(std::string_view text) {
             int locked = 0;
             bool ok = cells.Text(1, "name", info.name) && cells.Int(2, "isLocked", locked) &&
                       cells.Int(3, "unlockLevel", info.unlockLevel) &&
-                      cells.Int(4, "consumeCoins", info.consumeCoins) &&
-                      cells.Int(5, "cdTime", info.cdTime) &&
+                      cells.Int(4, "consumeCoins", info.consumeCoins) && cells.Int(5, "cdTime", info.cdTime) &&
                       cells.Int(6, "unlockFood", info.unlockFood);
             info.isLocked = locked > 0;
             if (ok) out.push_back(std::move(info));
@@ -199,8 +185,7 @@ ParseResult<KitchenInfo> ParseKitchenTable(std::string_view text) {
 ParseResult<CheckerInfo> ParseCheckerTable(std::string_view text) {
     int cellIndex = 0;  // board cell of the next group, across lines
     ParseResult<CheckerInfo> result = ParseLines<CheckerInfo>(
-        kCheckerInfoFile, text, false,
-        [&cellIndex](CellReader& cells, size_t, std::vector<CheckerInfo>& out) {
+        kCheckerInfoFile, text, false, [&cellIndex](CellReader& cells, size_t, std::vector<CheckerInfo>& out) {
             for (size_t g = 0; 4 * g < cells.Size(); ++g) {
                 size_t first = 4 * g;
                 if (cells.Cell(first).empty()) continue;
@@ -219,9 +204,9 @@ ParseResult<CheckerInfo> ParseCheckerTable(std::string_view text) {
     // The board has exactly twelve places; any other count leaves cells without a record or
     // records without a place.
     if (result.Ok() && result.records.size() != static_cast<size_t>(kCheckerCount)) {
-        result.error = ParseError{std::string(kCheckerInfoFile), 0, 0,
-                                  fmt::format("{} cells found, the board needs exactly {}",
-                                              result.records.size(), kCheckerCount)};
+        result.error =
+            ParseError{std::string(kCheckerInfoFile), 0, 0,
+                       fmt::format("{} cells found, the board needs exactly {}", result.records.size(), kCheckerCount)};
     }
     return result;
 }
@@ -256,21 +241,18 @@ private:
 
 }  // namespace
 
-ParseResult<GuestInfo> ParseGuestTable(std::string_view text,
-                                       const std::vector<FoodInfo>& foodTable) {
+ParseResult<GuestInfo> ParseGuestTable(std::string_view text, const std::vector<FoodInfo>& foodTable) {
     FoodIndex index(foodTable);
     std::vector<ParseError> findings;
-    ParseResult<GuestInfo> result = ParseLines<GuestInfo>(
-        kGuestInfoFile, text, true,
-        [&](CellReader& cells, size_t, std::vector<GuestInfo>& out) {
-            static constexpr std::array<std::string_view, 5> listNames = {
-                "likeFood", "hateFood", "pepperyFood", "icyFood", "belchFood"};
+    ParseResult<GuestInfo> result =
+        ParseLines<GuestInfo>(kGuestInfoFile, text, true, [&](CellReader& cells, size_t, std::vector<GuestInfo>& out) {
+            static constexpr std::array<std::string_view, 5> listNames = {"likeFood", "hateFood", "pepperyFood",
+                                                                          "icyFood", "belchFood"};
             GuestInfo info;
-            bool ok = cells.Int(0, "id", info.id) && cells.Text(1, "path", info.path) &&
-                      cells.Int(2, "cd", info.cd) && cells.Int(3, "type", info.type) &&
-                      cells.Int(4, "time", info.time) && cells.Int(5, "addition", info.addition);
-            for (size_t k = 0; ok && k < listNames.size(); ++k)
-                ok = cells.Require(6 + k, listNames[k]);
+            bool ok = cells.Int(0, "id", info.id) && cells.Text(1, "path", info.path) && cells.Int(2, "cd", info.cd) &&
+                      cells.Int(3, "type", info.type) && cells.Int(4, "time", info.time) &&
+                      cells.Int(5, "addition", info.addition);
+            for (size_t k = 0; ok && k < listNames.size(); ++k) ok = cells.Require(6 + k, listNames[k]);
             if (!ok) return false;
 
             // Which list each named food goes to: the first list that names it, so a like wins
@@ -296,8 +278,8 @@ ParseResult<GuestInfo> ParseGuestTable(std::string_view text,
                         continue;
                     }
                     if (!type) {
-                        return cells.Fail(6 + k, fmt::format("{}: malformed food key in \"{}\"",
-                                                             listNames[k], ShownText(cell)));
+                        return cells.Fail(
+                            6 + k, fmt::format("{}: malformed food key in \"{}\"", listNames[k], ShownText(cell)));
                     }
                     std::optional<size_t> food = index.Find(*type, *level);
                     if (!food) {
@@ -309,8 +291,8 @@ ParseResult<GuestInfo> ParseGuestTable(std::string_view text,
             }
             // Table order within each list, each food once.
             std::sort(named.begin(), named.end());
-            std::array<std::vector<FoodInfo>*, 5> lists = {
-                &info.likeFood, &info.hateFood, &info.pepperyFood, &info.icyFood, &info.belchFood};
+            std::array<std::vector<FoodInfo>*, 5> lists = {&info.likeFood, &info.hateFood, &info.pepperyFood,
+                                                           &info.icyFood, &info.belchFood};
             for (size_t i = 0; i < named.size(); ++i) {
                 if (i > 0 && named[i].first == named[i - 1].first) continue;
                 lists[named[i].second]->push_back(foodTable[named[i].first]);
@@ -342,8 +324,6 @@ std::optional<bool> getGuestFood(const FoodInfo& item, std::string_view info) {
     return false;
 }
 
-void LogParseFailure(const ParseError& error) {
-    Log::Error("table not loaded: {}", error.ToString());
-}
+void LogParseFailure(const ParseError& error) { Log::Error("table not loaded: {}", error.ToString()); }
 
 }  // namespace snackboard

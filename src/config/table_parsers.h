@@ -36,8 +36,7 @@ ParseResult<KitchenInfo> ParseKitchenTable(std::string_view text);
 // Fails unless the file yields exactly kCheckerCount cells.
 ParseResult<CheckerInfo> ParseCheckerTable(std::string_view text);
 // The guests' food lists are filled from `foodTable`, so the food table is parsed first.
-ParseResult<GuestInfo> ParseGuestTable(std::string_view text,
-                                       const std::vector<FoodInfo>& foodTable);
+ParseResult<GuestInfo> ParseGuestTable(std::string_view text, const std::vector<FoodInfo>& foodTable);
 
 // Whether the food-list cell `info` ("type_level" keys joined by "|") names the food's type and
 // level. nullopt when a key that had to be read is malformed: a type part that is not an

@@ -3,16 +3,16 @@
 
 #include <fmt/format.h>
 
-#include "engine/log_text.h"
-
 #include <algorithm>
+
+#include "engine/log_text.h"
 
 namespace snackboard {
 
 std::string TableProblem::ToString() const {
     // One problem a line, whatever bytes of the table a message quotes.
-    return EscapeControlBytes(fmt::format("{}:{}:{}: {}{}", where.file, where.line, where.cell,
-                                          IsError() ? "" : "warning: ", where.reason));
+    return EscapeControlBytes(
+        fmt::format("{}:{}:{}: {}{}", where.file, where.line, where.cell, IsError() ? "" : "warning: ", where.reason));
 }
 
 void TableProblems::Error(std::string_view file, int line, int cell, std::string message) {
@@ -35,7 +35,8 @@ void TableProblems::Append(const TableProblems& more) {
 bool TableProblems::HasError() const { return FirstError() != nullptr; }
 
 int TableProblems::ErrorCount() const {
-    return static_cast<int>(std::count_if(items.begin(), items.end(), [](const TableProblem& p) { return p.IsError(); }));
+    return static_cast<int>(
+        std::count_if(items.begin(), items.end(), [](const TableProblem& p) { return p.IsError(); }));
 }
 
 int TableProblems::WarningCount() const { return static_cast<int>(items.size()) - ErrorCount(); }

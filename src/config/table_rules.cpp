@@ -14,9 +14,7 @@ namespace {
 constexpr int kTopPieceLevel = 9;
 
 // Cell (from 1) of a field of food level `level` in the food line.
-int FoodCell(int level, int offset) {
-    return 2 + 5 * level + offset;
-}
+int FoodCell(int level, int offset) { return 2 + 5 * level + offset; }
 
 }  // namespace
 
@@ -45,8 +43,8 @@ TableProblems CheckFoodTable(TableRows<FoodInfo> t) {
             continue;
         }
         if (food.level != expectedLevel && !gapReported) {
-            std::string message = fmt::format(
-                "level {} of food type 0 is missing; levels must run from 0 without gaps", expectedLevel);
+            std::string message =
+                fmt::format("level {} of food type 0 is missing; levels must run from 0 without gaps", expectedLevel);
             // Without level 0 nothing the kitchen makes has a record.
             if (expectedLevel == 0) {
                 p.Error(kFoodInfoFile, line, FoodCell(0, 0), std::move(message));
@@ -57,9 +55,10 @@ TableProblems CheckFoodTable(TableRows<FoodInfo> t) {
         }
         expectedLevel = food.level + 1;
         if (food.level > kTopPieceLevel) {
-            p.Warning(kFoodInfoFile, line, FoodCell(food.level, 0),
-                      fmt::format("level {}: merges stop at level {}, so no merge makes it and equal pieces there stay apart",
-                                  food.level, kTopPieceLevel));
+            p.Warning(
+                kFoodInfoFile, line, FoodCell(food.level, 0),
+                fmt::format("level {}: merges stop at level {}, so no merge makes it and equal pieces there stay apart",
+                            food.level, kTopPieceLevel));
         }
         // A negative worth would make a sale or a reward take coins away.
         if (food.coins < 0) p.ClampedError(kFoodInfoFile, line, FoodCell(food.level, 0), "coins must not be negative");
@@ -89,8 +88,8 @@ TableProblems CheckRequestTable(TableRows<RequestInfo> t) {
         if (r.reqCountLow > r.reqCountHigh) p.Warning(kRequestInfoFile, line, 3, "reqCountHigh is below reqCountLow");
         if (r.reqCountHigh > kMaxRequestCount) {
             p.ClampedError(kRequestInfoFile, line, 3,
-                    fmt::format("reqCountHigh {} is above the {} foods the request bar shows", r.reqCountHigh,
-                                kMaxRequestCount));
+                           fmt::format("reqCountHigh {} is above the {} foods the request bar shows", r.reqCountHigh,
+                                       kMaxRequestCount));
         }
         if (r.reqLevelLow > r.reqLevelHigh) p.Warning(kRequestInfoFile, line, 5, "reqLevelHigh is below reqLevelLow");
         if (r.reqLevelLow < r.foodLevel) {
@@ -114,8 +113,7 @@ TableProblems CheckLevelTable(TableRows<PlayerLevelInfo> t) {
         return p;
     }
     for (size_t i = 0; i < t.records.size(); ++i) {
-        if (t.records[i].levelupExp <= 0)
-            p.Warning(kPlayerLevelInfoFile, t.LineOf(i), 2, "levelupExp must be above 0");
+        if (t.records[i].levelupExp <= 0) p.Warning(kPlayerLevelInfoFile, t.LineOf(i), 2, "levelupExp must be above 0");
     }
     return p;
 }
@@ -129,7 +127,8 @@ TableProblems CheckKitchenTable(TableRows<KitchenInfo> t) {
     for (size_t i = 0; i < t.records.size(); ++i) {
         const KitchenInfo& kitchen = t.records[i];
         if (kitchen.cdTime < 0) p.ClampedError(kKitchenInfoFile, t.LineOf(i), 6, "cdTime must not be negative");
-        if (kitchen.consumeCoins < 0) p.ClampedError(kKitchenInfoFile, t.LineOf(i), 5, "consumeCoins must not be negative");
+        if (kitchen.consumeCoins < 0)
+            p.ClampedError(kKitchenInfoFile, t.LineOf(i), 5, "consumeCoins must not be negative");
     }
     return p;
 }
@@ -150,7 +149,8 @@ TableProblems CheckCheckerTable(TableRows<CheckerInfo> t) {
         }
     }
     // The tutorial's two pieces land in the lowest open cells, wherever those are.
-    const auto open = std::count_if(t.records.begin(), t.records.end(), [](const CheckerInfo& c) { return !c.isLocked; });
+    const auto open =
+        std::count_if(t.records.begin(), t.records.end(), [](const CheckerInfo& c) { return !c.isLocked; });
     if (open < 2) {
         p.Warning(kCheckerInfoFile, 0, 0,
                   fmt::format("{} of {} cells open: a first start has no room for the tutorial's two pieces "
@@ -205,8 +205,8 @@ TableProblems CheckAcrossTables(const AcceptedTables& t, const std::vector<std::
         int line = t.requests.LineOf(i);
         if (r.reqLevelLow < 0 || r.reqLevelHigh > foodTop) {
             p.Error(kRequestInfoFile, line, r.reqLevelLow < 0 ? 4 : 5,
-                      fmt::format("request levels {} to {} are not all in the food table (0 to {})", r.reqLevelLow,
-                                  r.reqLevelHigh, foodTop));
+                    fmt::format("request levels {} to {} are not all in the food table (0 to {})", r.reqLevelLow,
+                                r.reqLevelHigh, foodTop));
         }
         if (r.foodLevel < 0 || r.foodLevel > foodTop) {
             p.Warning(kRequestInfoFile, line, 7,
@@ -223,9 +223,9 @@ TableProblems CheckAcrossTables(const AcceptedTables& t, const std::vector<std::
     for (size_t i = 0; i < t.levels.records.size(); ++i) {
         for (int id : t.levels.records[i].unlockClientID) {
             if (guestIds.count(id) == 0) {
-                p.Warning(kPlayerLevelInfoFile, t.levels.LineOf(i), 0,
-                          fmt::format("unlocks guest {}, which the guest table lacks (an empty id cell counts as 0)",
-                                      id));
+                p.Warning(
+                    kPlayerLevelInfoFile, t.levels.LineOf(i), 0,
+                    fmt::format("unlocks guest {}, which the guest table lacks (an empty id cell counts as 0)", id));
             }
         }
     }
@@ -243,13 +243,13 @@ TableProblems CheckAcrossTables(const AcceptedTables& t, const std::vector<std::
         int line = t.checkers.LineOf(n);
         if (cell.spawnFoodId < 0 || cell.spawnFoodId > foodTop) {
             p.Warning(kCheckerInfoFile, line, 0,
-                      fmt::format("spawnFoodId {} of cell {} is not in the food table (0 to {})", cell.spawnFoodId,
-                                  n, foodTop));
+                      fmt::format("spawnFoodId {} of cell {} is not in the food table (0 to {})", cell.spawnFoodId, n,
+                                  foodTop));
         }
         if (cell.isLocked && cell.unlockLevel > levelTop) {
             p.Error(kCheckerInfoFile, line, 0,
-                      fmt::format("cell {} unlocks at level {}, beyond the last player level {}", n,
-                                  cell.unlockLevel, levelTop));
+                    fmt::format("cell {} unlocks at level {}, beyond the last player level {}", n, cell.unlockLevel,
+                                levelTop));
         }
     }
     if (guestTemplates && !t.guests.records.empty()) {
@@ -261,9 +261,9 @@ TableProblems CheckAcrossTables(const AcceptedTables& t, const std::vector<std::
                 ++resolved;
                 continue;
             }
-            p.Warning(kGuestInfoFile, t.guests.LineOf(i), 2,
-                      fmt::format("guest {}: no guest template at \"{}\"; this guest never comes", guest.id,
-                                  guest.path));
+            p.Warning(
+                kGuestInfoFile, t.guests.LineOf(i), 2,
+                fmt::format("guest {}: no guest template at \"{}\"; this guest never comes", guest.id, guest.path));
         }
         if (resolved == 0) {
             p.Error(kGuestInfoFile, 0, 2, "no guest's path names a guest template; no guest would ever come");

@@ -40,18 +40,16 @@ TableSet TableSet::ReadFolder(const std::string& dir) {
     set.levels = ReadAndParse<PlayerLevelInfo>(dir, kPlayerLevelInfoFile, ParseLevelTable);
     set.kitchens = ReadAndParse<KitchenInfo>(dir, kKitchenInfoFile, ParseKitchenTable);
     set.checkers = ReadAndParse<CheckerInfo>(dir, kCheckerInfoFile, ParseCheckerTable);
-    set.guests = ReadAndParse<GuestInfo>(dir, kGuestInfoFile, [&set](std::string_view text) {
-        return ParseGuestTable(text, set.foods.records);
-    });
+    set.guests = ReadAndParse<GuestInfo>(
+        dir, kGuestInfoFile, [&set](std::string_view text) { return ParseGuestTable(text, set.foods.records); });
     set.maxLevel = FoodInfo::maxLevel;
 
     FoodInfo::maxLevel = previousMaxLevel;
     return set;
 }
 
-TableSet TableSet::FromTexts(std::string_view requestText, std::string_view foodText,
-                             std::string_view levelText, std::string_view kitchenText,
-                             std::string_view checkerText, std::string_view guestText) {
+TableSet TableSet::FromTexts(std::string_view requestText, std::string_view foodText, std::string_view levelText,
+                             std::string_view kitchenText, std::string_view checkerText, std::string_view guestText) {
     int previousMaxLevel = FoodInfo::maxLevel;
     FoodInfo::maxLevel = FoodInfo::initialMaxLevel;
 

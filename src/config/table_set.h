@@ -21,9 +21,8 @@ struct TableSet {
     // left as it was before the call.
     static TableSet ReadFolder(const std::string& dir);
     // The same from texts already in memory, one per file.
-    static TableSet FromTexts(std::string_view requestText, std::string_view foodText,
-                              std::string_view levelText, std::string_view kitchenText,
-                              std::string_view checkerText, std::string_view guestText);
+    static TableSet FromTexts(std::string_view requestText, std::string_view foodText, std::string_view levelText,
+                              std::string_view kitchenText, std::string_view checkerText, std::string_view guestText);
 };
 
 }  // namespace snackboard

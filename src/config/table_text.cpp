@@ -6,9 +6,7 @@
 namespace snackboard {
 namespace {
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
-}
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
 
 TableLine MakeLine(int number, std::string_view piece) {
     std::string unquoted;
@@ -48,8 +46,7 @@ std::optional<int> ParseTableInt(std::string_view cell) {
     bool plus = !cell.empty() && cell.front() == '+';
     if (plus) cell.remove_prefix(1);
     size_t digitsAt = !plus && !cell.empty() && cell.front() == '-' ? 1 : 0;
-    if (cell.size() <= digitsAt || cell[digitsAt] < '0' || cell[digitsAt] > '9')
-        return std::nullopt;
+    if (cell.size() <= digitsAt || cell[digitsAt] < '0' || cell[digitsAt] > '9') return std::nullopt;
 
     int value = 0;
     auto [end, error] = std::from_chars(cell.data(), cell.data() + cell.size(), value);
@@ -57,9 +54,7 @@ std::optional<int> ParseTableInt(std::string_view cell) {
     return value;
 }
 
-int ParseLenientInt(std::string_view cell) {
-    return ParseTableInt(cell).value_or(0);
-}
+int ParseLenientInt(std::string_view cell) { return ParseTableInt(cell).value_or(0); }
 
 std::vector<std::string_view> SplitAt(std::string_view text, char separator) {
     std::vector<std::string_view> pieces;

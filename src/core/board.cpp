@@ -8,11 +8,11 @@
 #include "core/game_root.h"
 #include "core/saved_game_check.h"
 #include "engine/async_file_writer.h"
+#include "engine/date_time_format.h"
 #include "engine/file_system.h"
 #include "engine/folders.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
-#include "engine/date_time_format.h"
 #include "engine/wall_clock.h"
 #include "engine/world.h"
 #include "pieces/checker.h"
@@ -53,7 +53,8 @@ FoodItem* GameRoot::CreateFoodItem(int i, int j, int type, int level) {
 
 std::vector<Vec2Int> GameRoot::GetEmptyCheckerList() const {
     std::vector<Vec2Int> free;
-    for (size_t n = 0; n < checkerInfoList.size() && n < static_cast<size_t>(rows) * static_cast<size_t>(columns); ++n) {
+    for (size_t n = 0; n < checkerInfoList.size() && n < static_cast<size_t>(rows) * static_cast<size_t>(columns);
+         ++n) {
         const auto& info = checkerInfoList[n];
         auto [r, c] = GetCoordFromIndex(static_cast<int>(n));
         if (info && !info->isLocked && !foodItems[r][c]) free.push_back({r, c});
@@ -168,8 +169,8 @@ std::optional<SavedGameRead> GameRoot::ReadSavedGame() {
     // Keep the unreadable file for a bug report; the board then comes from the cell table.
     MoveResult moved = FileSystem::MoveAside(path, "unreadable-" + FileStamp(GetWorld().services.clock->Now()));
     if (moved.ok) {
-        Log::Warning("saved game {} cannot be read ({}); moved it to {} and built the board from the cell table",
-                     path, problem, moved.newPath);
+        Log::Warning("saved game {} cannot be read ({}); moved it to {} and built the board from the cell table", path,
+                     problem, moved.newPath);
     } else {
         Log::Warning("saved game {} cannot be read ({}) nor moved aside ({}); built the board from the cell table",
                      path, problem, moved.error);
@@ -186,8 +187,9 @@ void GameRoot::InitChecker() {
         const auto& saved = read->saved.checkerInfo;
         const size_t cells = static_cast<size_t>(rows) * static_cast<size_t>(columns);
         if (saved.size() != cells) {
-            Log::Warning("saved game {}: {} cell records instead of {}; {}", SavedGamePath(), saved.size(), cells,
-                         saved.size() < cells ? "the missing cells come from the cell table" : "the extra ones are ignored");
+            Log::Warning(
+                "saved game {}: {} cell records instead of {}; {}", SavedGamePath(), saved.size(), cells,
+                saved.size() < cells ? "the missing cells come from the cell table" : "the extra ones are ignored");
         }
         std::set<size_t> unreadable(read->unreadableCells.begin(), read->unreadableCells.end());
         std::vector<std::shared_ptr<CheckerInfo>> cellsNow;
@@ -246,6 +248,5 @@ void GameRoot::InitChecker() {
     }
     lastOprationTime = static_cast<float>(GetWorld().time.now);
 }
-
 
 }  // namespace snackboard

@@ -20,10 +20,10 @@
 #include "pieces/audio_manager.h"
 #include "pieces/checker.h"
 #include "pieces/feedback.h"
-#include "util/localization.h"
 #include "pieces/food_item.h"
 #include "pieces/speech_bubble.h"
 #include "sdk/tga_event.h"
+#include "util/localization.h"
 
 namespace snackboard {
 
@@ -126,7 +126,8 @@ void GameRoot::HoldDraggedPiece(float now) {
             // Up and to the left of the held piece: clear of it, of the kitchen's price below and
             // of the corner cell's label above.
             const Vec3 at = piece->Position();
-            recycleCoin->SetPosition({at.x + kRecycleLabelOffset.x, at.y + kRecycleLabelOffset.y, recycleCoin->Position().z});
+            recycleCoin->SetPosition(
+                {at.x + kRecycleLabelOffset.x, at.y + kRecycleLabelOffset.y, recycleCoin->Position().z});
         }
         if (recycleCoinText) recycleCoinText->SetText(fmt::format("+{}", RecycleValue(draggingFood->info)));
     } else {
@@ -140,7 +141,8 @@ void GameRoot::HoldDraggedPiece(float now) {
 void GameRoot::SetBinOpen(bool open) {
     if (open == binOpen || !recycleCollider) return;
     binOpen = open;
-    if (auto* bin = recycleCollider->Owner()->GetComponent<Image>()) bin->SetSprite(open ? "recycle_bin_open" : "recycle_bin");
+    if (auto* bin = recycleCollider->Owner()->GetComponent<Image>())
+        bin->SetSprite(open ? "recycle_bin_open" : "recycle_bin");
 }
 
 bool GameRoot::ReleaseDraggedPiece(float now) {

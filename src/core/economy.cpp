@@ -12,8 +12,8 @@
 #include "core/game_root.h"
 #include "engine/box_area.h"
 #include "engine/game_object.h"
-#include "engine/kinematic_body.h"
 #include "engine/key_value_store.h"
+#include "engine/kinematic_body.h"
 #include "engine/log.h"
 #include "engine/sequence.h"
 #include "engine/text.h"
@@ -69,11 +69,12 @@ void GameRoot::SetCoin(int value) {
     value = BoundedAmount(value);
     const int shownFrom = Coin();
     GetWorld()
-        .tweens.IntTo([shownFrom] { return shownFrom; },
-                      [this](int v) {
-                          if (coinTxt) coinTxt->SetText(CoinCounterText(v));
-                      },
-                      value, 1.0f)
+        .tweens
+        .IntTo([shownFrom] { return shownFrom; },
+               [this](int v) {
+                   if (coinTxt) coinTxt->SetText(CoinCounterText(v));
+               },
+               value, 1.0f)
         .SetLink(this);
     PutProgress(keys::kCoin, value);
 }
@@ -128,13 +129,14 @@ void GameRoot::SetExp(int value) {
         const float span = p1 + 1 - p0;
         auto celebrated = std::make_shared<bool>(false);
         auto toFull = follow(fromLevel);
-        auto fillUp = tweens.FloatFromTo(p0, 1, (1 - p0) / span, [this, toFull, celebrated, fromLevel, toLevel](float v) {
-            toFull(v);
-            if (v >= 1 && !*celebrated) {
-                *celebrated = true;
-                CelebrateLevel(fromLevel, toLevel);
-            }
-        });
+        auto fillUp =
+            tweens.FloatFromTo(p0, 1, (1 - p0) / span, [this, toFull, celebrated, fromLevel, toLevel](float v) {
+                toFull(v);
+                if (v >= 1 && !*celebrated) {
+                    *celebrated = true;
+                    CelebrateLevel(fromLevel, toLevel);
+                }
+            });
         auto fillNew = tweens.FloatFromTo(0, p1, p1 / span, follow(toLevel));
         expLabelsTween = tweens.CreateSequence().Append(fillUp).Append(fillNew).OnComplete(land).SetLink(this);
     }
@@ -174,13 +176,15 @@ void GameRoot::CelebrateLevel(int fromLevel, int level) {
     if (!levelUpBanner || level < 0 || level >= static_cast<int>(levelInfoList.size())) return;
     LevelUpBanner::Unlocks unlocks;
     for (int id : levelInfoList[level].unlockClientID) {
-        auto guest = std::find_if(guestInfoList.begin(), guestInfoList.end(), [id](const GuestInfo& g) { return g.id == id; });
+        auto guest =
+            std::find_if(guestInfoList.begin(), guestInfoList.end(), [id](const GuestInfo& g) { return g.id == id; });
         if (guest != guestInfoList.end()) {
             unlocks.guestFaces.push_back(LevelUpBanner::FaceSpriteOf(guest->path));
         }
     }
     for (const auto& cell : checkerInfoList) {
-        if (cell && cell->isLocked && cell->unlockLevel > fromLevel && cell->unlockLevel <= level) ++unlocks.cellsForSale;
+        if (cell && cell->isLocked && cell->unlockLevel > fromLevel && cell->unlockLevel <= level)
+            ++unlocks.cellsForSale;
     }
     levelUpBanner->Show(level + 1, unlocks);
 }
@@ -294,8 +298,10 @@ Routine GameRoot::DoFinishRequestRoutine() {
     }
     float t = DoExpCoinFlyAnimation(coinPrefab.Get(), coinIcon.Get(), GetFlyCoinCount(coin));
     DoExpCoinFlyAnimation(expPrefab.Get(), expIcon.Get(), GetFlyExpCount(exp));
-    DoRewardSparks(coinPrefab.Get(), coinIcon.Get(), BurstIconCount(coin, kCoinBurstUnit, kCoinBurstCap) - GetFlyCoinCount(coin));
-    DoRewardSparks(expPrefab.Get(), expIcon.Get(), BurstIconCount(exp, kExpBurstUnit, kExpBurstCap) - GetFlyExpCount(exp));
+    DoRewardSparks(coinPrefab.Get(), coinIcon.Get(),
+                   BurstIconCount(coin, kCoinBurstUnit, kCoinBurstCap) - GetFlyCoinCount(coin));
+    DoRewardSparks(expPrefab.Get(), expIcon.Get(),
+                   BurstIconCount(exp, kExpBurstUnit, kExpBurstCap) - GetFlyExpCount(exp));
     if (requestBar) {
         requestBar->Hide();
         requestBar->ResetBar();

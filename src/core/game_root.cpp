@@ -7,7 +7,6 @@
 
 #include "config/table_parsers.h"
 #include "config/table_rules.h"
-#include "util/store_keys.h"
 #include "engine/box_area.h"
 #include "engine/camera.h"
 #include "engine/date_time_format.h"
@@ -29,6 +28,7 @@
 #include "sdk/tga_event.h"
 #include "util/localization.h"
 #include "util/number_text.h"
+#include "util/store_keys.h"
 
 namespace snackboard {
 
@@ -46,7 +46,8 @@ void GameRoot::VisitRefs(RefRemapper& remap) {
     remap(splash)(progressImg)(progressText)(coinFlyPivot)(expFlyPivot)(expProgressBar)(purchaseBar);
     remap(coinIcon)(expIcon)(coinPrefab)(expPrefab)(recycleCoin)(recycleCoinText)(coinTxt);
     remap(playerLevelTxt)(expUpdateTxt)(recycleCollider)(requestBar)(foodItemPrefab)(mGuestRoot);
-    remap(requestItemPrefab)(checkerPrefab)(mainCamera)(canvas)(chewBubble)(levelUpBanner)(hitRb)(hitCollier)(draggingFood);
+    remap(requestItemPrefab)(checkerPrefab)(
+        mainCamera)(canvas)(chewBubble)(levelUpBanner)(hitRb)(hitCollier)(draggingFood);
     for (auto& c : foodContainers) remap(c);
     for (auto& row : foodItems)
         for (auto& item : row) remap(item);
@@ -128,8 +129,7 @@ void LogWarnings(const std::string& table, TableSource source, const TableProble
 // something the game plays on, so there it is logged instead of stopping the start-up.
 template <typename Record>
 TextVerdict Take(const std::string& table, TableSource source, const ParseResult<Record>& result,
-                 const TableProblems& problems, std::vector<Record>& list, std::vector<int>& lines,
-                 int& remainCount) {
+                 const TableProblems& problems, std::vector<Record>& list, std::vector<int>& lines, int& remainCount) {
     if (!result.Ok()) return TextVerdict::Refused(result.error->ToString());
     if (const TableProblem* error = problems.FirstError()) {
         bool lastCopy = source == TableSource::Packaged;
@@ -195,8 +195,8 @@ TextVerdict GameRoot::TakeCheckerTable(const std::string& data, TableSource sour
 
 TextVerdict GameRoot::TakeGuestTable(const std::string& data, TableSource source) {
     ParseResult<GuestInfo> result = ParseGuestTable(data, foodInfoList);
-    return Take(std::string(kGuestInfoFile), source, result, CheckGuestTable(result), guestInfoList,
-                recordLines.guests, remainCount);
+    return Take(std::string(kGuestInfoFile), source, result, CheckGuestTable(result), guestInfoList, recordLines.guests,
+                remainCount);
 }
 
 namespace {
@@ -237,14 +237,13 @@ TableProblems GameRoot::CheckAcrossTables() {
         GameObject* prefab = GetWorld().FindTemplate(guest.path);
         if (prefab && prefab->GetComponent<GuestController>()) templates.push_back(guest.path);
     }
-    TableProblems problems = snackboard::CheckAcrossTables(
-        {{requestInfoList, recordLines.requests},
-         {foodInfoList, recordLines.foods},
-         {levelInfoList, recordLines.levels},
-         {kitchenInfoList, recordLines.kitchens},
-         {checkers, recordLines.checkers},
-         {guestInfoList, recordLines.guests}},
-        mGuestRoot ? &templates : nullptr);
+    TableProblems problems = snackboard::CheckAcrossTables({{requestInfoList, recordLines.requests},
+                                                            {foodInfoList, recordLines.foods},
+                                                            {levelInfoList, recordLines.levels},
+                                                            {kitchenInfoList, recordLines.kitchens},
+                                                            {checkers, recordLines.checkers},
+                                                            {guestInfoList, recordLines.guests}},
+                                                           mGuestRoot ? &templates : nullptr);
     // A shorter level table would take the player's level away at the next reward.
     const int storedLevel = PlayerLevel();
     if (storedLevel >= static_cast<int>(levelInfoList.size()) && !levelInfoList.empty()) {
@@ -390,9 +389,11 @@ void GameRoot::OnClickDebugBtn() { (void)LoadGameState(); }
 void GameRoot::InvokeExt(std::function<void()> callback, float delay) {
     // A tween, not a routine: it runs on whichever object is busy, and nothing cancels it.
     GetWorld()
-        .tweens.DelayedCall(delay, [callback = std::move(callback)] {
-            if (callback) callback();
-        })
+        .tweens
+        .DelayedCall(delay,
+                     [callback = std::move(callback)] {
+                         if (callback) callback();
+                     })
         .SetLink(this);
 }
 

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <optional>
-#include <utility>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "config/checker_info.h"
@@ -17,16 +17,16 @@
 #include "config/kitchen_info.h"
 #include "config/player_level_info.h"
 #include "config/remote_file_loader.h"
-#include "config/table_problem.h"
 #include "config/request_info.h"
+#include "config/table_problem.h"
+#include "core/saved_info.h"
 #include "engine/component.h"
 #include "engine/math_types.h"
 #include "engine/ref.h"
 #include "engine/ref_remapper.h"
-#include "kitchen/counter_state.h"
 #include "engine/tween_handle.h"
+#include "kitchen/counter_state.h"
 #include "util/store_keys.h"
-#include "core/saved_info.h"
 
 namespace snackboard {
 
@@ -117,8 +117,8 @@ public:
 
     // Deployment settings handed over by the app before the first frame.
     std::string analyticsAppId;
-    std::string cacheFolder;      // "<persistent data>/download/"
-    std::string packagedFolder;   // the packaged data folder
+    std::string cacheFolder;     // "<persistent data>/download/"
+    std::string packagedFolder;  // the packaged data folder
     WebRequestOptions tableRequestOptions;
 
     // Where each table's text came from, and why the start-up stopped if it did.
@@ -186,7 +186,7 @@ public:
     std::string SavedGamePath() const;
     // The text SaveGameState would write now.
     std::string SavedGameText() const;
-    SavedInfo CurrentSavedInfo() const;  // the board and cells as the saved game holds them
+    SavedInfo CurrentSavedInfo() const;          // the board and cells as the saved game holds them
     void FillSavedInfo(SavedInfo& saved) const;  // the same, into lists that may be reused
     // What the last SaveGameState built, and how many saves ran.
     const std::string& LastSavedText() const { return lastSavedText; }
@@ -363,11 +363,11 @@ private:
     SavedInfo nextSavedInfo;  // the board as the save under way finds it, in lists kept for reuse
     int saveCount = 0;
     int saveBatchDepth = 0;
-    bool saveHeldBack = false;    // a save was asked for inside a batch
-    bool progressDirty = false;   // a counter key written that no commit has carried yet
-    bool counterRestored = false; // the counter keys are written only once the start-up read them
+    bool saveHeldBack = false;     // a save was asked for inside a batch
+    bool progressDirty = false;    // a counter key written that no commit has carried yet
+    bool counterRestored = false;  // the counter keys are written only once the start-up read them
     std::vector<OwedReward> owedRewards;
-    int rewardsUnderWay = 0;      // reward routines waiting to pay, each owning one owed reward
+    int rewardsUnderWay = 0;                    // reward routines waiting to pay, each owning one owed reward
     std::optional<CounterState> storedCounter;  // read at start-up, until the bars take it
     mutable bool levelClampLogged = false;
     bool foodTableParsed = false;

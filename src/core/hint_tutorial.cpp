@@ -69,9 +69,10 @@ void GameRoot::SkipTutorialWithoutRoom() {
     if (isGameReady) return;
     const size_t room = GetEmptyCheckerList().size();
     if (room >= 2) return;
-    Log::Warning("tutorial: {} free open cell(s) on the board at a first start, and its two pieces need two; "
-                 "the tutorial is skipped and the game is ready",
-                 room);
+    Log::Warning(
+        "tutorial: {} free open cell(s) on the board at a first start, and its two pieces need two; "
+        "the tutorial is skipped and the game is ready",
+        room);
     isGameReady = true;
     isOpenMerge = true;
     isOpenClick = true;
@@ -109,8 +110,9 @@ void GameRoot::ForEachTutorialPiece(const std::function<void(FoodItem&)>& visit)
         }
     }
     // The held piece has left the grid when it is fed.
-    if (draggingFood && !(draggingFood->row >= 0 && draggingFood->row < rows && draggingFood->col >= 0 &&
-                          draggingFood->col < columns && foodItems[draggingFood->row][draggingFood->col] == draggingFood)) {
+    if (draggingFood &&
+        !(draggingFood->row >= 0 && draggingFood->row < rows && draggingFood->col >= 0 && draggingFood->col < columns &&
+          foodItems[draggingFood->row][draggingFood->col] == draggingFood)) {
         visit(*draggingFood);
     }
 }

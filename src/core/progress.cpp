@@ -120,7 +120,8 @@ std::optional<SavedGameRead> GameRoot::SavedGameFromStore() {
                 if (ch == ' ') stamp += '-';
             }
             MoveResult moved = FileSystem::MoveAside(path, "unreadable-" + stamp);
-            if (moved.ok) Log::Warning("saved game {} cannot be read ({}); moved it to {}", path, file.error, moved.newPath);
+            if (moved.ok)
+                Log::Warning("saved game {} cannot be read ({}); moved it to {}", path, file.error, moved.newPath);
         }
     }
     // The store's commit came first, so the file is the older of the two.
@@ -128,9 +129,10 @@ std::optional<SavedGameRead> GameRoot::SavedGameFromStore() {
     if (written.ok) {
         Log::Info("saved game {} was behind the key-value store; rewritten from it", path);
     } else {
-        Log::Warning("saved game {} is behind the key-value store and cannot be rewritten ({}); the board comes from "
-                     "the store",
-                     path, written.error);
+        Log::Warning(
+            "saved game {} is behind the key-value store and cannot be rewritten ({}); the board comes from "
+            "the store",
+            path, written.error);
     }
     return read;
 }
@@ -165,7 +167,8 @@ void GameRoot::RestoreCounter() {
     if (storedCounter && requestBar) {
         const auto& requests = storedCounter->requests;
         // An order with every request met was paid for (or is owed): the next order is drawn.
-        const bool open = std::any_of(requests.begin(), requests.end(), [](const StoredRequest& r) { return !r.finished; });
+        const bool open =
+            std::any_of(requests.begin(), requests.end(), [](const StoredRequest& r) { return !r.finished; });
         if (open) requestBar->RestoreRequests(requests);
     }
     storedCounter.reset();

@@ -25,9 +25,13 @@ void Mend(int& value, std::optional<int> tableValue, int low, int high, std::str
 
 }  // namespace
 
-void MendSavedCell(CheckerInfo& saved, const CheckerInfo* table, const SavedCellLimits& limits, std::string_view where) {
-    auto tableValue = [table](int CheckerInfo::*field) { return table ? std::optional<int>(table->*field) : std::nullopt; };
-    Mend(saved.unlockCoin, tableValue(&CheckerInfo::unlockCoin), 0, std::numeric_limits<int>::max(), where, "unlockCoin");
+void MendSavedCell(CheckerInfo& saved, const CheckerInfo* table, const SavedCellLimits& limits,
+                   std::string_view where) {
+    auto tableValue = [table](int CheckerInfo::*field) {
+        return table ? std::optional<int>(table->*field) : std::nullopt;
+    };
+    Mend(saved.unlockCoin, tableValue(&CheckerInfo::unlockCoin), 0, std::numeric_limits<int>::max(), where,
+         "unlockCoin");
     if (limits.foodTop >= 0) {
         Mend(saved.spawnFoodId, tableValue(&CheckerInfo::spawnFoodId), 0, limits.foodTop, where, "spawnFoodId");
     }

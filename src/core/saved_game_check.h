@@ -26,8 +26,7 @@ void MendSavedCell(CheckerInfo& saved, const CheckerInfo* table, const SavedCell
 
 // Why a saved piece cannot go back on the board, or nothing when it can. `cells` are the board's
 // cell records by index, `taken` which positions already hold a restored piece.
-std::optional<std::string> WhyPieceIsSkipped(const FoodInfo& piece, bool unreadable,
-                                             const std::vector<FoodInfo>& foods,
+std::optional<std::string> WhyPieceIsSkipped(const FoodInfo& piece, bool unreadable, const std::vector<FoodInfo>& foods,
                                              const std::vector<std::shared_ptr<CheckerInfo>>& cells,
                                              const std::vector<bool>& taken);
 

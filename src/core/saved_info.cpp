@@ -16,7 +16,8 @@ namespace snackboard {
 namespace {
 
 bool PlainText(const std::string& text) {
-    return std::all_of(text.begin(), text.end(), [](char ch) { return ch >= 0x20 && ch < 0x7f && ch != '"' && ch != '\\'; });
+    return std::all_of(text.begin(), text.end(),
+                       [](char ch) { return ch >= 0x20 && ch < 0x7f && ch != '"' && ch != '\\'; });
 }
 
 // Writes into room reserved beforehand: the board saves after almost every move, and growing the
@@ -52,8 +53,9 @@ private:
 };
 
 // The fixed text around one record, with room for every number.
-constexpr size_t kFoodRoom = sizeof R"({"type":,"level":,"coins":,"exp":,"name":"","row":,"col":,"chewNum":,"chewType":},)" +
-                             8 * BoundedWriter::kIntChars;
+constexpr size_t kFoodRoom =
+    sizeof R"({"type":,"level":,"coins":,"exp":,"name":"","row":,"col":,"chewNum":,"chewType":},)" +
+    8 * BoundedWriter::kIntChars;
 constexpr size_t kCellRoom =
     sizeof R"({"isLocked":false,"unlockLevel":,"unlockCoin":,"spawnFoodId":},)" + 3 * BoundedWriter::kIntChars;
 

@@ -7,8 +7,7 @@ namespace snackboard {
 
 void AppControl::SetScreenSize(int width, int height) {
     if (width <= 0 || height <= 0) {
-        Log::Warning("app control: screen size {}x{} refused, keeping {}x{}", width, height, screenWidth,
-                     screenHeight);
+        Log::Warning("app control: screen size {}x{} refused, keeping {}x{}", width, height, screenWidth, screenHeight);
         return;
     }
     screenWidth = width;

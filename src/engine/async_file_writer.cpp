@@ -75,9 +75,7 @@ void AsyncFileWriter::WriteInline() {
 void AsyncFileWriter::Run() {
     std::unique_lock lock(mutex);
     for (;;) {
-        wake.wait(lock, [this] {
-            return stopping || (pending && (timing == Timing::AtOnce || flushTo > finished));
-        });
+        wake.wait(lock, [this] { return stopping || (pending && (timing == Timing::AtOnce || flushTo > finished)); });
         if (!pending) return;  // stopping with nothing left to write
         std::string bytes = std::move(*pending);
         pending.reset();

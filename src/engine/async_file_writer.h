@@ -45,10 +45,10 @@ private:
     std::condition_variable wake;
     std::condition_variable done;
     std::optional<std::string> pending;
-    uint64_t submitted = 0;   // generation of the newest text handed over
-    uint64_t finished = 0;    // generation of the newest text the thread finished with
-    uint64_t flushTo = 0;     // generation the latest Flush() waits for
-    uint64_t completed = 0;   // writes that succeeded
+    uint64_t submitted = 0;  // generation of the newest text handed over
+    uint64_t finished = 0;   // generation of the newest text the thread finished with
+    uint64_t flushTo = 0;    // generation the latest Flush() waits for
+    uint64_t completed = 0;  // writes that succeeded
     bool lastOk = true;
     bool stopping = false;
     std::thread worker;

@@ -67,8 +67,6 @@ Rect BoxArea::WorldRect() const {
     return {cx - w / 2, cy - h / 2, w, h};
 }
 
-bool BoxArea::IsTouching(const BoxArea& other) const {
-    return physics && physics->IsTouching(*this, other);
-}
+bool BoxArea::IsTouching(const BoxArea& other) const { return physics && physics->IsTouching(*this, other); }
 
 }  // namespace snackboard

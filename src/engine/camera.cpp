@@ -68,8 +68,7 @@ Vec2 Camera::WorldToScreenPoint(Vec3 worldPoint) const {
 
 void Camera::SetLetterboxedViewport(Vec2 windowPixels) {
     if (!Positive(windowPixels.x) || !Positive(windowPixels.y)) {
-        Log::Warning("Camera: window {}x{} has no area; viewport left as it was", windowPixels.x,
-                     windowPixels.y);
+        Log::Warning("Camera: window {}x{} has no area; viewport left as it was", windowPixels.x, windowPixels.y);
         return;
     }
     float scale = std::min(windowPixels.x / kReferenceResolution.x, windowPixels.y / kReferenceResolution.y);

@@ -33,7 +33,7 @@ private:
 
     std::vector<Vec3> waypoints;
     int resolution = 1;
-    std::vector<Cubic> cubics;  // one per segment
+    std::vector<Cubic> cubics;   // one per segment
     std::vector<float> lengths;  // cumulative length at each sample, segments * resolution + 1
     // The sample span the last PointAt fell in: a tween asks for nearby fractions frame after
     // frame, so that span is tried before the table is searched. A path belongs to one thread.

@@ -8,7 +8,11 @@
 namespace snackboard {
 
 Component::Component(const Component& other)
-    : Object(other), hooks(other.hooks), hooksOf(other.hooksOf), raycastKind(other.raycastKind), enabled(other.enabled) {}
+    : Object(other),
+      hooks(other.hooks),
+      hooksOf(other.hooksOf),
+      raycastKind(other.raycastKind),
+      enabled(other.enabled) {}
 
 Component::~Component() = default;
 

@@ -70,7 +70,7 @@ protected:
         bool fixedUpdate = true;
     };
     FrameHooks hooks;
-    const std::type_info* hooksOf = nullptr;  // the class hooks was worked out for
+    const std::type_info* hooksOf = nullptr;      // the class hooks was worked out for
     RaycastKind raycastKind = RaycastKind::None;  // set by the constructors of Button and Image
     // After SetEnabled flipped the flag: for components others keep track of (physics areas).
     virtual void OnEnabledChanged() {}

@@ -10,21 +10,21 @@ namespace snackboard {
 
 // Every curl function the game calls, with its field: the table, the desktop's look-ups by name
 // and the browser's stand-ins are all made from this one list.
-#define SNACKBOARD_CURL_FUNCTIONS(X) \
-    X(curl_global_init, globalInit) \
-    X(curl_easy_init, easyInit) \
-    X(curl_easy_cleanup, easyCleanup) \
-    X(curl_easy_setopt, easySetopt) \
-    X(curl_easy_getinfo, easyGetinfo) \
-    X(curl_easy_strerror, easyStrerror) \
-    X(curl_multi_init, multiInit) \
-    X(curl_multi_cleanup, multiCleanup) \
-    X(curl_multi_add_handle, multiAddHandle) \
+#define SNACKBOARD_CURL_FUNCTIONS(X)               \
+    X(curl_global_init, globalInit)                \
+    X(curl_easy_init, easyInit)                    \
+    X(curl_easy_cleanup, easyCleanup)              \
+    X(curl_easy_setopt, easySetopt)                \
+    X(curl_easy_getinfo, easyGetinfo)              \
+    X(curl_easy_strerror, easyStrerror)            \
+    X(curl_multi_init, multiInit)                  \
+    X(curl_multi_cleanup, multiCleanup)            \
+    X(curl_multi_add_handle, multiAddHandle)       \
     X(curl_multi_remove_handle, multiRemoveHandle) \
-    X(curl_multi_perform, multiPerform) \
-    X(curl_multi_info_read, multiInfoRead) \
-    X(curl_multi_strerror, multiStrerror) \
-    X(curl_slist_append, slistAppend) \
+    X(curl_multi_perform, multiPerform)            \
+    X(curl_multi_info_read, multiInfoRead)         \
+    X(curl_multi_strerror, multiStrerror)          \
+    X(curl_slist_append, slistAppend)              \
     X(curl_slist_free_all, slistFreeAll)
 
 struct CurlLibrary {

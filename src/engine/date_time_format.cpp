@@ -53,8 +53,7 @@ std::string FormatLocalDateTime(TimePoint time) {
 }
 
 std::optional<TimePoint> ParseLocalDateTime(std::string_view text) {
-    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' ||
-        text[16] != ':')
+    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' || text[16] != ':')
         return std::nullopt;
     int year = Digits(text, 0, 4);
     int month = Digits(text, 5, 2);

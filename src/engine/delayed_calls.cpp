@@ -13,8 +13,7 @@ namespace {
 double Earlier(double a, double b) { return a <= b || std::isnan(a) ? a : b; }
 }  // namespace
 
-void DelayedCalls::Add(double dueTime, std::function<void()> call, const Object* owner,
-                       std::string name) {
+void DelayedCalls::Add(double dueTime, std::function<void()> call, const Object* owner, std::string name) {
     if (!call) return;
     std::shared_ptr<bool> life = owner ? owner->LifeToken() : nullptr;
     calls.push_back({dueTime, nextOrder++, std::move(call), owner, std::move(life), std::move(name)});
@@ -27,14 +26,13 @@ void DelayedCalls::RecomputeEarliest() {
 }
 
 void DelayedCalls::Cancel(const Object* owner, const std::string& name) {
-    calls.erase(std::remove_if(calls.begin(), calls.end(),
-                               [&](const Call& c) { return c.owner == owner && c.name == name; }),
-                calls.end());
+    calls.erase(
+        std::remove_if(calls.begin(), calls.end(), [&](const Call& c) { return c.owner == owner && c.name == name; }),
+        calls.end());
 }
 
 bool DelayedCalls::Has(const Object* owner, const std::string& name) const {
-    return std::any_of(calls.begin(), calls.end(),
-                       [&](const Call& c) { return c.owner == owner && c.name == name; });
+    return std::any_of(calls.begin(), calls.end(), [&](const Call& c) { return c.owner == owner && c.name == name; });
 }
 
 void DelayedCalls::RunDueCalls(double now) {
@@ -49,9 +47,8 @@ void DelayedCalls::RunDueCalls(double now) {
     std::move(split, calls.end(), std::back_inserter(due));
     calls.erase(split, calls.end());
     RecomputeEarliest();  // before the calls, which may add more
-    std::stable_sort(due.begin(), due.end(), [](const Call& a, const Call& b) {
-        return a.due != b.due ? a.due < b.due : a.order < b.order;
-    });
+    std::stable_sort(due.begin(), due.end(),
+                     [](const Call& a, const Call& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
     for (Call& call : due) {
         if (call.ownerLife && !*call.ownerLife) continue;
         call.fn();

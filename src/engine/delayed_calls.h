@@ -14,8 +14,7 @@ class Object;
 
 class DelayedCalls {
 public:
-    void Add(double dueTime, std::function<void()> call, const Object* owner = nullptr,
-             std::string name = {});
+    void Add(double dueTime, std::function<void()> call, const Object* owner = nullptr, std::string name = {});
     void Cancel(const Object* owner, const std::string& name);
     bool Has(const Object* owner, const std::string& name) const;
     // Runs every call due at `now`, earliest first, then in the order they were added.

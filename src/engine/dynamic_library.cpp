@@ -9,8 +9,7 @@
 
 namespace snackboard {
 
-DynamicLibrary::DynamicLibrary(const char* file, std::string head)
-    : fileName(file), heading(std::move(head)) {
+DynamicLibrary::DynamicLibrary(const char* file, std::string head) : fileName(file), heading(std::move(head)) {
     handle = dlopen(fileName, RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* reason = dlerror();

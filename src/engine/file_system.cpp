@@ -20,9 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Reason(int error) {
-    return std::error_code(error, std::generic_category()).message();
-}
+std::string Reason(int error) { return std::error_code(error, std::generic_category()).message(); }
 
 std::string Failure(std::string_view what, const std::string& path, const std::string& reason) {
     return fmt::format("cannot {} {}: {}", what, path, reason);
@@ -289,9 +287,7 @@ pid_t TemporaryFileOwner(const std::string& name) {
     return static_cast<pid_t>(std::stol(std::string(pid)));
 }
 
-bool ProcessIsGone(pid_t pid) {
-    return ::kill(pid, 0) != 0 && errno == ESRCH;
-}
+bool ProcessIsGone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
 
 }  // namespace
 

@@ -35,8 +35,8 @@ std::string XdgBase(const EnvLookup& env, const char* variable, const char* home
     return WithoutTrailingSlash(*home) + "/" + homeRelative;
 }
 
-std::string Pick(const std::optional<std::string>& commandLine, const EnvLookup& env,
-                 const char* variable, const std::function<std::string()>& fallback) {
+std::string Pick(const std::optional<std::string>& commandLine, const EnvLookup& env, const char* variable,
+                 const std::function<std::string()>& fallback) {
     if (auto value = NonEmpty(commandLine)) return WithoutTrailingSlash(*value);
     if (auto value = NonEmpty(env(variable))) return WithoutTrailingSlash(*value);
     return fallback();
@@ -52,14 +52,12 @@ std::optional<std::string> SystemEnv(const std::string& name) {
 
 Folders ResolveFolders(const FolderOverrides& overrides, const EnvLookup& env) {
     Folders folders;
-    folders.persistentDataPath = Pick(overrides.dataDir, env, "SNACKBOARD_DATA_DIR", [&] {
-        return XdgBase(env, "XDG_DATA_HOME", ".local/share") + "/snackboard";
-    });
+    folders.persistentDataPath = Pick(overrides.dataDir, env, "SNACKBOARD_DATA_DIR",
+                                      [&] { return XdgBase(env, "XDG_DATA_HOME", ".local/share") + "/snackboard"; });
     folders.streamingAssetsPath = Pick(overrides.assetsDir, env, "SNACKBOARD_ASSETS_DIR",
                                        [] { return WithoutTrailingSlash(SNACKBOARD_ASSETS_DIR); });
-    folders.temporaryCachePath = Pick(overrides.cacheDir, env, "SNACKBOARD_CACHE_DIR", [&] {
-        return XdgBase(env, "XDG_CACHE_HOME", ".cache") + "/snackboard";
-    });
+    folders.temporaryCachePath = Pick(overrides.cacheDir, env, "SNACKBOARD_CACHE_DIR",
+                                      [&] { return XdgBase(env, "XDG_CACHE_HOME", ".cache") + "/snackboard"; });
     return folders;
 }
 

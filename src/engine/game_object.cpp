@@ -110,8 +110,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     if (worldPositionStays) {
         localRotation = worldRot - (parent ? parent->WorldRotation() : 0);
         Vec3 ps = parent ? parent->LossyScale() : Vec3::One();
-        localScale = {SafeDiv(worldScale.x, ps.x), SafeDiv(worldScale.y, ps.y),
-                      SafeDiv(worldScale.z, ps.z)};
+        localScale = {SafeDiv(worldScale.x, ps.x), SafeDiv(worldScale.y, ps.y), SafeDiv(worldScale.z, ps.z)};
         InvalidateWorldPose();
         SetPosition(worldPos);
     }

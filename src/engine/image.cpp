@@ -16,8 +16,8 @@ bool Image::SetSprite(std::string_view name) {
     ResourceRegistry* registry = resources;
     if (!registry && Owner()) registry = GetWorld().services.resources.get();
     if (!registry) {
-        Log::Warning("Image on {}: no resource registry to find sprite \"{}\"",
-                     Owner() ? Owner()->Name() : "(none)", name);
+        Log::Warning("Image on {}: no resource registry to find sprite \"{}\"", Owner() ? Owner()->Name() : "(none)",
+                     name);
         sprite = nullptr;
         return false;
     }
@@ -58,8 +58,6 @@ Rect Image::DrawRect() const {
     return box;
 }
 
-bool Image::IsVisible() const {
-    return sprite && IsActiveAndEnabled() && color.a > 0 && VisibleFill() > 0;
-}
+bool Image::IsVisible() const { return sprite && IsActiveAndEnabled() && color.a > 0 && VisibleFill() > 0; }
 
 }  // namespace snackboard

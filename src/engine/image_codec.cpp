@@ -60,8 +60,7 @@ std::string ImageCodec::EncodePng(const DecodedImage& image) {
         return {};
     }
     std::string out;
-    if (!stbi_write_png_to_func(AppendBytes, &out, image.width, image.height, 4, image.rgba.data(),
-                                image.width * 4)) {
+    if (!stbi_write_png_to_func(AppendBytes, &out, image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
         return {};
     }
     return out;

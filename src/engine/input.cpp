@@ -27,8 +27,7 @@ void Input::ApplyQueued() {
                 wentUp = true;
                 releaseCaptured = capturedByUi;
                 break;
-            case PointerEventType::Move:
-                break;
+            case PointerEventType::Move: break;
         }
     }
     queued.clear();

@@ -25,7 +25,7 @@ enum class TextEventType {
     Commit,       // finished text, UTF-8
     Composition,  // an input method's text still being composed; replaces the previous one
     Backspace,
-    Paste,        // clipboard text, filtered like typed text
+    Paste,  // clipboard text, filtered like typed text
 };
 
 struct TextEvent {

@@ -1,4 +1,5 @@
-// InputField: a one-line text field that takes focus on a press, typed and pasted text, input-method composition and backspace.
+// InputField: a one-line text field that takes focus on a press, typed and pasted text, input-method composition and
+// backspace.
 #pragma once
 
 #include <string>

@@ -1,10 +1,10 @@
 // The checks every bridge shares: signatures before the call, null objects, exceptions after.
 #include "engine/java_bridge.h"
 
+#include <exception>
+
 #include "engine/java_signature.h"
 #include "engine/log.h"
-
-#include <exception>
 
 namespace snackboard {
 namespace {
@@ -23,9 +23,8 @@ JavaValue Guarded(const std::string& what, Body&& body) {
 
 }  // namespace
 
-JavaValue JavaBridge::CallStatic(const JavaClassRef& cls, const std::string& method,
-                                 const std::vector<JavaValue>& args, JavaType returnType,
-                                 const std::string& signature) {
+JavaValue JavaBridge::CallStatic(const JavaClassRef& cls, const std::string& method, const std::vector<JavaValue>& args,
+                                 JavaType returnType, const std::string& signature) {
     std::string what = cls.Name() + "." + method;
     auto resolved = ResolveJavaSignature(args, returnType, signature, what);
     if (!resolved) return {};

@@ -1,11 +1,11 @@
 // The Android bridge: Java classes by name, static and instance calls with boxed arguments, static fields.
 #pragma once
 
-#include "engine/java_value.h"
-
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/java_value.h"
 
 namespace snackboard {
 

@@ -35,8 +35,9 @@ bool KindFits(JavaType kind, std::string_view descriptor) {
         case JavaType::Int: return c == 'I' || c == 'B' || c == 'C' || c == 'S';
         case JavaType::Long: return c == 'J';
         case JavaType::Double: return c == 'D' || c == 'F';
-        case JavaType::String: return descriptor == "Ljava/lang/String;" || descriptor == "Ljava/lang/Object;" ||
-                                      descriptor == "Ljava/lang/CharSequence;";
+        case JavaType::String:
+            return descriptor == "Ljava/lang/String;" || descriptor == "Ljava/lang/Object;" ||
+                   descriptor == "Ljava/lang/CharSequence;";
         case JavaType::Object: return c == 'L' || c == '[';
     }
     return false;
@@ -98,7 +99,8 @@ std::optional<std::string> ResolveJavaSignature(const std::vector<JavaValue>& ar
         }
         const JavaValue& arg = args[index];
         // Null goes to any reference parameter.
-        bool fits = arg.IsNull() ? (*descriptor)[0] == 'L' || (*descriptor)[0] == '[' : KindFits(arg.Kind(), *descriptor);
+        bool fits =
+            arg.IsNull() ? (*descriptor)[0] == 'L' || (*descriptor)[0] == '[' : KindFits(arg.Kind(), *descriptor);
         if (!fits) {
             Log::Error("java bridge: {}: argument {} is {}, signature \"{}\" wants {}", what, index + 1,
                        JavaTypeDescriptor(arg.Kind()), signature, *descriptor);

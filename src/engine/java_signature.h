@@ -1,12 +1,12 @@
 // JNI type signatures: derived from boxed arguments, or checked when given by the caller.
 #pragma once
 
-#include "engine/java_value.h"
-
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/java_value.h"
 
 namespace snackboard {
 
@@ -22,7 +22,8 @@ std::string DeriveJavaSignature(const std::vector<JavaValue>& args, JavaType ret
 
 // The signature a call uses: derived when `signature` is empty; otherwise `signature` itself, when
 // it is well formed, lists as many parameters as there are arguments, each taking its argument's
-// kind, and returns `returnType` (any return type when that is Void: the result is dropped). A bad one gives nullopt and an error line naming `what`.
+// kind, and returns `returnType` (any return type when that is Void: the result is dropped). A bad one gives nullopt
+// and an error line naming `what`.
 std::optional<std::string> ResolveJavaSignature(const std::vector<JavaValue>& args, JavaType returnType,
                                                 const std::string& signature, std::string_view what);
 

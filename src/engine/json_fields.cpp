@@ -1,11 +1,11 @@
 // JSON parse with a depth guard, safe compact output, and the conversions behind ReadField.
 #include "engine/json_fields.h"
 
-#include "engine/log.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
+#include "engine/log.h"
 
 namespace snackboard {
 namespace {
@@ -18,9 +18,12 @@ int NestingDepth(std::string_view text) {
     bool escaped = false;
     for (char c : text) {
         if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
             continue;
         }
         if (c == '"') {
@@ -168,8 +171,7 @@ const char* Expected(const Json*) { return "any value"; }
 
 void WarnWrongMember(std::string_view where, std::string_view name, const Json& value, const char* expected) {
     // The value itself stays out of the log: answers from services may carry personal data.
-    Log::Warning("{}: member \"{}\" is {}, expected {}; keeping the default", where, name, value.type_name(),
-                 expected);
+    Log::Warning("{}: member \"{}\" is {}, expected {}; keeping the default", where, name, value.type_name(), expected);
 }
 
 void WarnNotObject(std::string_view where, std::string_view name, const Json& value) {

@@ -1,9 +1,8 @@
 // JSON for records and saved data: ordered objects, compact safe output, forgiving field reads.
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>

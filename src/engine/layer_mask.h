@@ -23,9 +23,7 @@ public:
         return index >= 0 && index < kMaxLayers ? LayerMask(1u << index) : Nothing();
     }
 
-    constexpr bool Contains(int layer) const {
-        return layer >= 0 && layer < kMaxLayers && (bits >> layer & 1u) != 0;
-    }
+    constexpr bool Contains(int layer) const { return layer >= 0 && layer < kMaxLayers && (bits >> layer & 1u) != 0; }
     constexpr LayerMask operator|(LayerMask o) const { return LayerMask(bits | o.bits); }
     constexpr bool operator==(const LayerMask&) const = default;
 

@@ -1,14 +1,14 @@
 // Engine log backend: spdlog to stderr, fan-out to live captures.
 #include "engine/log.h"
 
-#include "engine/log_text.h"
-
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+
+#include "engine/log_text.h"
 
 namespace snackboard {
 namespace {
@@ -29,8 +29,8 @@ LogState& State() {
 
 spdlog::logger& Logger(LogState& state) {
     if (!state.logger) {
-        state.logger = std::make_shared<spdlog::logger>(
-            "snackboard", std::make_shared<spdlog::sinks::stderr_sink_mt>());
+        state.logger =
+            std::make_shared<spdlog::logger>("snackboard", std::make_shared<spdlog::sinks::stderr_sink_mt>());
         state.logger->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
         state.logger->set_level(spdlog::level::debug);
     }
@@ -95,9 +95,8 @@ bool LogCapture::Contains(LogLevel level, std::string_view fragment) const {
 }
 
 int LogCapture::Count(std::string_view fragment) const {
-    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const LogLine& l) {
-        return l.text.find(fragment) != std::string::npos;
-    }));
+    return static_cast<int>(std::count_if(
+        lines.begin(), lines.end(), [&](const LogLine& l) { return l.text.find(fragment) != std::string::npos; }));
 }
 
 }  // namespace snackboard

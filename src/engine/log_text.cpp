@@ -1,9 +1,9 @@
 // Escaping and cutting of outside text for logs and reports.
 #include "engine/log_text.h"
 
-#include <algorithm>
-
 #include <fmt/format.h>
+
+#include <algorithm>
 
 namespace snackboard {
 

@@ -2,11 +2,11 @@
 // libcrypto is opened on the first digest: few runs need one, and mapping it costs every run.
 #include "engine/md5.h"
 
-#include "engine/log.h"
-
 #include <dlfcn.h>
 #include <openssl/evp.h>
 #include <openssl/opensslv.h>
+
+#include "engine/log.h"
 
 namespace snackboard {
 

@@ -22,8 +22,7 @@ void MemoryKeyValueStore::SetInt(const std::string& key, int value) {
     revision = NextRevision();
 }
 
-std::string MemoryKeyValueStore::GetString(const std::string& key,
-                                           const std::string& defaultValue) const {
+std::string MemoryKeyValueStore::GetString(const std::string& key, const std::string& defaultValue) const {
     auto it = values.find(key);
     if (it == values.end()) return defaultValue;
     const std::string* value = std::get_if<std::string>(&it->second);
@@ -35,9 +34,7 @@ void MemoryKeyValueStore::SetString(const std::string& key, const std::string& v
     revision = NextRevision();
 }
 
-bool MemoryKeyValueStore::HasKey(const std::string& key) const {
-    return values.count(key) > 0;
-}
+bool MemoryKeyValueStore::HasKey(const std::string& key) const { return values.count(key) > 0; }
 
 void MemoryKeyValueStore::DeleteKey(const std::string& key) {
     values.erase(key);
@@ -49,8 +46,6 @@ void MemoryKeyValueStore::DeleteAll() {
     revision = NextRevision();
 }
 
-bool MemoryKeyValueStore::Save() {
-    return true;
-}
+bool MemoryKeyValueStore::Save() { return true; }
 
 }  // namespace snackboard

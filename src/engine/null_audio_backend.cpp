@@ -15,9 +15,7 @@ void NullAudioBackend::AddClip(const std::string& clip, double lengthSeconds) {
     clips[clip] = lengthSeconds < 0 ? defaultLength : lengthSeconds;
 }
 
-bool NullAudioBackend::HasClip(const std::string& clip) const {
-    return acceptAnyClip || clips.count(clip) > 0;
-}
+bool NullAudioBackend::HasClip(const std::string& clip) const { return acceptAnyClip || clips.count(clip) > 0; }
 
 double NullAudioBackend::ClipLength(const std::string& clip) const {
     auto it = clips.find(clip);

@@ -1,12 +1,12 @@
 // Silent audio for headless runs and tests: records each play and keeps time-based playing state.
 #pragma once
 
-#include "engine/audio_backend.h"
-
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "engine/audio_backend.h"
 
 namespace snackboard {
 

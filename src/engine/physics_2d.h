@@ -96,14 +96,14 @@ private:
         bool queued = false;  // in `queue`: the rest may be out of date
     };
 
-    std::vector<BoxArea*> areas;     // registration order
-    std::vector<Box> boxes;          // boxes[i] belongs to areas[i]
-    std::vector<BoxArea*> queue;     // to look at in the next step
-    std::vector<BoxArea*> looking;   // scratch of a step: the queue taken
-    std::vector<BoxArea*> changed;   // scratch of a step
+    std::vector<BoxArea*> areas;                          // registration order
+    std::vector<Box> boxes;                               // boxes[i] belongs to areas[i]
+    std::vector<BoxArea*> queue;                          // to look at in the next step
+    std::vector<BoxArea*> looking;                        // scratch of a step: the queue taken
+    std::vector<BoxArea*> changed;                        // scratch of a step
     std::vector<std::pair<const BoxArea*, Edges>> sweep;  // scratch of a step
     std::vector<KinematicBody*> bodies;
-    bool movesQueued = false;  // some body may have a pending move
+    bool movesQueued = false;       // some body may have a pending move
     std::vector<Contact> contacts;  // sorted, from the last step
     std::vector<Contact> merged;    // scratch of a step
     int64_t stepCount = 0;

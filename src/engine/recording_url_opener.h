@@ -1,9 +1,9 @@
 // A url opener for tests and headless runs: keeps every link it is asked to open.
 #pragma once
 
-#include "engine/url_opener.h"
-
 #include <vector>
+
+#include "engine/url_opener.h"
 
 namespace snackboard {
 

@@ -1,10 +1,10 @@
 // Ref<T>: a handle to a game object or component that reads as empty once its target is destroyed.
 #pragma once
 
-#include "engine/object.h"
-
 #include <memory>
 #include <type_traits>
+
+#include "engine/object.h"
 
 namespace snackboard {
 

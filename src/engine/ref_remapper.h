@@ -19,8 +19,9 @@ public:
     explicit RefRemapper(const Mapping& sortedMap) : mapping(sortedMap) {}
 
     void Remap(RefBase& ref) const {
-        auto it = std::lower_bound(mapping.begin(), mapping.end(), ref.object,
-                                   [](const auto& entry, const Object* key) { return std::less<const Object*>{}(entry.first, key); });
+        auto it = std::lower_bound(
+            mapping.begin(), mapping.end(), ref.object,
+            [](const auto& entry, const Object* key) { return std::less<const Object*>{}(entry.first, key); });
         if (it == mapping.end() || it->first != ref.object) return;
         ref.object = it->second;
         ref.life = it->second->LifeToken();

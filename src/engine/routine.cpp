@@ -243,8 +243,7 @@ void RoutineScheduler::NoteWaits() {
 }
 
 size_t RoutineScheduler::ActiveCount() const {
-    return static_cast<size_t>(std::count_if(entries.begin(), entries.end(),
-                                             [](const auto& s) { return !s->done; }));
+    return static_cast<size_t>(std::count_if(entries.begin(), entries.end(), [](const auto& s) { return !s->done; }));
 }
 
 }  // namespace snackboard

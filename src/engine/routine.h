@@ -1,4 +1,5 @@
-// Routines: C++20 coroutines stepped by the frame loop (wait a frame, seconds, a condition, a routine, a pending operation).
+// Routines: C++20 coroutines stepped by the frame loop (wait a frame, seconds, a condition, a routine, a pending
+// operation).
 //
 // Write routines as member functions or free functions taking arguments by value; a capturing
 // lambda called in place dies before its coroutine resumes. Start a nested routine into a named

@@ -53,8 +53,7 @@ public:
 
 private:
     friend struct Routine::promise_type;
-    std::shared_ptr<RoutineState> Launch(Routine routine, const Object* owner,
-                                         std::shared_ptr<bool> ownerLife);
+    std::shared_ptr<RoutineState> Launch(Routine routine, const Object* owner, std::shared_ptr<bool> ownerLife);
     void Resume(const std::shared_ptr<RoutineState>& state);
     void Kill(RoutineState& state);
     // One entry's turn in a Tick: ended with its owner, resumed if its wait is over, else left.

@@ -27,8 +27,8 @@ bool SequenceTween::Editable(const char* what) const {
 }
 
 void SequenceTween::Place(Item item) {
-    auto later = std::upper_bound(items.begin(), items.end(), item.at,
-                                  [](double at, const Item& i) { return at < i.at; });
+    auto later =
+        std::upper_bound(items.begin(), items.end(), item.at, [](double at, const Item& i) { return at < i.at; });
     lastInsert = item.at;
     items.insert(later, std::move(item));
 }

@@ -84,16 +84,14 @@ void SkeletonAnimation::SetSkeleton(std::shared_ptr<const SkeletonData> newRig) 
     if (!rig) return;
     const auto& bones = rig->Bones();
     for (size_t i = 0; i < bones.size(); ++i) drawOrder.push_back(static_cast<int>(i));
-    std::stable_sort(drawOrder.begin(), drawOrder.end(),
-                     [&](int x, int y) { return bones[x].order < bones[y].order; });
+    std::stable_sort(drawOrder.begin(), drawOrder.end(), [&](int x, int y) { return bones[x].order < bones[y].order; });
     ComputeModel(0);
 }
 
 bool SkeletonAnimation::SetAnimation(int track, const std::string& animationName, bool shouldLoop) {
     const std::string who = Owner() ? Owner()->Name() : std::string("(no object)");
     if (track != 0) {
-        Log::Warning("SetAnimation on {}: only track 0 exists, not {}; \"{}\" not played", who, track,
-                     animationName);
+        Log::Warning("SetAnimation on {}: only track 0 exists, not {}; \"{}\" not played", who, track, animationName);
         return false;
     }
     if (!rig) {
@@ -102,8 +100,8 @@ bool SkeletonAnimation::SetAnimation(int track, const std::string& animationName
     }
     const AnimationData* found = rig->FindAnimation(animationName);
     if (!found) {
-        Log::Warning("SetAnimation on {}: rig \"{}\" has no animation \"{}\"; nothing changed", who,
-                     rig->Name(), animationName);
+        Log::Warning("SetAnimation on {}: rig \"{}\" has no animation \"{}\"; nothing changed", who, rig->Name(),
+                     animationName);
         return false;
     }
     ++generation;
@@ -159,9 +157,7 @@ void SkeletonAnimation::Update() { Advance(GetWorld().time.deltaTime); }
 
 void SkeletonAnimation::VisitRefs(RefRemapper& remap) { remap(lookObject); }
 
-bool SkeletonAnimation::StillCurrent(uint64_t expected) const {
-    return generation == expected && IsAlive();
-}
+bool SkeletonAnimation::StillCurrent(uint64_t expected) const { return generation == expected && IsAlive(); }
 
 void SkeletonAnimation::FireEvents(double from, bool fromClosed, double to, uint64_t expected,
                                    std::shared_ptr<const SkeletonData>& keep) {
@@ -270,7 +266,8 @@ void SkeletonAnimation::SampleLocals(const AnimationData* anim, double atTime) c
     const auto& bones = rig->Bones();
     const size_t n = bones.size();
     locals.resize(n);
-    for (size_t i = 0; i < n; ++i) locals[i] = {bones[i].x, bones[i].y, bones[i].rotation, bones[i].scaleX, bones[i].scaleY};
+    for (size_t i = 0; i < n; ++i)
+        locals[i] = {bones[i].x, bones[i].y, bones[i].rotation, bones[i].scaleX, bones[i].scaleY};
     if (!anim) return;
     const float at = static_cast<float>(atTime);
     for (const BoneTimelines& timelines : anim->bones) ApplyTimelines(timelines, at);
@@ -286,7 +283,8 @@ void SkeletonAnimation::SampleLookChain(int head) {
         chain.bones.clear();
         for (int i = head; i >= 0 && i < static_cast<int>(bones.size()); i = bones[i].parent) chain.bones.push_back(i);
         std::vector<int> slotOf(bones.size(), -1);
-        for (size_t c = 0; c < chain.bones.size(); ++c) slotOf[static_cast<size_t>(chain.bones[c])] = static_cast<int>(c);
+        for (size_t c = 0; c < chain.bones.size(); ++c)
+            slotOf[static_cast<size_t>(chain.bones[c])] = static_cast<int>(c);
         chain.channels.clear();
         if (animation) {
             using Kind = LookChain::Channel::Kind;
@@ -294,7 +292,8 @@ void SkeletonAnimation::SampleLookChain(int head) {
                 const int slot = slotOf[static_cast<size_t>(timelines.bone)];
                 if (slot < 0) continue;
                 auto add = [&](const KeyTrack& track, Kind kind) {
-                    if (!track.Empty()) chain.channels.push_back({SkeletonKeySampler(&track), static_cast<size_t>(slot), kind});
+                    if (!track.Empty())
+                        chain.channels.push_back({SkeletonKeySampler(&track), static_cast<size_t>(slot), kind});
                 };
                 add(timelines.rotate, Kind::Rotate);
                 add(timelines.translate, Kind::Translate);
@@ -362,8 +361,8 @@ inline SkeletonAnimation::Affine SkeletonAnimation::Compose(Local l, const Affin
     Affine local{cs * l.scaleX, sn * l.scaleX, -sn * l.scaleY, cs * l.scaleY, l.x, l.y};
     if (!parent) return local;
     const Affine& p = *parent;
-    return {p.a * local.a + p.c * local.b, p.b * local.a + p.d * local.b,
-            p.a * local.c + p.c * local.d, p.b * local.c + p.d * local.d,
+    return {p.a * local.a + p.c * local.b,          p.b * local.a + p.d * local.b,
+            p.a * local.c + p.c * local.d,          p.b * local.c + p.d * local.d,
             p.a * local.tx + p.c * local.ty + p.tx, p.b * local.tx + p.d * local.ty + p.ty};
 }
 
@@ -383,7 +382,8 @@ const SkeletonAnimation::Affine& SkeletonAnimation::ComposeLookChain() {
     for (int c = from; c >= 0; --c) {
         Local turned = chain.sampled[static_cast<size_t>(c)];
         if (c == 0) turned.rotation += 0.0f;  // the head, with no turn on top (as ComposeBone adds it)
-        chain.composed[static_cast<size_t>(c)] = Compose(turned, c + 1 < n ? &chain.composed[static_cast<size_t>(c) + 1] : nullptr);
+        chain.composed[static_cast<size_t>(c)] =
+            Compose(turned, c + 1 < n ? &chain.composed[static_cast<size_t>(c) + 1] : nullptr);
     }
     chain.headChanged = from >= 0;
     chain.composedValid = true;
@@ -437,7 +437,8 @@ SkeletonAnimation::HeadAt* SkeletonAnimation::HeadTable::Add(uint32_t bits) {
 }
 
 void SkeletonAnimation::FindHeadTable(int head) {
-    if (!headPlaces || headPlaces->rig != rig.get()) headPlaces = std::make_shared<HeadPlaces>(HeadPlaces{rig.get(), {}});
+    if (!headPlaces || headPlaces->rig != rig.get())
+        headPlaces = std::make_shared<HeadPlaces>(HeadPlaces{rig.get(), {}});
     headMemoAnimation = animation;
     headMemoHead = head;
     headMemoTable = &headPlaces->tables[{animation, head}];  // stays put as the map grows
@@ -492,8 +493,7 @@ void SkeletonAnimation::Pose(float frameSeconds) {
             HeadAt* place = HeadPlace(head, headX, headY, headFacing);
             // The target in the owner's space: the same while neither moved.
             const uint64_t stamp = Owner()->WorldPoseStamp();
-            if (!lookChain.localValid || lookChain.ownerStamp != stamp ||
-                !SameBits(lookChain.target, target)) {
+            if (!lookChain.localValid || lookChain.ownerStamp != stamp || !SameBits(lookChain.target, target)) {
                 lookChain.local = Owner()->InverseTransformPoint(target);
                 lookChain.ownerStamp = stamp;
                 lookChain.target = target;
@@ -554,7 +554,7 @@ SkeletonAnimation::Affine SkeletonAnimation::OwnerTransform() const {
 
 BonePose SkeletonAnimation::MakePose(int index, const Affine& o) const {
     const Affine& m = model[index];
-    Affine w{o.a * m.a + o.c * m.b, o.b * m.a + o.d * m.b, o.a * m.c + o.c * m.d,
+    Affine w{o.a * m.a + o.c * m.b, o.b * m.a + o.d * m.b,          o.a * m.c + o.c * m.d,
              o.b * m.c + o.d * m.d, o.a * m.tx + o.c * m.ty + o.tx, o.b * m.tx + o.d * m.ty + o.ty};
     BonePose pose;
     pose.index = index;

@@ -107,7 +107,8 @@ private:
     // The events from `from` (itself only when fromClosed) to `to`; most windows hold none.
     void FireWindow(double from, bool fromClosed, double to, uint64_t expected,
                     std::shared_ptr<const SkeletonData>& keep) {
-        if (!animation->events.empty() && !(animation->events.front().time > to)) FireEvents(from, fromClosed, to, expected, keep);
+        if (!animation->events.empty() && !(animation->events.front().time > to))
+            FireEvents(from, fromClosed, to, expected, keep);
     }
     void FireEvents(double from, bool fromClosed, double to, uint64_t generation,
                     std::shared_ptr<const SkeletonData>& keep);
@@ -221,7 +222,7 @@ private:
             // The top bits of a Fibonacci hash; the size is a power of two.
             return static_cast<size_t>((bits * 2654435761u) >> (32 - std::countr_zero(slots.size())));
         }
-        HeadAt* Add(uint32_t bits);   // the slot for a new time, growing or starting over when full
+        HeadAt* Add(uint32_t bits);  // the slot for a new time, growing or starting over when full
     };
     struct HeadPlaces {
         const SkeletonData* rig = nullptr;

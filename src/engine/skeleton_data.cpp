@@ -14,8 +14,8 @@
 namespace snackboard {
 
 size_t KeyTrack::Next(float time) const {
-    auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                                 [](float t, const AnimationKey& k) { return t < k.time; });
+    auto next =
+        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const AnimationKey& k) { return t < k.time; });
     return static_cast<size_t>(next - keys.begin());
 }
 

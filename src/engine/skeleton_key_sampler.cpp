@@ -9,9 +9,7 @@ bool SkeletonKeySampler::Seek(float time) {
     const size_t n = keys.size();
     // Playback moves forward, so the answer is mostly the key after the kept one; a candidate is
     // the search's answer exactly when the key before it is not later than time and it is later.
-    auto fits = [&](size_t k) {
-        return (k == n || time < keys[k].time) && (k == 0 || !(time < keys[k - 1].time));
-    };
+    auto fits = [&](size_t k) { return (k == n || time < keys[k].time) && (k == 0 || !(time < keys[k - 1].time)); };
     if (next < n && fits(next + 1)) {
         ++next;
     } else if (!(next <= n && fits(next))) {

@@ -52,15 +52,12 @@ std::string ImmutableUri(const std::string& path) {
 
 std::string ColumnText(sqlite3_stmt* statement, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column)))
-                : std::string();
+    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column))) : std::string();
 }
 
 }  // namespace
 
-void SqliteKeyValueStore::StatementDeleter::operator()(sqlite3_stmt* statement) const {
-    sqlite3_finalize(statement);
-}
+void SqliteKeyValueStore::StatementDeleter::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 
 SqliteKeyValueStore::SqliteKeyValueStore(std::string file, Durability writes)
     : path(std::move(file)), durability(writes) {}
@@ -101,13 +98,12 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::string
         if (moved.ok) {
             // A journal left beside the broken file belongs to it, not to the fresh one.
             for (const char* suffix : {"-wal", "-journal"}) {
-                if (FileSystem::Exists(path + suffix))
-                    FileSystem::Rename(path + suffix, moved.newPath + suffix);
+                if (FileSystem::Exists(path + suffix)) FileSystem::Rename(path + suffix, moved.newPath + suffix);
             }
             FileSystem::Remove(path + "-shm");
             if (report == Report::Log) {
-                Log::Warning("key-value store {} is not usable ({}); moved it to {} and starting empty", path,
-                             reason, moved.newPath);
+                Log::Warning("key-value store {} is not usable ({}); moved it to {} and starting empty", path, reason,
+                             moved.newPath);
             }
             store->movedAside = MoveAside{moved.newPath, reason};
             verdict = store->Connect(reason);
@@ -126,12 +122,12 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::string
     }
     if (verdict != Verdict::Ready) {
         store->Disconnect();
-        Log::Error("cannot open key-value store {}: {}; values stay in memory for this run only",
-                   path, reason);
+        Log::Error("cannot open key-value store {}: {}; values stay in memory for this run only", path, reason);
     } else if (store->readOnly) {
-        Log::Warning("key-value store {} can be read but not written ({}); progress is loaded and "
-                     "changes stay in memory for this run",
-                     path, reason.empty() ? "read-only" : reason);
+        Log::Warning(
+            "key-value store {} can be read but not written ({}); progress is loaded and "
+            "changes stay in memory for this run",
+            path, reason.empty() ? "read-only" : reason);
     }
     return store;
 }
@@ -226,8 +222,7 @@ SqliteKeyValueStore::Verdict SqliteKeyValueStore::CheckAndLoad(std::string& reas
     }
     if (code != SQLITE_DONE) return fail(code);
     columns.reset();
-    if (!primaryKeyRank.empty() &&
-        primaryKeyRank != std::map<std::string, int>{{"key", 1}, {"value", 0}}) {
+    if (!primaryKeyRank.empty() && primaryKeyRank != std::map<std::string, int>{{"key", 1}, {"value", 0}}) {
         reason = "table kv has an unexpected schema";
         return Verdict::Unusable;
     }
@@ -237,9 +232,10 @@ SqliteKeyValueStore::Verdict SqliteKeyValueStore::CheckAndLoad(std::string& reas
         // throwaway store's folder is gone after the run, so it syncs nothing, locks once and
         // keeps its journal in memory: a commit writes only the changed pages, with no WAL frames
         // and checksums to make.
-        const char* pragmas = durability == Durability::PowerCut
-                                  ? "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
-                                  : "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF;";
+        const char* pragmas =
+            durability == Durability::PowerCut
+                ? "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+                : "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF;";
         code = sqlite3_exec(db, pragmas, nullptr, nullptr, nullptr);
         if (code != SQLITE_OK) return fail(code);
         code = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
@@ -262,9 +258,8 @@ SqliteKeyValueStore::Verdict SqliteKeyValueStore::CheckAndLoad(std::string& reas
         if (type == SQLITE_INTEGER && number >= INT_MIN && number <= INT_MAX) {
             values.SetInt(key, static_cast<int>(number));
         } else {
-            Log::Warning(
-                "key-value store {}: ignoring key \"{}\" with a value that is not an int or a text",
-                path, key);
+            Log::Warning("key-value store {}: ignoring key \"{}\" with a value that is not an int or a text", path,
+                         key);
         }
     }
     if (code != SQLITE_DONE) return fail(code);
@@ -293,8 +288,7 @@ void SqliteKeyValueStore::SetInt(const std::string& key, int value) {
     pending[key] = value;
 }
 
-std::string SqliteKeyValueStore::GetString(const std::string& key,
-                                           const std::string& defaultValue) const {
+std::string SqliteKeyValueStore::GetString(const std::string& key, const std::string& defaultValue) const {
     return values.GetString(key, defaultValue);
 }
 
@@ -303,9 +297,7 @@ void SqliteKeyValueStore::SetString(const std::string& key, const std::string& v
     pending[key] = value;
 }
 
-bool SqliteKeyValueStore::HasKey(const std::string& key) const {
-    return values.HasKey(key);
-}
+bool SqliteKeyValueStore::HasKey(const std::string& key) const { return values.HasKey(key); }
 
 void SqliteKeyValueStore::DeleteKey(const std::string& key) {
     values.DeleteKey(key);
@@ -372,8 +364,7 @@ bool SqliteKeyValueStore::Write(const std::map<std::string, std::optional<StoreV
                 sqlite3_bind_int(statement, 2, *number);
             } else {
                 const std::string& text = std::get<std::string>(*value);
-                sqlite3_bind_text64(statement, 2, text.data(), text.size(), SQLITE_STATIC,
-                                    SQLITE_UTF8);
+                sqlite3_bind_text64(statement, 2, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
             }
         }
         int code = sqlite3_step(statement);

@@ -46,8 +46,7 @@ public:
 
     int GetInt(const std::string& key, int defaultValue = 0) const override;
     void SetInt(const std::string& key, int value) override;
-    std::string GetString(const std::string& key,
-                          const std::string& defaultValue = "") const override;
+    std::string GetString(const std::string& key, const std::string& defaultValue = "") const override;
     void SetString(const std::string& key, const std::string& value) override;
     bool HasKey(const std::string& key) const override;
     void DeleteKey(const std::string& key) override;

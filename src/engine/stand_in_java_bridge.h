@@ -1,14 +1,14 @@
 // An in-process Java stand-in: classes, static methods and fields, objects with methods; records every call.
 #pragma once
 
-#include "engine/java_bridge.h"
-
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/java_bridge.h"
 
 namespace snackboard {
 

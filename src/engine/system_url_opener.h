@@ -1,9 +1,9 @@
 // Opens web and mail links with the desktop's opener program, never through a shell.
 #pragma once
 
-#include "engine/url_opener.h"
-
 #include <string_view>
+
+#include "engine/url_opener.h"
 
 namespace snackboard {
 

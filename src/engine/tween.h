@@ -35,12 +35,8 @@ public:
     bool IsFreeStanding() const { return (state & (kKilled | kCompleted | kNested)) == 0; }
     // Running or waiting to run: neither finished nor cut off by a destroyed target.
     bool IsActive() const;
-    bool TargetsAlive() const {
-        return *targetAlive && *linkAlive;
-    }
-    bool Concerns(const Object* object) const {
-        return object && (object == target || object == link);
-    }
+    bool TargetsAlive() const { return *targetAlive && *linkAlive; }
+    bool Concerns(const Object* object) const { return object && (object == target || object == link); }
 
     void SetEase(Ease e) { ease = e; }
     void SetDelay(float seconds);

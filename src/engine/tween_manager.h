@@ -46,25 +46,18 @@ public:
     TweenHandle LocalRotate(GameObject* target, float degrees, float duration);
     // Catmull-Rom through the waypoints at constant speed (then eased). The current position goes
     // in front when it is not the first waypoint. resolution: arc-length subdivisions per segment.
-    TweenHandle Path(GameObject* target, std::vector<Vec3> waypoints, float duration,
-                     int resolution = 10);
-    TweenHandle LocalPath(GameObject* target, std::vector<Vec3> waypoints, float duration,
-                          int resolution = 10);
+    TweenHandle Path(GameObject* target, std::vector<Vec3> waypoints, float duration, int resolution = 10);
+    TweenHandle LocalPath(GameObject* target, std::vector<Vec3> waypoints, float duration, int resolution = 10);
 
     // Values through a getter (read at the first update) and a setter. Without a target, tie them
     // to an owner with SetLink when the setter reaches into a scene object.
-    TweenHandle FloatTo(std::function<float()> getter, std::function<void(float)> setter, float to,
-                        float duration);
-    TweenHandle FloatFromTo(float from, float to, float duration,
-                            std::function<void(float)> setter);
+    TweenHandle FloatTo(std::function<float()> getter, std::function<void(float)> setter, float to, float duration);
+    TweenHandle FloatFromTo(float from, float to, float duration, std::function<void(float)> setter);
     // Rounds to the nearest integer, halves to even as the common tweening library does.
-    TweenHandle IntTo(std::function<int()> getter, std::function<void(int)> setter, int to,
-                      float duration);
-    TweenHandle ColorTo(std::function<Color()> getter, std::function<void(Color)> setter, Color to,
-                        float duration);
+    TweenHandle IntTo(std::function<int()> getter, std::function<void(int)> setter, int to, float duration);
+    TweenHandle ColorTo(std::function<Color()> getter, std::function<void(Color)> setter, Color to, float duration);
     // Alpha only; the other channels are left as they are at each update.
-    TweenHandle Fade(std::function<Color()> getter, std::function<void(Color)> setter, float alpha,
-                     float duration);
+    TweenHandle Fade(std::function<Color()> getter, std::function<void(Color)> setter, float alpha, float duration);
     // Calls callback (as the tween's on-complete) once delay seconds have passed. Nothing is
     // applied on the frames in between, so a timer costs only its delay count.
     TweenHandle DelayedCall(float delay, std::function<void()> callback);

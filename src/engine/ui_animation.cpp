@@ -31,8 +31,8 @@ TweenHandle UiAnimation::BuildShake(GameObject& owner, TweenManager& tweens) {
     Sequence shake = tweens.CreateSequence();
     const float swings[] = {1.0f, -1.0f, 0.66f, -0.66f, 0.33f, -0.33f, 0.0f};
     for (float swing : swings) {
-        shake.Append(tweens.LocalRotate(&owner, restAngle + swing * kShakeDegrees, kShakeStep)
-                         .SetEase(Ease::InOutSine));
+        shake.Append(
+            tweens.LocalRotate(&owner, restAngle + swing * kShakeDegrees, kShakeStep).SetEase(Ease::InOutSine));
     }
     return shake;
 }
@@ -60,9 +60,7 @@ void UiAnimation::SetState(std::string name, Builder builder, unsigned channels)
     states[std::move(name)] = State{std::move(builder), channels & kAllChannels};
 }
 
-bool UiAnimation::HasState(std::string_view name) const {
-    return states.find(name) != states.end();
-}
+bool UiAnimation::HasState(std::string_view name) const { return states.find(name) != states.end(); }
 
 void UiAnimation::Play(std::string_view name) {
     GameObject* host = Owner();
@@ -85,13 +83,9 @@ void UiAnimation::PlayIfNotPlaying(std::string_view name) {
     if (!IsPlaying(name)) Play(name);
 }
 
-bool UiAnimation::IsPlaying(std::string_view name) const {
-    return IsPlaying() && playing == name;
-}
+bool UiAnimation::IsPlaying(std::string_view name) const { return IsPlaying() && playing == name; }
 
-bool UiAnimation::IsPlaying() const {
-    return running.IsActive();
-}
+bool UiAnimation::IsPlaying() const { return running.IsActive(); }
 
 void UiAnimation::Stop() {
     if (running.IsActive()) {
@@ -111,8 +105,6 @@ void UiAnimation::Restore() {
     if (restChannels & kScale) host->SetLocalScale(rest.scale);
 }
 
-void UiAnimation::OnDestroy() {
-    running.Kill();
-}
+void UiAnimation::OnDestroy() { running.Kill(); }
 
 }  // namespace snackboard

@@ -27,8 +27,7 @@ bool IsRaycastHit(const Component& c, Vec2 point) {
             const auto* rect = c.Owner()->GetComponent<RectTransform>();
             return rect && rect->ContainsWorldPoint(point);
         }
-        case Component::RaycastKind::None:
-            break;
+        case Component::RaycastKind::None: break;
     }
     return false;
 }

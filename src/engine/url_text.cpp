@@ -1,16 +1,16 @@
 // URL text helpers, on the plain syntax scheme://[user[:password]@]host[:port]/path[?query][#fragment].
 #include "engine/url_text.h"
 
-#include "engine/log_text.h"
-
 #include <algorithm>
 #include <cctype>
+
+#include "engine/log_text.h"
 
 namespace snackboard {
 namespace {
 
 struct UrlParts {
-    std::string_view scheme;  // with "://", empty when there is none
+    std::string_view scheme;     // with "://", empty when there is none
     std::string_view authority;  // host and port, user information removed
     std::string_view path;
     std::string_view rest;  // "?query#fragment" or "#fragment" or empty
@@ -43,8 +43,7 @@ UrlParts Split(std::string_view url) {
 }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+    return text.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
                return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
            });
 }

@@ -2,9 +2,7 @@
 // Local files are read here directly, so reading them never needs curl.
 #include "engine/web_service.h"
 
-#include "engine/curl_library.h"
-#include "engine/log.h"
-#include "engine/url_text.h"
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -15,7 +13,9 @@
 #include <optional>
 #include <system_error>
 
-#include <fmt/format.h>
+#include "engine/curl_library.h"
+#include "engine/log.h"
+#include "engine/url_text.h"
 
 namespace snackboard {
 
@@ -88,9 +88,8 @@ bool IsValidHeaderValue(const std::string& value) {
 }
 
 bool HasHeader(const WebHeaders& headers, const char* name) {
-    return std::any_of(headers.begin(), headers.end(), [name](const auto& header) {
-        return EqualIgnoringCase(header.first, name);
-    });
+    return std::any_of(headers.begin(), headers.end(),
+                       [name](const auto& header) { return EqualIgnoringCase(header.first, name); });
 }
 
 std::chrono::milliseconds PositiveOr(std::chrono::milliseconds value, std::chrono::milliseconds fallback,
@@ -151,7 +150,8 @@ WebService::~WebService() {
     }
     refused.clear();
     for (auto& read : fileReads) {
-        read.request->Finish(WebResult::ConnectionError, 0, read.request->method + " " + RedactUrl(read.request->url) + " cancelled");
+        read.request->Finish(WebResult::ConnectionError, 0,
+                             read.request->method + " " + RedactUrl(read.request->url) + " cancelled");
     }
     fileReads.clear();
     if (multi != nullptr) {
@@ -198,7 +198,8 @@ std::shared_ptr<WebRequest> WebService::Start(const std::string& method, const s
         }
     }
     if (!StartCurl()) {
-        return Refuse(request, WebResult::ConnectionError, method + " " + RedactUrl(url) + " failed: web requests unavailable");
+        return Refuse(request, WebResult::ConnectionError,
+                      method + " " + RedactUrl(url) + " failed: web requests unavailable");
     }
 
     auto transfer = std::make_unique<Transfer>();
@@ -208,7 +209,8 @@ std::shared_ptr<WebRequest> WebService::Start(const std::string& method, const s
     transfer->uploadBody = std::move(body);
     transfer->easy = curl->easyInit();
     if (transfer->easy == nullptr) {
-        return Refuse(request, WebResult::ConnectionError, method + " " + RedactUrl(url) + " failed: curl_easy_init failed");
+        return Refuse(request, WebResult::ConnectionError,
+                      method + " " + RedactUrl(url) + " failed: curl_easy_init failed");
     }
 
     for (const auto& [name, value] : headers) {
@@ -219,7 +221,8 @@ std::shared_ptr<WebRequest> WebService::Start(const std::string& method, const s
         curl_slist* grown = curl->slistAppend(transfer->headers, line.c_str());
         if (grown == nullptr) {
             Release(*transfer);
-            return Refuse(request, WebResult::ConnectionError, method + " " + RedactUrl(url) + " failed: out of memory");
+            return Refuse(request, WebResult::ConnectionError,
+                          method + " " + RedactUrl(url) + " failed: out of memory");
         }
         transfer->headers = grown;
     }
@@ -262,12 +265,14 @@ std::shared_ptr<WebRequest> WebService::Start(const std::string& method, const s
     if (!ok) {
         // Never run a transfer that is missing one of its limits or restrictions.
         Release(*transfer);
-        return Refuse(request, WebResult::ConnectionError, method + " " + RedactUrl(url) + " failed: curl rejected an option");
+        return Refuse(request, WebResult::ConnectionError,
+                      method + " " + RedactUrl(url) + " failed: curl rejected an option");
     }
 
     if (curl->multiAddHandle(Multi(multi), easy) != CURLM_OK) {
         Release(*transfer);
-        return Refuse(request, WebResult::ConnectionError, method + " " + RedactUrl(url) + " failed: could not start transfer");
+        return Refuse(request, WebResult::ConnectionError,
+                      method + " " + RedactUrl(url) + " failed: could not start transfer");
     }
     request->owner = this;
     transfers.push_back(std::move(transfer));

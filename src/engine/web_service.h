@@ -2,13 +2,13 @@
 // local files (GET of a file:// URL) are read without curl.
 #pragma once
 
-#include "engine/web_request.h"
-
 #include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/web_request.h"
 
 namespace snackboard {
 

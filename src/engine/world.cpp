@@ -110,8 +110,7 @@ GameObject* World::FindTemplate(std::string_view path) const {
     return it == templates.end() ? nullptr : it->second.get();
 }
 
-std::unique_ptr<GameObject> World::CloneTree(const GameObject& original,
-                                             RefRemapper::Mapping& map) {
+std::unique_ptr<GameObject> World::CloneTree(const GameObject& original, RefRemapper::Mapping& map) {
     auto copy = std::make_unique<GameObject>(this, original.name);
     copy->isTemplate = true;  // stays inert until the whole tree is wired
     copy->activeSelf = original.activeSelf;
@@ -220,8 +219,7 @@ void World::FlushDestroyedComponents() {
     std::erase_if(raycastList, inBatch);
     for (Component* c : batch) {
         auto& list = c->owner->components;
-        list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; }),
-                   list.end());
+        list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; }), list.end());
     }
 }
 

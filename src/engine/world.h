@@ -1,4 +1,5 @@
-// World: the scene, its templates and the frame loop (input, fixed steps, updates, routines, tweens, destruction, draw).
+// World: the scene, its templates and the frame loop (input, fixed steps, updates, routines, tweens, destruction,
+// draw).
 #pragma once
 
 #include <functional>
@@ -102,8 +103,7 @@ public:
     void StepSeconds(double seconds);
 
     // Runs call once, delay seconds of game time from now; dropped if owner is destroyed first.
-    void InvokeAfter(float delay, std::function<void()> call, const Object* owner = nullptr,
-                     std::string name = {});
+    void InvokeAfter(float delay, std::function<void()> call, const Object* owner = nullptr, std::string name = {});
 
     // Called at the start of every frame, before the fixed steps (input, web, messages).
     void AddFrameStartHook(std::function<void()> hook) { frameStartHooks.push_back(std::move(hook)); }
@@ -130,8 +130,7 @@ private:
     void RunUpdates();
     void FlushDestroyed();
     void FlushDestroyedComponents();
-    std::unique_ptr<GameObject> CloneTree(const GameObject& original,
-                                          RefRemapper::Mapping& map);
+    std::unique_ptr<GameObject> CloneTree(const GameObject& original, RefRemapper::Mapping& map);
     std::unique_ptr<GameObject> Detach(GameObject* object);
 
     std::vector<std::unique_ptr<GameObject>> roots;

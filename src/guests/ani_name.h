@@ -13,8 +13,7 @@ struct AniName {
     static inline const std::string swallowName = "tuiyan";
     static inline const std::string dislikeName = "buchi";
     // By the food's chewType - 1.
-    static inline const std::array<std::string, 5> eatName{"chi_zhishui", "chi_ruan", "chi_cui", "chi_mian",
-                                                           "chi_xi"};
+    static inline const std::array<std::string, 5> eatName{"chi_zhishui", "chi_ruan", "chi_cui", "chi_mian", "chi_xi"};
     // Reactions to liked, hated, peppery, icy and belch foods, in the order the lists are checked.
     static inline const std::array<std::string, 5> eatStateName{"fankui_xihuan", "fankui_yanwu", "fankui_xinla",
                                                                 "fankui_bingleng", "fankui_dage"};

@@ -4,6 +4,8 @@
 #include "core/game_root.h"
 #include "engine/box_area.h"
 #include "engine/game_object.h"
+#include "engine/image.h"
+#include "engine/kinematic_body.h"
 #include "engine/log.h"
 #include "engine/random_source.h"
 #include "engine/ref_remapper.h"
@@ -11,8 +13,6 @@
 #include "engine/world.h"
 #include "guests/ani_name.h"
 #include "guests/guest_root.h"
-#include "engine/image.h"
-#include "engine/kinematic_body.h"
 #include "pieces/audio_manager.h"
 #include "pieces/food_item.h"
 #include "pieces/res_mgr.h"
@@ -113,15 +113,9 @@ void GuestController::switchIdleAnim() {
 void GuestController::PlayStateAnimation() {
     isActing = false;
     switch (curState) {
-        case AnimState::Idle:
-            switchIdleAnim();
-            break;
-        case AnimState::Hungry:
-            Play(AniName::hungryName, false);
-            break;
-        case AnimState::Dislike:
-            Play(AniName::dislikeName, false);
-            break;
+        case AnimState::Idle: switchIdleAnim(); break;
+        case AnimState::Hungry: Play(AniName::hungryName, false); break;
+        case AnimState::Dislike: Play(AniName::dislikeName, false); break;
         case AnimState::Eating: {
             ShowNextEatenStage();
             int chewType = eatenFood.chewType;
@@ -144,8 +138,7 @@ void GuestController::PlayStateAnimation() {
             Play(AniName::impatientName, false);
             Log::Info("播放不耐烦动画");
             break;
-        case AnimState::None:
-            break;
+        case AnimState::None: break;
     }
 }
 

@@ -1,4 +1,5 @@
-// GuestController: one guest at the counter — idle loops, watching, chewing through eaten stages, reactions, impatience, walk-out.
+// GuestController: one guest at the counter — idle loops, watching, chewing through eaten stages, reactions,
+// impatience, walk-out.
 #pragma once
 
 #include <string>
@@ -76,9 +77,7 @@ private:
     bool Play(const std::string& name, bool loop);
     void ShowNextEatenStage();
     // A new state to play, or the eating one to play again, with no animation holding the rig.
-    bool HasStateToPlay() const {
-        return !isActing && (curState == AnimState::Eating || curState != prevState);
-    }
+    bool HasStateToPlay() const { return !isActing && (curState == AnimState::Eating || curState != prevState); }
 
     FoodInfo eatenFood;
     int eatenStage = 0;

@@ -1,4 +1,5 @@
-// GuestRoot: unlocking, the one-second timer and special queue, creating and walking in a guest, the bonus and the next guest.
+// GuestRoot: unlocking, the one-second timer and special queue, creating and walking in a guest, the bonus and the next
+// guest.
 #include "guests/guest_root.h"
 
 #include <algorithm>
@@ -224,8 +225,8 @@ void GuestRoot::GuestExit(GuestInfo guest) {
         BringGuest(mGeneralGuest.empty() ? nullptr : mGeneralGuest.front());
         return;
     }
-    auto it = std::find_if(mGeneralGuest.begin(), mGeneralGuest.end(),
-                           [&](const GuestInfo* g) { return g->id == guest.id; });
+    auto it =
+        std::find_if(mGeneralGuest.begin(), mGeneralGuest.end(), [&](const GuestInfo* g) { return g->id == guest.id; });
     const GuestInfo* left = nullptr;
     if (it != mGeneralGuest.end()) {
         left = *it;

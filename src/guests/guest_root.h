@@ -1,4 +1,5 @@
-// GuestRoot: which guest stands at the counter — unlocking, the rotation and the special queue, walk-in, and the next guest.
+// GuestRoot: which guest stands at the counter — unlocking, the rotation and the special queue, walk-in, and the next
+// guest.
 #pragma once
 
 #include <functional>

@@ -2,13 +2,13 @@
 #include "kitchen/counter_state.h"
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <climits>
+#include <nlohmann/json.hpp>
 
-#include "util/store_keys.h"
 #include "engine/key_value_store.h"
+#include "util/store_keys.h"
 
 namespace snackboard {
 

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <string>
 
-#include "util/bounded_amount.h"
 #include "core/game_root.h"
 #include "engine/box_area.h"
 #include "engine/game_object.h"
@@ -17,11 +16,12 @@
 #include "pieces/audio_manager.h"
 #include "pieces/checker.h"
 #include "pieces/feedback.h"
-#include "util/localization.h"
 #include "pieces/food_item.h"
 #include "pieces/res_mgr.h"
 #include "pieces/speech_bubble.h"
 #include "sdk/tga_event.h"
+#include "util/bounded_amount.h"
+#include "util/localization.h"
 
 namespace snackboard {
 
@@ -204,16 +204,16 @@ void PurchaseBar::PlayTutorialAnim() {
     Ref<PurchaseBar> self(this);
     Ref<GameObject> pointerRef(pointer);
     pointerMove = GetWorld()
-        .tweens.Move(pointer, lastPosition + Vec3{-0.5f, 0.5f, 0}, kPointerSeconds)
-        .SetEase(Ease::Linear)
-        .SetLink(this)
-        .OnComplete([self, pointerRef] {
-            if (!self || !pointerRef) return;
-            pointerRef->SetActive(false);
-            pointerRef->SetPosition(self->lastPosition);
-            GameRoot* g = self->game.Get();
-            if (g && !g->isGameReady && g->tutorialState == 0) self->PlayTutorialAnim();
-        });
+                      .tweens.Move(pointer, lastPosition + Vec3{-0.5f, 0.5f, 0}, kPointerSeconds)
+                      .SetEase(Ease::Linear)
+                      .SetLink(this)
+                      .OnComplete([self, pointerRef] {
+                          if (!self || !pointerRef) return;
+                          pointerRef->SetActive(false);
+                          pointerRef->SetPosition(self->lastPosition);
+                          GameRoot* g = self->game.Get();
+                          if (g && !g->isGameReady && g->tutorialState == 0) self->PlayTutorialAnim();
+                      });
 }
 
 void PurchaseBar::RefuseShortOfCoins() {

@@ -27,11 +27,11 @@ public:
     static constexpr Color kPriceRed{1, 0.3f, 0.25f, 1};
     static constexpr Color kPriceWhite = Color::White();
 
-    Ref<Image> foodIcon;      // the food on sale; every flight starts here
-    Ref<Image> foodProgress;  // the cool-down fill, 0 to 1
-    Ref<Text> foodCoinText;   // the price, red when the player cannot pay it
-    Ref<Image> tutorialIcon;  // the tutorial's pointer at the button
-    Ref<Text> tutorialText;   // "x" and the presses the tutorial still asks for
+    Ref<Image> foodIcon;           // the food on sale; every flight starts here
+    Ref<Image> foodProgress;       // the cool-down fill, 0 to 1
+    Ref<Text> foodCoinText;        // the price, red when the player cannot pay it
+    Ref<Image> tutorialIcon;       // the tutorial's pointer at the button
+    Ref<Text> tutorialText;        // "x" and the presses the tutorial still asks for
     Ref<GameObject> button;        // shakes when a press is refused
     Ref<SpeechBubble> fullBubble;  // "full", over the button, when no cell is free
     Ref<GameRoot> game;

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <string>
 
-#include "util/bounded_amount.h"
 #include "core/game_root.h"
 #include "engine/game_object.h"
 #include "engine/image.h"
@@ -16,6 +15,7 @@
 #include "kitchen/request_item.h"
 #include "kitchen/request_rows.h"
 #include "pieces/food_item.h"
+#include "util/bounded_amount.h"
 
 namespace snackboard {
 
@@ -81,18 +81,20 @@ RequestInfo RequestBar::DrawRecord() const {
     if (r.reqLevelLow > r.reqLevelHigh) {
         if (!warnedLevelRange) {
             warnedLevelRange = true;
-            Log::Warning("requests: the request row for player level {} has the empty level range {}..{}; "
-                         "level {} is asked for",
-                         level, r.reqLevelLow, r.reqLevelHigh, r.reqLevelLow);
+            Log::Warning(
+                "requests: the request row for player level {} has the empty level range {}..{}; "
+                "level {} is asked for",
+                level, r.reqLevelLow, r.reqLevelHigh, r.reqLevelLow);
         }
         r.reqLevelHigh = r.reqLevelLow;
     }
     if (r.reqCountLow < 1 || r.reqCountLow > r.reqCountHigh) {
         if (!warnedCountRange) {
             warnedCountRange = true;
-            Log::Warning("requests: the request row for player level {} has the count range {}..{}; "
-                         "it is narrowed to at least one request",
-                         level, r.reqCountLow, r.reqCountHigh);
+            Log::Warning(
+                "requests: the request row for player level {} has the count range {}..{}; "
+                "it is narrowed to at least one request",
+                level, r.reqCountLow, r.reqCountHigh);
         }
         r.reqCountLow = std::max(r.reqCountLow, 1);
         r.reqCountHigh = std::max(r.reqCountHigh, r.reqCountLow);
@@ -111,9 +113,10 @@ RequestInfo RequestBar::DrawRecord() const {
     if (foodTop >= 0 && (r.reqLevelLow < 0 || r.reqLevelHigh > foodTop)) {
         if (!warnedFoodRange) {
             warnedFoodRange = true;
-            Log::Warning("requests: the request row for player level {} asks for levels {}..{}, the food table "
-                         "holds 0..{}; the levels are kept inside it",
-                         level, r.reqLevelLow, r.reqLevelHigh, foodTop);
+            Log::Warning(
+                "requests: the request row for player level {} asks for levels {}..{}, the food table "
+                "holds 0..{}; the levels are kept inside it",
+                level, r.reqLevelLow, r.reqLevelHigh, foodTop);
         }
         r.reqLevelLow = std::clamp(r.reqLevelLow, 0, foodTop);
         r.reqLevelHigh = std::clamp(r.reqLevelHigh, r.reqLevelLow, foodTop);

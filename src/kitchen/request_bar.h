@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "config/request_info.h"
-#include "kitchen/counter_state.h"
 #include "engine/component.h"
 #include "engine/ref.h"
 #include "engine/ref_remapper.h"
+#include "kitchen/counter_state.h"
 
 namespace snackboard {
 

@@ -3,16 +3,17 @@
 
 #include <algorithm>
 
-#include "util/store_keys.h"
 #include "engine/key_value_store.h"
 #include "engine/world.h"
+#include "util/store_keys.h"
 
 namespace snackboard {
 
 void AudioManager::Awake() {
     YaSingleton<AudioManager>::Awake();
     soundSource = kGeneral;
-    if (auto& store = GetWorld().services.store) soundOn = store->GetInt(keys::kSoundOn.name, keys::kSoundOn.defaultValue) > 0;
+    if (auto& store = GetWorld().services.store)
+        soundOn = store->GetInt(keys::kSoundOn.name, keys::kSoundOn.defaultValue) > 0;
 }
 
 AudioBackend* AudioManager::Backend() const { return Owner() ? GetWorld().services.audio.get() : nullptr; }

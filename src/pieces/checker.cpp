@@ -3,7 +3,6 @@
 
 #include <fmt/format.h>
 
-#include "util/bounded_amount.h"
 #include "core/game_root.h"
 #include "engine/box_area.h"
 #include "engine/button.h"
@@ -17,6 +16,7 @@
 #include "pieces/feedback.h"
 #include "pieces/food_item.h"
 #include "sdk/tga_event.h"
+#include "util/bounded_amount.h"
 #include "util/localization.h"
 
 namespace snackboard {

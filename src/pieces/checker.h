@@ -7,9 +7,9 @@
 #include "config/checker_info.h"
 #include "engine/component.h"
 #include "engine/math_types.h"
-#include "engine/tween_handle.h"
 #include "engine/ref.h"
 #include "engine/ref_remapper.h"
+#include "engine/tween_handle.h"
 
 namespace snackboard {
 
@@ -44,8 +44,8 @@ public:
     static constexpr Color kPriceRefused{0.93f, 0.22f, 0.14f, 1};
 
     void VisitRefs(RefRemapper& remap) override {
-        remap(unlockCoin)(unlockLevel)(lockImg)(unlockCoinTxt)(unlockLevelTxt)(game)(collider)(unlockButton)(dropMark)(
-            saleGlow);
+        remap(unlockCoin)(unlockLevel)(
+            lockImg)(unlockCoinTxt)(unlockLevelTxt)(game)(collider)(unlockButton)(dropMark)(saleGlow);
     }
 
     void Awake() override;

@@ -8,8 +8,8 @@
 #include "engine/rect_transform.h"
 #include "engine/sequence.h"
 #include "engine/sprite.h"
-#include "engine/ui_animation.h"
 #include "engine/tween_manager.h"
+#include "engine/ui_animation.h"
 #include "engine/world.h"
 #include "pieces/res_mgr.h"
 

@@ -51,8 +51,8 @@ public:
     Ref<Image> sparkleImg;  // the twinkle of a merge
 
     void VisitRefs(RefRemapper& remap) override {
-        remap(tutorialImg)(foodImg)(fullLevelIcon)(reqOKIcon)(canvas)(game)(animator)(shadowImg)(mergeGlow)(dropMark)(
-            sparkleImg);
+        remap(tutorialImg)(foodImg)(
+            fullLevelIcon)(reqOKIcon)(canvas)(game)(animator)(shadowImg)(mergeGlow)(dropMark)(sparkleImg);
     }
 
     void Init(GameRoot* _game, int _type, int _level);

@@ -24,8 +24,8 @@ public:
         int cellsForSale = 0;                 // cells whose price now shows
     };
 
-    Ref<Text> title;           // "level up!" on the ribbon
-    Ref<GameObject> badge;     // the new level's badge
+    Ref<Text> title;        // "level up!" on the ribbon
+    Ref<GameObject> badge;  // the new level's badge
     Ref<Text> badgeLevel;
     Ref<GameObject> guestRow;  // the new guest's face and its caption
     Ref<Image> guestFace;
@@ -33,7 +33,9 @@ public:
     Ref<GameObject> cellRow;  // a cell for sale and its caption
     Ref<Text> cellLabel;
 
-    void VisitRefs(RefRemapper& remap) override { remap(title)(badge)(badgeLevel)(guestRow)(guestFace)(guestLabel)(cellRow)(cellLabel); }
+    void VisitRefs(RefRemapper& remap) override {
+        remap(title)(badge)(badgeLevel)(guestRow)(guestFace)(guestLabel)(cellRow)(cellLabel);
+    }
 
     // Pops up for a moment with the level as shown (from 1); shown again while up, it starts over.
     void Show(int shownLevel, const Unlocks& unlocks);

@@ -1,7 +1,6 @@
 // SettingUI: every toggle change re-reads both stored switches into the audio manager.
 #include "pieces/setting_ui.h"
 
-#include "util/store_keys.h"
 #include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "engine/url_opener.h"
@@ -9,6 +8,7 @@
 #include "pieces/audio_manager.h"
 #include "pieces/toggle_button.h"
 #include "util/localization.h"
+#include "util/store_keys.h"
 
 namespace snackboard {
 

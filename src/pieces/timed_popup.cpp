@@ -17,10 +17,11 @@ void PopUpForAWhile(GameObject& object, float seconds, Component& owner, TweenHa
     hideLater.Kill();
     Ref<UiAnimation> animRef(anim);
     hideLater = owner.GetWorld()
-                    .tweens.DelayedCall(seconds,
-                                        [animRef] {
-                                            if (animRef) animRef->Play("Hide");
-                                        })
+                    .tweens
+                    .DelayedCall(seconds,
+                                 [animRef] {
+                                     if (animRef) animRef->Play("Hide");
+                                 })
                     .SetLink(&owner);
 }
 

@@ -15,7 +15,7 @@ class GameObject;
 
 class ToggleButton : public Behaviour<ToggleButton> {
 public:
-    std::string saveKay;                        // "is_sound_on" or "is_music_on"
+    std::string saveKay;                         // "is_sound_on" or "is_music_on"
     std::function<void()> valueChangedCallback;  // after every change, and at the first display
     Ref<GameObject> on;
     Ref<GameObject> off;

@@ -4,8 +4,6 @@
 #include <cstdlib>
 #include <random>
 
-#include "scene/guest_templates.h"
-#include "scene/scene_builder.h"
 #include "core/game_files.h"
 #include "core/game_root.h"
 #include "engine/app_control.h"
@@ -19,6 +17,8 @@
 #include "engine/sqlite_key_value_store.h"
 #include "engine/system_url_opener.h"
 #include "engine/system_wall_clock.h"
+#include "scene/guest_templates.h"
+#include "scene/scene_builder.h"
 #include "sdk/ads_manager.h"
 #include "sdk/analytics.h"
 #include "sdk/json_lines_analytics_sink.h"
@@ -69,13 +69,15 @@ std::shared_ptr<KeyValueStore> OpenStore(const std::string& dataFolder, bool thr
     const std::string stamp = at == std::string::npos ? "" : aside->newPath.substr(at + tag.size());
     MoveResult moved = FileSystem::MoveAside(saved, "unreadable-" + stamp);
     if (moved.ok) {
-        Log::Warning("key-value store {} is not usable ({}); moved it to {} and the saved game {} beside it to {}, "
-                     "and starting a new game",
-                     path, aside->reason, aside->newPath, saved, moved.newPath);
+        Log::Warning(
+            "key-value store {} is not usable ({}); moved it to {} and the saved game {} beside it to {}, "
+            "and starting a new game",
+            path, aside->reason, aside->newPath, saved, moved.newPath);
     } else {
-        Log::Warning("key-value store {} is not usable ({}); moved it to {}, but the saved game {} cannot be moved "
-                     "aside ({}); starting a new game",
-                     path, aside->reason, aside->newPath, saved, moved.error);
+        Log::Warning(
+            "key-value store {} is not usable ({}); moved it to {}, but the saved game {} cannot be moved "
+            "aside ({}); starting a new game",
+            path, aside->reason, aside->newPath, saved, moved.error);
     }
     return store;
 }

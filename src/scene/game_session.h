@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "scene/run_options.h"
 #include "config/game_settings.h"
 #include "engine/folders.h"
 #include "engine/world.h"
+#include "scene/run_options.h"
 
 namespace snackboard {
 

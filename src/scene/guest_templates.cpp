@@ -79,7 +79,8 @@ std::vector<std::string> GuestRigNames(const std::string& rigFolder) {
 
 void PreloadGuestRigs(const std::string& rigFolder, int threads) {
     std::vector<std::string> paths;
-    for (const std::string& name : GuestRigNames(rigFolder)) paths.push_back(FileSystem::Join(rigFolder, name + ".json"));
+    for (const std::string& name : GuestRigNames(rigFolder))
+        paths.push_back(FileSystem::Join(rigFolder, name + ".json"));
     SkeletonData::Preload(paths, threads);
 }
 

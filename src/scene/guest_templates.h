@@ -1,4 +1,5 @@
-// Guest templates: what the scene file holds for each guest — its rig, watch point, food point, mouth area and controller.
+// Guest templates: what the scene file holds for each guest — its rig, watch point, food point, mouth area and
+// controller.
 #pragma once
 
 #include <memory>

@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "scene/scene_lookup.h"
 #include "core/game_root.h"
 #include "engine/button.h"
 #include "engine/game_object.h"
@@ -15,6 +14,7 @@
 #include "kitchen/request_bar.h"
 #include "kitchen/request_item.h"
 #include "pieces/speech_bubble.h"
+#include "scene/scene_lookup.h"
 
 namespace snackboard {
 

@@ -1,9 +1,10 @@
-// Layout nodes: name, pos, size, pivot, scale, sprite, colour, fill, text or textKey, order, active, button, area, body, anim.
+// Layout nodes: name, pos, size, pivot, scale, sprite, colour, fill, text or textKey, order, active, button, area,
+// body, anim.
 #include "scene/layout_loader.h"
 
-#include <cstdio>
-
 #include <fmt/format.h>
+
+#include <cstdio>
 
 #include "engine/box_area.h"
 #include "engine/button.h"
@@ -15,9 +16,9 @@
 #include "engine/resource_registry.h"
 #include "engine/sprite.h"
 #include "engine/text.h"
-#include "util/localized_text.h"
 #include "engine/ui_animation.h"
 #include "engine/world.h"
+#include "util/localized_text.h"
 
 namespace snackboard {
 
@@ -182,7 +183,8 @@ void LayoutLoader::Apply(const Json& node, GameObject& target, const std::string
         if (!it->is_array()) {
             Log::Warning("layout {}: \"children\" must be a list; ignored", here);
         } else {
-            for (size_t i = 0; i < it->size(); ++i) BuildNode((*it)[i], object, here + ".children[" + std::to_string(i) + "]");
+            for (size_t i = 0; i < it->size(); ++i)
+                BuildNode((*it)[i], object, here + ".children[" + std::to_string(i) + "]");
         }
     }
     // Deactivate last, so children exist before the object goes dark.

@@ -3,7 +3,6 @@
 
 #include <chrono>
 
-#include "scene/scene_lookup.h"
 #include "config/game_settings.h"
 #include "core/game_root.h"
 #include "engine/button.h"
@@ -12,6 +11,7 @@
 #include "engine/log.h"
 #include "engine/text.h"
 #include "engine/world.h"
+#include "scene/scene_lookup.h"
 #include "sdk/analytics.h"
 #include "verify/anti_addiction_mgr.h"
 #include "verify/certifiction_panel.h"

@@ -3,8 +3,6 @@
 
 #include <string>
 
-#include "script/script_cell_text.h"
-#include "script/script_hooks.h"
 #include "core/game_root.h"
 #include "engine/button.h"
 #include "engine/game_object.h"
@@ -12,6 +10,8 @@
 #include "engine/world.h"
 #include "pieces/checker.h"
 #include "pieces/food_item.h"
+#include "script/script_cell_text.h"
+#include "script/script_hooks.h"
 
 namespace snackboard {
 
@@ -87,13 +87,14 @@ void AddDragScriptHooks(ScriptHooks& hooks) { hooks.AddDumpSection("drag", DumpD
 void AddBoardScriptHooks(ScriptHooks& hooks) {
     hooks.AddDumpSection("board", DumpBoard);
 
-    hooks.AddPatternTarget([](std::string_view text) { return SplitCellText(text).has_value(); },
-                           [](const ScriptContext& context, const std::string& text) {
-                               auto cell = ParseCell(text);
-                               if (!cell) return TargetPoint::Fail(fmt::format("no board cell {}", text));
-                               const auto& container = context.root.foodContainers[cell->first * GameRoot::columns + cell->second];
-                               return OnScreen(context, container.Get(), fmt::format("cell {},{}", cell->first, cell->second));
-                           });
+    hooks.AddPatternTarget(
+        [](std::string_view text) { return SplitCellText(text).has_value(); },
+        [](const ScriptContext& context, const std::string& text) {
+            auto cell = ParseCell(text);
+            if (!cell) return TargetPoint::Fail(fmt::format("no board cell {}", text));
+            const auto& container = context.root.foodContainers[cell->first * GameRoot::columns + cell->second];
+            return OnScreen(context, container.Get(), fmt::format("cell {},{}", cell->first, cell->second));
+        });
     hooks.AddTarget(
         "unlock",
         [](const ScriptContext& context, const std::string& text) {
@@ -101,7 +102,8 @@ void AddBoardScriptHooks(ScriptHooks& hooks) {
             if (!cell) return TargetPoint::Fail(fmt::format("no board cell {}", text));
             Checker* checker = context.root.checkerItems[cell->first][cell->second].Get();
             const std::string what = fmt::format("unlock {},{}", cell->first, cell->second);
-            if (!checker || !checker->unlockButton) return TargetPoint::Fail(fmt::format("target {} is not on screen", what));
+            if (!checker || !checker->unlockButton)
+                return TargetPoint::Fail(fmt::format("target {} is not on screen", what));
             return OnScreen(context, checker->unlockButton->Owner(), what);
         },
         true);

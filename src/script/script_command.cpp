@@ -99,7 +99,8 @@ ScriptParse ParseScriptLine(std::string_view line) {
     ScriptCommand c;
     if (verb == "wait") {
         if (w.size() != 2 || !ToNumber(w[1], c.seconds)) return Fail("wait takes a number of seconds");
-        if (c.seconds < 0 || c.seconds > kMaxScriptWaitSeconds) return Fail(fmt::format("wait {} is out of range", w[1]));
+        if (c.seconds < 0 || c.seconds > kMaxScriptWaitSeconds)
+            return Fail(fmt::format("wait {} is out of range", w[1]));
         c.kind = ScriptCommand::Kind::Wait;
         return Ok(c);
     }
@@ -119,13 +120,14 @@ ScriptParse ParseScriptLine(std::string_view line) {
             c.kind = ScriptCommand::Kind::SetText;
             return Ok(c);
         }
-        if (w.size() != 3 || !ToInt(w[2], c.intValue)) return Fail("set: the value must be a whole number or a quoted text");
+        if (w.size() != 3 || !ToInt(w[2], c.intValue))
+            return Fail("set: the value must be a whole number or a quoted text");
         c.kind = ScriptCommand::Kind::SetInt;
         return Ok(c);
     }
     if (verb == "quit" || verb == "dump" || verb == "back") {
         if (w.size() != 1) return Fail(fmt::format("{} takes nothing", verb));
-        c.kind = verb == "quit" ? ScriptCommand::Kind::Quit
+        c.kind = verb == "quit"   ? ScriptCommand::Kind::Quit
                  : verb == "dump" ? ScriptCommand::Kind::Dump
                                   : ScriptCommand::Kind::Back;
         return Ok(c);

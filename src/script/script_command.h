@@ -10,15 +10,34 @@
 namespace snackboard {
 
 struct ScriptCommand {
-    enum class Kind { Blank, Wait, Frames, SetInt, SetText, Quit, Press, Move, Release, Drag, Click, Tap, Flick, Screenshot, Dump, Type, Splash, Back };
+    enum class Kind {
+        Blank,
+        Wait,
+        Frames,
+        SetInt,
+        SetText,
+        Quit,
+        Press,
+        Move,
+        Release,
+        Drag,
+        Click,
+        Tap,
+        Flick,
+        Screenshot,
+        Dump,
+        Type,
+        Splash,
+        Back
+    };
     Kind kind = Kind::Blank;
     double seconds = 0;
-    int frames = 0;     // frames, splash
-    std::string key;    // set's key, type's field
+    int frames = 0;   // frames, splash
+    std::string key;  // set's key, type's field
     int intValue = 0;
-    std::string text;   // set's text, screenshot's path, click's target
-    Vec2 point;         // press, move, release
-    std::string from;   // drag, flick
+    std::string text;  // set's text, screenshot's path, click's target
+    Vec2 point;        // press, move, release
+    std::string from;  // drag, flick
     std::string to;
 };
 

@@ -1,7 +1,7 @@
-// The guests' part of the script runner: the guest at the counter, the rotation and queue, the sounds played; the guest's mouth as a target.
+// The guests' part of the script runner: the guest at the counter, the rotation and queue, the sounds played; the
+// guest's mouth as a target.
 #include <memory>
 
-#include "script/script_hooks.h"
 #include "core/game_root.h"
 #include "engine/box_area.h"
 #include "engine/game_object.h"
@@ -9,6 +9,7 @@
 #include "engine/world.h"
 #include "guests/guest_controller.h"
 #include "guests/guest_root.h"
+#include "script/script_hooks.h"
 
 namespace snackboard {
 
@@ -52,7 +53,8 @@ void AddGuestScriptHooks(ScriptHooks& hooks) {
         if (auto* audio = dynamic_cast<NullAudioBackend*>(context.world.services.audio.get())) {
             const auto& plays = audio->Plays();
             if (*heard > plays.size()) *heard = 0;  // the record was cleared
-            for (size_t i = *heard; i < plays.size(); ++i) sounds.push_back(Json::array({plays[i].channel, plays[i].clip}));
+            for (size_t i = *heard; i < plays.size(); ++i)
+                sounds.push_back(Json::array({plays[i].channel, plays[i].clip}));
             *heard = plays.size();
         }
         line["sounds"] = std::move(sounds);

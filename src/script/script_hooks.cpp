@@ -45,8 +45,10 @@ TargetPoint ScriptHooks::Resolve(const ScriptContext& context, const std::string
     const std::string rest = space == std::string::npos ? std::string() : text.substr(space + 1);
     for (const Named& target : named) {
         if (target.word != word) continue;
-        if (target.takesArgument && rest.empty()) return TargetPoint::Fail(fmt::format("target {} needs an argument", word));
-        if (!target.takesArgument && !rest.empty()) return TargetPoint::Fail(fmt::format("unknown target \"{}\"", text));
+        if (target.takesArgument && rest.empty())
+            return TargetPoint::Fail(fmt::format("target {} needs an argument", word));
+        if (!target.takesArgument && !rest.empty())
+            return TargetPoint::Fail(fmt::format("unknown target \"{}\"", text));
         return target.resolve(context, rest);
     }
     for (const Pattern& target : patterns) {
@@ -74,7 +76,8 @@ std::vector<std::string> ScriptHooks::DumpSectionNames() const {
 }
 
 TargetPoint OnScreen(const ScriptContext& context, const GameObject* object, std::string_view what) {
-    if (!object || !object->ActiveInHierarchy()) return TargetPoint::Fail(fmt::format("target {} is not on screen", what));
+    if (!object || !object->ActiveInHierarchy())
+        return TargetPoint::Fail(fmt::format("target {} is not on screen", what));
     const Vec3 p = object->Position();
     if (Camera* camera = Camera::Main(context.world)) {
         const Vec2 size = camera->ViewSize();

@@ -1,5 +1,4 @@
 // The kitchen's part of the script runner: the request slots, the bar's flag and the purchase bar in a dump.
-#include "script/script_hooks.h"
 #include "core/game_root.h"
 #include "engine/image.h"
 #include "engine/text.h"
@@ -7,6 +6,7 @@
 #include "kitchen/purchase_bar.h"
 #include "kitchen/request_bar.h"
 #include "kitchen/request_item.h"
+#include "script/script_hooks.h"
 
 namespace snackboard {
 

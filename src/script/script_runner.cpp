@@ -9,21 +9,21 @@
 #include <memory>
 #include <thread>
 
+#include "core/game_root.h"
+#include "engine/camera.h"
+#include "engine/date_time_format.h"
+#include "engine/file_system.h"
+#include "engine/fixed_wall_clock.h"
+#include "engine/input_field.h"
+#include "engine/key_value_store.h"
+#include "engine/physics_2d.h"
+#include "engine/web_service.h"
+#include "engine/world.h"
 #include "scene/front_end.h"
 #include "scene/game_session.h"
 #include "script/script_command.h"
 #include "script/script_gestures.h"
 #include "script/script_hooks.h"
-#include "engine/input_field.h"
-#include "core/game_root.h"
-#include "engine/camera.h"
-#include "engine/date_time_format.h"
-#include "engine/fixed_wall_clock.h"
-#include "engine/file_system.h"
-#include "engine/key_value_store.h"
-#include "engine/physics_2d.h"
-#include "engine/web_service.h"
-#include "engine/world.h"
 
 namespace snackboard {
 
@@ -88,8 +88,7 @@ public:
     bool Execute(const ScriptCommand& c) {
         using Kind = ScriptCommand::Kind;
         switch (c.kind) {
-            case Kind::Blank:
-                return true;
+            case Kind::Blank: return true;
             case Kind::Wait: {
                 const int frames = static_cast<int>(std::llround(c.seconds * world.time.targetFrameRate));
                 for (int i = 0; i < frames; ++i) Frame();
@@ -99,29 +98,18 @@ public:
                 for (int i = 0; i < c.frames; ++i) Frame();
                 return true;
             case Kind::SetInt:
-            case Kind::SetText:
-                Set(c);
-                return true;
-            case Kind::Quit:
-                return false;
-            case Kind::Press:
-                Pointer(PointerEventType::Down, c.point);
-                return true;
-            case Kind::Move:
-                Pointer(PointerEventType::Move, c.point);
-                return true;
-            case Kind::Release:
-                Pointer(PointerEventType::Up, c.point);
-                return true;
+            case Kind::SetText: Set(c); return true;
+            case Kind::Quit: return false;
+            case Kind::Press: Pointer(PointerEventType::Down, c.point); return true;
+            case Kind::Move: Pointer(PointerEventType::Move, c.point); return true;
+            case Kind::Release: Pointer(PointerEventType::Up, c.point); return true;
             case Kind::Click: {
                 Vec2 at = Target(c.text);
                 Pointer(PointerEventType::Down, at);
                 Pointer(PointerEventType::Up, at);
                 return true;
             }
-            case Kind::Drag:
-                Drag(Target(c.from), Target(c.to));
-                return true;
+            case Kind::Drag: Drag(Target(c.from), Target(c.to)); return true;
             case Kind::Tap:
                 if (!gestures.Tap(Target(c.text))) throw ScriptError{"the scene has no camera"};
                 return true;
@@ -131,15 +119,9 @@ public:
                 if (!gestures.Flick(from, to)) throw ScriptError{"the scene has no camera"};
                 return true;
             }
-            case Kind::Screenshot:
-                Screenshot(c.text);
-                return true;
-            case Kind::Dump:
-                out << DumpJson(hooks.Dump(Context())) << '\n' << std::flush;
-                return true;
-            case Kind::Type:
-                Type(c.key, c.text);
-                return true;
+            case Kind::Screenshot: Screenshot(c.text); return true;
+            case Kind::Dump: out << DumpJson(hooks.Dump(Context())) << '\n' << std::flush; return true;
+            case Kind::Type: Type(c.key, c.text); return true;
             case Kind::Back:
                 world.input.QueueBack();
                 Frame();
@@ -180,9 +162,9 @@ private:
 
     void Screenshot(const std::string& path) {
         if (!renderer) {
-            renderer = FrontEnd::MakeFrameRenderer(kScreenshotWidth, kScreenshotHeight,
-                                                   FileSystem::Join(session.GetFolders().streamingAssetsPath, "sprites"),
-                                                   session.Settings().fontPath);
+            renderer = FrontEnd::MakeFrameRenderer(
+                kScreenshotWidth, kScreenshotHeight,
+                FileSystem::Join(session.GetFolders().streamingAssetsPath, "sprites"), session.Settings().fontPath);
         }
         if (!renderer || !renderer->IsReady()) throw ScriptError{"screenshot: the software renderer is not available"};
         renderer->Render(world);

@@ -1,5 +1,4 @@
 // The tutorial's part of the script runner: the purchase pointer, the gliding ghosts and the idle hint in a dump.
-#include "script/script_hooks.h"
 #include "core/game_root.h"
 #include "engine/game_object.h"
 #include "engine/image.h"
@@ -7,6 +6,7 @@
 #include "engine/ui_animation.h"
 #include "kitchen/purchase_bar.h"
 #include "pieces/food_item.h"
+#include "script/script_hooks.h"
 
 namespace snackboard {
 
@@ -17,7 +17,8 @@ void DumpTutorial(const ScriptContext& context, Json& line) {
     Json tutorial = Json::object();
     const PurchaseBar* bar = root.purchaseBar.Get();
     const bool pointerShown = bar && bar->tutorialIcon && bar->tutorialIcon->Owner()->ActiveInHierarchy();
-    tutorial["pointer"] = pointerShown ? Json(bar->tutorialText ? bar->tutorialText->GetText() : std::string()) : Json();
+    tutorial["pointer"] =
+        pointerShown ? Json(bar->tutorialText ? bar->tutorialText->GetText() : std::string()) : Json();
     Json ghosts = Json::array();
     Json shaking = Json::array();
     for (const auto& row : root.foodItems) {
@@ -25,7 +26,8 @@ void DumpTutorial(const ScriptContext& context, Json& line) {
             const FoodItem* food = slot.Get();
             if (!food) continue;
             if (food->IsGhostGliding()) ghosts.push_back(Json::array({food->row, food->col}));
-            if (food->animator && food->animator->IsPlaying("Shake")) shaking.push_back(Json::array({food->row, food->col}));
+            if (food->animator && food->animator->IsPlaying("Shake"))
+                shaking.push_back(Json::array({food->row, food->col}));
         }
     }
     tutorial["ghosts"] = std::move(ghosts);

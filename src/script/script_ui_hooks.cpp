@@ -1,17 +1,17 @@
 // The panels' part of the script runner: which panel is open, the language, a quit asked for.
 #include <algorithm>
 
-#include "script/script_hooks.h"
 #include "core/game_root.h"
 #include "engine/app_control.h"
 #include "engine/game_object.h"
 #include "engine/image.h"
-#include "engine/world.h"
 #include "engine/text.h"
+#include "engine/world.h"
 #include "guests/special_guest_badge.h"
 #include "kitchen/request_bar.h"
 #include "kitchen/request_item.h"
 #include "pieces/food_item.h"
+#include "script/script_hooks.h"
 #include "util/localization.h"
 
 namespace snackboard {
@@ -43,7 +43,7 @@ void DumpUi(const ScriptContext& context, Json& line) {
     context.root.ForEachTutorialPiece([&](FoodItem& food) {
         if (food.tutorialImg && food.tutorialImg->Owner()->ActiveInHierarchy()) {
             const bool onBoard = context.root.foodItems[static_cast<size_t>(std::clamp(food.row, 0, 2))]
-                                                        [static_cast<size_t>(std::clamp(food.col, 0, 3))] == &food;
+                                                       [static_cast<size_t>(std::clamp(food.col, 0, 3))] == &food;
             ghosts.push_back(onBoard ? Json::array({food.row, food.col}) : Json::array({-1, -1}));
         }
     });
@@ -51,7 +51,8 @@ void DumpUi(const ScriptContext& context, Json& line) {
     // The order bubble's slots on screen, as [type, level]: the served set while the bubble closes.
     Json shown = Json::array();
     if (const RequestBar* bar = context.root.requestBar.Get()) {
-        for (const RequestItem* item : bar->ShownSlots()) shown.push_back(Json::array({item->info.type, item->info.level}));
+        for (const RequestItem* item : bar->ShownSlots())
+            shown.push_back(Json::array({item->info.type, item->info.level}));
     }
     ui["shownRequests"] = std::move(shown);
     // A special guest's patience ring: whole seconds left, dots still lit and the bonus shown.

@@ -1,13 +1,13 @@
 // The verification part of the script runner: the panel's state and stored answer, its buttons and its two fields.
 #include <fmt/format.h>
 
-#include "script/script_hooks.h"
-#include "util/store_keys.h"
 #include "engine/button.h"
 #include "engine/game_object.h"
 #include "engine/input_field.h"
 #include "engine/key_value_store.h"
 #include "engine/world.h"
+#include "script/script_hooks.h"
+#include "util/store_keys.h"
 #include "verify/anti_addiction_mgr.h"
 #include "verify/certifiction_panel.h"
 
@@ -45,13 +45,11 @@ void AddVerifyScriptHooks(ScriptHooks& hooks) {
             line["verify"] = nullptr;
         } else {
             AntiAddictionMgr* manager = AntiAddictionMgr::Ins.Get();
-            line["verify"] = Json{{"panel", panel->Owner()->ActiveInHierarchy()},
-                                  {"loading", Shown(panel->loading)},
-                                  {"firstTip", Shown(panel->firstTip)},
-                                  {"SecondTip", Shown(panel->SecondTip)},
-                                  {"NonFinishTip", Shown(panel->NonFinishTip)},
-                                  {"NonAdultTip", Shown(panel->NonAdultTip)},
-                                  {"warning", manager && Shown(manager->warning)}};
+            line["verify"] =
+                Json{{"panel", panel->Owner()->ActiveInHierarchy()}, {"loading", Shown(panel->loading)},
+                     {"firstTip", Shown(panel->firstTip)},           {"SecondTip", Shown(panel->SecondTip)},
+                     {"NonFinishTip", Shown(panel->NonFinishTip)},   {"NonAdultTip", Shown(panel->NonAdultTip)},
+                     {"warning", manager && Shown(manager->warning)}};
         }
         const KeyValueStore& store = *context.world.services.store;
         line["Adult"] = store.GetInt(keys::kAdult.name, keys::kAdult.defaultValue);

@@ -173,8 +173,7 @@ void Analytics::LogAdjustRevenueEvent(const std::string& eventToken, double pric
     Call(object, "logAdjustRevenueEvent", {eventToken, prices, currency});
 }
 
-void Analytics::UploadAdjustUserDataToServer(const std::string& gameObjectName,
-                                             const std::string& gameObjectFuncName) {
+void Analytics::UploadAdjustUserDataToServer(const std::string& gameObjectName, const std::string& gameObjectFuncName) {
     snackboard::Log::Info("上传Adjust用户信息到服务端:");
     const JavaObject& object = Init().AnalyitcsInstance;
     if (!object) return;

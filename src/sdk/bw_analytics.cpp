@@ -36,7 +36,8 @@ void BWAnalytics::InitBWAnalytics(const std::string& appName, const std::string&
     if (!state.AnalyitcsInstance) return;
     JavaObject context;
     if (state.currentlyActivity) {
-        context = SdkJava::Bridge().Call(state.currentlyActivity, "getApplicationContext", {}, JavaType::Object).AsObject();
+        context =
+            SdkJava::Bridge().Call(state.currentlyActivity, "getApplicationContext", {}, JavaType::Object).AsObject();
     }
     Send("initThinkingData", {context, appName, appId, url});
 }
@@ -58,8 +59,8 @@ void BWAnalytics::LogClickEventWithPage(const std::string& page, const std::stri
     Send("logClickEventWithPage", {page, container, action, ListJson(args)});
 }
 
-void BWAnalytics::LogShowEventWithPage(const std::string& page, const std::string& container,
-                                       const std::string& action, const SdkJson& args) {
+void BWAnalytics::LogShowEventWithPage(const std::string& page, const std::string& container, const std::string& action,
+                                       const SdkJson& args) {
     Send("logShowEventWithPage", {page, container, action, ListJson(args)});
 }
 
@@ -68,8 +69,8 @@ void BWAnalytics::LogTaskEventWithPageNew(const std::string& page, const std::st
     Send("logTaskEventWithPage", {page, container, action, status, ListJson(args)});
 }
 
-void BWAnalytics::LogTaskEventWithPage(const std::string& page, const std::string& container,
-                                       const std::string& action, bool status, const std::string& args) {
+void BWAnalytics::LogTaskEventWithPage(const std::string& page, const std::string& container, const std::string& action,
+                                       bool status, const std::string& args) {
     Send("logTaskEventWithPageAds", {page, container, action, status, args});
 }
 

@@ -1,9 +1,9 @@
 // JSON lines for designers: one self-contained object per line, so a crash never leaves a broken file.
 #include "sdk/json_lines_analytics_sink.h"
 
-#include <ctime>
-
 #include <fmt/format.h>
+
+#include <ctime>
 
 #include "engine/log.h"
 
@@ -29,8 +29,7 @@ JsonLinesAnalyticsSink::JsonLinesAnalyticsSink(std::string path, std::shared_ptr
       clock(std::move(wallClock)),
       trailLimit(limit) {}
 
-void JsonLinesAnalyticsSink::Record(const std::string& operation, const std::string& name,
-                                    const SdkJson& properties) {
+void JsonLinesAnalyticsSink::Record(const std::string& operation, const std::string& name, const SdkJson& properties) {
     if (file) {
         SdkJson line = SdkJson::object();
         line["time"] = clock ? FormatUtcMillis(clock->Now()) : std::string();

@@ -1,9 +1,8 @@
 // Compact JSON texts that the SDK bridges hand to Java: dictionaries, lists, and the text null.
 #pragma once
 
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace snackboard {
 

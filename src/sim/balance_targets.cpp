@@ -180,11 +180,13 @@ std::vector<CheckpointResult> MeasureCheckpoints(const std::vector<PlayerRun>& r
         for (const PlayerRun& run : runs) minutes.push_back(MeasureMinutes(run, checkpoint.measure));
         std::sort(minutes.begin(), minutes.end());
         result.players = static_cast<int>(minutes.size());
-        result.reached = static_cast<int>(std::count_if(minutes.begin(), minutes.end(), [](double m) { return !std::isinf(m); }));
+        result.reached =
+            static_cast<int>(std::count_if(minutes.begin(), minutes.end(), [](double m) { return !std::isinf(m); }));
         result.median = SortedPercentile(minutes, 0.5);
         result.p10 = SortedPercentile(minutes, 0.1);
         result.p90 = SortedPercentile(minutes, 0.9);
-        result.inBand = !std::isinf(result.median) && result.median >= checkpoint.low && result.median <= checkpoint.high;
+        result.inBand =
+            !std::isinf(result.median) && result.median >= checkpoint.low && result.median <= checkpoint.high;
         results.push_back(std::move(result));
     }
     return results;
@@ -193,9 +195,10 @@ std::vector<CheckpointResult> MeasureCheckpoints(const std::vector<PlayerRun>& r
 std::string FormatCheckpoints(const std::vector<CheckpointResult>& results) {
     std::string text;
     for (const CheckpointResult& r : results) {
-        text += fmt::format("checkpoint \"{}\" ({}): median {}, 10th-90th {} to {}, band {} to {} min, {} of {} players: {}\n",
-                            r.checkpoint.name, r.checkpoint.measure, Minutes(r.median), Minutes(r.p10), Minutes(r.p90),
-                            r.checkpoint.low, r.checkpoint.high, r.reached, r.players, r.inBand ? "ok" : "OUT OF BAND");
+        text += fmt::format(
+            "checkpoint \"{}\" ({}): median {}, 10th-90th {} to {}, band {} to {} min, {} of {} players: {}\n",
+            r.checkpoint.name, r.checkpoint.measure, Minutes(r.median), Minutes(r.p10), Minutes(r.p90),
+            r.checkpoint.low, r.checkpoint.high, r.reached, r.players, r.inBand ? "ok" : "OUT OF BAND");
     }
     return text;
 }

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "sim/sim_player.h"
 #include "engine/json_fields.h"
+#include "sim/sim_player.h"
 
 namespace snackboard {
 
@@ -16,7 +16,7 @@ struct Checkpoint {
     std::string measure;  // "level N", "level last", "cells all", "guests all", "food top" or "purse"
     double low = 0;       // minutes, inclusive
     double high = 0;
-    int line = 0;         // 1-based line of the file
+    int line = 0;  // 1-based line of the file
 };
 
 struct CheckpointResult {

@@ -26,15 +26,15 @@ struct CellView {
 
 struct BoardView {
     std::vector<PieceView> pieces;
-    std::vector<CellView> freeCells;     // open and empty
-    std::vector<CellView> buyableCells;  // locked, level reached, coins enough
-    int offeredCellPrice = 0;            // the cheapest locked cell the level allows, 0 when none
+    std::vector<CellView> freeCells;                // open and empty
+    std::vector<CellView> buyableCells;             // locked, level reached, coins enough
+    int offeredCellPrice = 0;                       // the cheapest locked cell the level allows, 0 when none
     std::vector<std::pair<int, int>> openRequests;  // (type, level) of each slot not yet met
-    bool boardOpen = false;    // drags are taken
-    bool binOpen = false;      // the bin buys pieces
-    bool guestReady = false;   // a guest stands at the counter, its requests shown
-    bool canPurchase = false;  // the purchase button would make a piece now
-    int purchasePrice = 0;     // what the button asks
+    bool boardOpen = false;                         // drags are taken
+    bool binOpen = false;                           // the bin buys pieces
+    bool guestReady = false;                        // a guest stands at the counter, its requests shown
+    bool canPurchase = false;                       // the purchase button would make a piece now
+    int purchasePrice = 0;                          // what the button asks
     int coins = 0;
     int level = 0;
     int maxFoodLevel = 0;  // equal pieces at this level do not merge (FoodItem::TopLevel)

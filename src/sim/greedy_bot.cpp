@@ -1,4 +1,5 @@
-// The greedy bot's order of wishes: feed, merge the highest pair, buy a cell, buy a piece (unless saving for a cell), recycle.
+// The greedy bot's order of wishes: feed, merge the highest pair, buy a cell, buy a piece (unless saving for a cell),
+// recycle.
 #include "sim/greedy_bot.h"
 
 #include <fmt/format.h>
@@ -55,7 +56,8 @@ BotAction GreedyBot::Play(const BoardView& view, GameDriver& driver, RandomSourc
     if (view.canPurchase && !saving && driver.Tap("purchase")) return BotAction::Purchase;
     // A full, settled board where nothing merges or feeds: sell the cheapest piece nobody asks for.
     // A piece still in flight may yet make a pair, so the bot waits for it to land.
-    const bool settled = std::all_of(view.pieces.begin(), view.pieces.end(), [](const PieceView& p) { return p.ready; });
+    const bool settled =
+        std::all_of(view.pieces.begin(), view.pieces.end(), [](const PieceView& p) { return p.ready; });
     if (view.boardOpen && view.binOpen && view.freeCells.empty() && settled) {
         const PieceView* cheapest = nullptr;
         for (const PieceView& piece : view.pieces) {

@@ -25,7 +25,7 @@ bool OnBoard(const FoodItem& food) {
 
 // "R_C" of every slot, made once: the check runs every frame.
 const std::string& SlotName(int r, int c) {
-    static const std::array<std::string, GameRoot::rows * GameRoot::columns> names = [] {
+    static const std::array<std::string, GameRoot::rows* GameRoot::columns> names = [] {
         std::array<std::string, GameRoot::rows * GameRoot::columns> all;
         for (int i = 0; i < GameRoot::rows * GameRoot::columns; ++i) {
             all[static_cast<size_t>(i)] = fmt::format("{}_{}", i / GameRoot::columns, i % GameRoot::columns);
@@ -58,7 +58,8 @@ std::optional<std::string> FirstBoardFault(const GameRoot& root, size_t& faultSl
             if (index >= root.checkerInfoList.size() || !root.checkerInfoList[index]) {
                 return fmt::format("the board has no cell record at {},{}", r, c);
             }
-            if (food && root.checkerInfoList[index]->isLocked) return fmt::format("a piece lies on the locked cell {},{}", r, c);
+            if (food && root.checkerInfoList[index]->isLocked)
+                return fmt::format("a piece lies on the locked cell {},{}", r, c);
             // Anything else resting in this cell must be the grid's piece: two pieces on one position otherwise.
             GameObject* container = root.foodContainers[index].Get();
             // The cell and the grid's piece are all a container normally holds; look closer only past that.
@@ -66,7 +67,8 @@ std::optional<std::string> FirstBoardFault(const GameRoot& root, size_t& faultSl
                 for (const auto& child : container->Children()) {
                     const FoodItem* other = child->GetComponent<FoodItem>();
                     if (other && other != food && OnBoard(*other)) {
-                        return fmt::format("a piece the grid does not hold (\"{}\") lies at {},{}", child->Name(), r, c);
+                        return fmt::format("a piece the grid does not hold (\"{}\") lies at {},{}", child->Name(), r,
+                                           c);
                     }
                 }
             }
@@ -92,8 +94,8 @@ std::optional<std::string> InvariantChecker::CheckBoard(const GameRoot& root) {
         if (!food) continue;
         for (size_t j = i + 1; j < kSlots; ++j) {
             if (root.foodItems[j / GameRoot::columns][j % GameRoot::columns].Get() == food) {
-                return fmt::format("one piece is in grid slots {},{} and {},{}", i / GameRoot::columns, i % GameRoot::columns,
-                                   j / GameRoot::columns, j % GameRoot::columns);
+                return fmt::format("one piece is in grid slots {},{} and {},{}", i / GameRoot::columns,
+                                   i % GameRoot::columns, j / GameRoot::columns, j % GameRoot::columns);
             }
         }
     }
@@ -124,8 +126,9 @@ std::optional<std::string> InvariantChecker::CompareSavedRead(const GameRoot& ro
             if (next >= read.saved.foodInfo.size()) return fmt::format("the saved game lacks the piece at {},{}", r, c);
             const FoodInfo& saved = read.saved.foodInfo[next++];
             if (saved.row != r || saved.col != c || saved.type != food->info.type || saved.level != food->info.level) {
-                return fmt::format("the saved game has type {} level {} at {},{} where the board has type {} level {} at {},{}",
-                                   saved.type, saved.level, saved.row, saved.col, food->info.type, food->info.level, r, c);
+                return fmt::format(
+                    "the saved game has type {} level {} at {},{} where the board has type {} level {} at {},{}",
+                    saved.type, saved.level, saved.row, saved.col, food->info.type, food->info.level, r, c);
             }
         }
     }
@@ -133,13 +136,15 @@ std::optional<std::string> InvariantChecker::CompareSavedRead(const GameRoot& ro
         return fmt::format("the saved game has {} pieces, the board {}", read.saved.foodInfo.size(), next);
     }
     if (read.saved.checkerInfo.size() != root.checkerInfoList.size()) {
-        return fmt::format("the saved game has {} cells, the board {}", read.saved.checkerInfo.size(), root.checkerInfoList.size());
+        return fmt::format("the saved game has {} cells, the board {}", read.saved.checkerInfo.size(),
+                           root.checkerInfoList.size());
     }
     for (size_t i = 0; i < root.checkerInfoList.size(); ++i) {
         const CheckerInfo* cell = root.checkerInfoList[i].get();
         if (cell && read.saved.checkerInfo[i].isLocked != cell->isLocked) {
             return fmt::format("the saved game has cell {} {} where the board has it {}", i,
-                               read.saved.checkerInfo[i].isLocked ? "locked" : "open", cell->isLocked ? "locked" : "open");
+                               read.saved.checkerInfo[i].isLocked ? "locked" : "open",
+                               cell->isLocked ? "locked" : "open");
         }
     }
     return std::nullopt;
@@ -172,7 +177,8 @@ std::optional<std::string> InvariantChecker::Check(const World& world, const Gam
         guestClockStarted = true;
         lastGuestSeen = now;
     } else if (now - lastGuestSeen > kGuestGapSeconds) {
-        return fmt::format("the guest cycle stalled: no guest at the counter or walking in for {:.0f} s", now - lastGuestSeen);
+        return fmt::format("the guest cycle stalled: no guest at the counter or walking in for {:.0f} s",
+                           now - lastGuestSeen);
     }
     return std::nullopt;
 }

@@ -4,9 +4,9 @@
 #include <functional>
 #include <vector>
 
+#include "engine/random_source.h"
 #include "sim/board_view.h"
 #include "sim/game_driver.h"
-#include "engine/random_source.h"
 
 namespace snackboard {
 
@@ -32,7 +32,8 @@ BotAction RandomBot::Play(const BoardView& view, GameDriver& driver, RandomSourc
                                  [&driver, piece, other] { return driver.Drag(piece.Target(), other.Target()); }});
             }
             for (const CellView& cell : view.freeCells) {
-                moves.push_back({BotAction::Move, [&driver, piece, cell] { return driver.Drag(piece.Target(), cell.Target()); }});
+                moves.push_back(
+                    {BotAction::Move, [&driver, piece, cell] { return driver.Drag(piece.Target(), cell.Target()); }});
             }
             if (view.binOpen) {
                 moves.push_back({BotAction::Recycle, [&driver, piece] { return driver.Drag(piece.Target(), "bin"); }});

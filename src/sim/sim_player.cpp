@@ -2,7 +2,6 @@
 #include "sim/sim_player.h"
 
 #include <fmt/format.h>
-
 #include <stdlib.h>
 
 #include <chrono>
@@ -10,23 +9,23 @@
 #include <memory>
 #include <set>
 
-#include "scene/game_session.h"
-#include "sim/board_view.h"
-#include "sim/bot.h"
-#include "sim/game_driver.h"
-#include "sim/invariant_checker.h"
-#include "sim/sim_counters.h"
 #include "config/food_info.h"
 #include "core/game_root.h"
 #include "engine/date_time_format.h"
 #include "engine/file_system.h"
 #include "engine/fixed_wall_clock.h"
-#include "engine/key_value_store.h"
 #include "engine/json_fields.h"
+#include "engine/key_value_store.h"
 #include "engine/null_audio_backend.h"
 #include "engine/random_source.h"
 #include "engine/world.h"
+#include "scene/game_session.h"
 #include "sdk/analytics.h"
+#include "sim/board_view.h"
+#include "sim/bot.h"
+#include "sim/game_driver.h"
+#include "sim/invariant_checker.h"
+#include "sim/sim_counters.h"
 
 namespace snackboard {
 
@@ -128,14 +127,16 @@ PlayerRun RunPlayer(const SimOptions& options, int index, const std::function<vo
     auto finish = [&](std::string failure) {
         if (!failure.empty()) {
             run.ok = false;
-            run.failure = fmt::format("player {} seed {} at {:.1f} s of game time: {}", index, run.seed, run.gameSeconds, failure);
+            run.failure = fmt::format("player {} seed {} at {:.1f} s of game time: {}", index, run.seed,
+                                      run.gameSeconds, failure);
         }
         run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         return run;
     };
     if (!rootPointer) return finish("the scene could not be built");
     GameRoot& root = *rootPointer;
-    if (auto pinned = ParseLocalDateTime(kSimLocalTime)) world.services.clock = std::make_shared<FixedWallClock>(*pinned);
+    if (auto pinned = ParseLocalDateTime(kSimLocalTime))
+        world.services.clock = std::make_shared<FixedWallClock>(*pinned);
     auto counters = std::make_shared<SimCounters>();
     Lumakit::Analytics::SetSink(counters);
     if (!options.tablesDir.empty()) root.packagedFolder = options.tablesDir;
@@ -249,7 +250,8 @@ PlayerRun RunPlayer(const SimOptions& options, int index, const std::function<vo
             const std::string saved = root.SavedGamePath();
             if (!saved.empty() && FileSystem::Exists(saved)) {
                 ReadResult onDisk = FileSystem::ReadFile(saved);
-                if (!onDisk.ok || onDisk.bytes != root.LastSavedText()) throw Stop{"the saved game on disk is not the last one saved"};
+                if (!onDisk.ok || onDisk.bytes != root.LastSavedText())
+                    throw Stop{"the saved game on disk is not the last one saved"};
             }
         }
     } catch (const Stop& stop) {

@@ -1,8 +1,8 @@
 // Writing the simulator's table, summary and plot.
 #include "sim/sim_report.h"
 
-#include <fmt/format.h>
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -153,7 +153,8 @@ bool DrawPlot(const std::string& script, const std::string& outDir, std::string&
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     if (code == 0) return true;
     if (code == 3) {
-        message = "simulate: matplotlib is not installed (Debian package python3-matplotlib); progress.png was not drawn";
+        message =
+            "simulate: matplotlib is not installed (Debian package python3-matplotlib); progress.png was not drawn";
     } else if (code == 127) {
         message = "simulate: python3 is not installed; progress.png was not drawn";
     } else {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "sim/sim_player.h"
 #include "engine/json_fields.h"
+#include "sim/sim_player.h"
 
 namespace snackboard {
 

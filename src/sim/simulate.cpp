@@ -14,11 +14,11 @@
 #include <thread>
 #include <vector>
 
+#include "engine/folders.h"
 #include "sim/balance_targets.h"
 #include "sim/bot.h"
 #include "sim/sim_player.h"
 #include "sim/sim_report.h"
-#include "engine/folders.h"
 
 namespace snackboard {
 

@@ -32,7 +32,8 @@ decltype(WindowHooks::driver) WindowBotDriver(const std::string& name) {
         });
         try {
             for (;;) {
-                if (bot->Play(BoardView::Read(root), driver, random) == BotAction::None) driver.Seconds(kBotIdleSeconds);
+                if (bot->Play(BoardView::Read(root), driver, random) == BotAction::None)
+                    driver.Seconds(kBotIdleSeconds);
             }
         } catch (const WindowClosed&) {
         }

@@ -25,7 +25,8 @@ float Pow10(int64_t exponent) { return std::pow(10.0f, static_cast<float>(expone
 // Exponents are ints; a sum or difference past one is pinned to the end it ran past (10^2147483647
 // is as infinite as a float gets), never wrapped into a tiny amount.
 int ClampExponent(int64_t exponent) {
-    return static_cast<int>(std::clamp<int64_t>(exponent, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<int64_t>(exponent, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 // The default float text: at most seven significant digits, no trailing zeros.

@@ -75,7 +75,9 @@ public:
     // A fresh copy through the type's own clone, else through its JSON writer and reader.
     template <typename T>
     static T DeepCopy(const T& RealObject) {
-        if constexpr (requires { { RealObject.Clone() } -> std::convertible_to<T>; }) {
+        if constexpr (requires {
+                          { RealObject.Clone() } -> std::convertible_to<T>;
+                      }) {
             return RealObject.Clone();
         } else {
             Json tree = RealObject;

@@ -1,13 +1,13 @@
 // Localization: the start language, switching, and rewriting the keyed labels.
 #include "util/localization.h"
 
-#include "util/store_keys.h"
 #include "engine/app_control.h"
 #include "engine/game_object.h"
 #include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "util/localized_text.h"
+#include "util/store_keys.h"
 
 namespace snackboard {
 

@@ -10,7 +10,8 @@ namespace snackboard {
 std::string GroupDigits(long long value) {
     const bool negative = value < 0;
     // Through unsigned so the most negative value has a magnitude too.
-    unsigned long long magnitude = negative ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    unsigned long long magnitude =
+        negative ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
     std::string digits = std::to_string(magnitude);
     std::string out;
     out.reserve(digits.size() + digits.size() / 3 + 1);

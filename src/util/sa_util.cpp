@@ -87,11 +87,12 @@ void SAUtil::ColorFill(Image* transSprite, float scalTimer, Color color) {
     }
     Ref<Image> image(transSprite);
     transSprite->GetWorld()
-        .tweens.ColorTo([image] { return image ? image->color : Color{}; },
-                        [image](Color c) {
-                            if (image) image->color = c;
-                        },
-                        color, scalTimer)
+        .tweens
+        .ColorTo([image] { return image ? image->color : Color{}; },
+                 [image](Color c) {
+                     if (image) image->color = c;
+                 },
+                 color, scalTimer)
         .SetLink(transSprite);
 }
 

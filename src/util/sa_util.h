@@ -1,4 +1,5 @@
-// SAUtil: dialog slide and pop animations, a colour fade, folders, a cached remote image loader, screen and date helpers.
+// SAUtil: dialog slide and pop animations, a colour fade, folders, a cached remote image loader, screen and date
+// helpers.
 #pragma once
 
 #include <functional>
@@ -26,7 +27,8 @@ public:
     static void HideWindowMove(GameObject* moveAbleDialogue, float startYOffset, float moveTime,
                                std::function<void()> moveComplete = {});
     static void WindowScaleShow(GameObject* moveAbleDialogue, float scaleTimer);
-    static void HideWindowScale(GameObject* moveAbleDialogue, float scaleTimer, std::function<void()> scaleComplete = {});
+    static void HideWindowScale(GameObject* moveAbleDialogue, float scaleTimer,
+                                std::function<void()> scaleComplete = {});
     static void ColorFill(Image* transSprite, float scalTimer, Color color);
 
     // The folder under the platform's cache or data folder, created when missing; empty on failure (logged).

@@ -20,7 +20,8 @@ bool StringTable::Load(std::string_view json, std::string_view where) {
         for (const auto& l : *it) {
             if (l.is_string() && !l.get<std::string>().empty()) read.push_back(l.get<std::string>());
         }
-        if (std::find(read.begin(), read.end(), kDefaultLanguage) == read.end()) read.insert(read.begin(), kDefaultLanguage);
+        if (std::find(read.begin(), read.end(), kDefaultLanguage) == read.end())
+            read.insert(read.begin(), kDefaultLanguage);
         languages = std::move(read);
     } else {
         Log::Warning("strings {}: no \"languages\" list; only Chinese is offered", where);

@@ -19,8 +19,8 @@ TimePoint addictionData::getVerifyDate(const KeyValueStore& store, const WallClo
     if (!store.HasKey(kVerifyDateKey)) return clock.Now();
     std::string text = store.GetString(kVerifyDateKey);
     if (std::optional<TimePoint> date = ParseGeneralDateTime(text)) return *date;
-    Log::Warning("verification: stored \"{}\" is not a date-time (\"{}\"); counting today as a new day",
-                 kVerifyDateKey, text);
+    Log::Warning("verification: stored \"{}\" is not a date-time (\"{}\"); counting today as a new day", kVerifyDateKey,
+                 text);
     return TimePoint{};
 }
 

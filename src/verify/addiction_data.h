@@ -1,10 +1,11 @@
-// addictionData: the verification state kept in the key-value store: the answer, the day's failed attempts, the last answer's date.
+// addictionData: the verification state kept in the key-value store: the answer, the day's failed attempts, the last
+// answer's date.
 #pragma once
 
 #include <string>
 
-#include "util/store_keys.h"
 #include "engine/date_time_format.h"
+#include "util/store_keys.h"
 
 namespace snackboard {
 

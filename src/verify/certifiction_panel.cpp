@@ -52,7 +52,8 @@ void CertifictionPanel::Awake() {
 void CertifictionPanel::OnDestroy() { CancelRequest(); }
 
 void CertifictionPanel::VisitRefs(RefRemapper& remap) {
-    remap(allWinParent)(nameInput)(idInput)(loading)(firstTip)(SecondTip)(NonFinishTip)(NonAdultTip)(CertifictionWindow);
+    remap(allWinParent)(nameInput)(
+        idInput)(loading)(firstTip)(SecondTip)(NonFinishTip)(NonAdultTip)(CertifictionWindow);
     remap(submitButton)(hideButton)(firstConfirmButton)(secondConfirmButton)(nonFinishConfirmButton)(detailButton);
     remap(quitButton)(minorDetailButton);
 }
@@ -243,7 +244,8 @@ bool CertifictionPanel::checkString(const std::string& chars) {
         auto b1 = static_cast<unsigned char>(chars[i + 1]);
         auto b2 = static_cast<unsigned char>(chars[i + 2]);
         if ((b1 & 0xC0) != 0x80 || (b2 & 0xC0) != 0x80) return false;
-        char32_t cp = (static_cast<char32_t>(lead & 0x0F) << 12) | (static_cast<char32_t>(b1 & 0x3F) << 6) | (b2 & 0x3F);
+        char32_t cp =
+            (static_cast<char32_t>(lead & 0x0F) << 12) | (static_cast<char32_t>(b1 & 0x3F) << 6) | (b2 & 0x3F);
         if (!isChinese(cp)) return false;
         i += 3;
     }

@@ -1,4 +1,5 @@
-// CertifictionPanel: the real-name panel: opening by the stored state, submit with its daily limit, the signed request and its answer.
+// CertifictionPanel: the real-name panel: opening by the stored state, submit with its daily limit, the signed request
+// and its answer.
 #pragma once
 
 #include <memory>

@@ -20,7 +20,8 @@ bool IsSuccessCode(const Json& code) {
 }
 
 std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
 }
 
@@ -45,7 +46,8 @@ bool IsLoopback(const std::string& host) {
     while (start <= host.size()) {
         size_t dot = host.find('.', start);
         std::string part = host.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
-        if (part.empty() || part.size() > 3 || !std::all_of(part.begin(), part.end(), ::isdigit) || std::stoi(part) > 255) {
+        if (part.empty() || part.size() > 3 || !std::all_of(part.begin(), part.end(), ::isdigit) ||
+            std::stoi(part) > 255) {
             return false;
         }
         ++parts;
@@ -64,7 +66,11 @@ std::string VerifyRequest::Sign(const std::string& signKey, const std::string& n
 
 VerifyPostData VerifyRequest::Body(const std::string& name, const std::string& id, const std::string& distinctId,
                                    const std::string& sign) {
-    return {{"packageName", kPackageName}, {"name", name}, {"cardNo", id}, {"shushuDistinctId", distinctId}, {"sign", sign}};
+    return {{"packageName", kPackageName},
+            {"name", name},
+            {"cardNo", id},
+            {"shushuDistinctId", distinctId},
+            {"sign", sign}};
 }
 
 std::string VerifyRequest::Write(const VerifyPostData& postData) {

@@ -1,9 +1,8 @@
 // The command line: the designer's table commands and the headless start-up report.
 #include "app/app_main.h"
 
-#include <gtest/gtest.h>
-
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -56,8 +55,7 @@ TEST(AppMain, TablesCheckPassesOnThePackagedTablesAndFailsOnABrokenCopy) {
     guests.replace(guests.find("guests/cat"), 10, "guests/lynx");
     FileSystem::WriteFileAtomic(dir / "guest_info.csv", guests);
     EXPECT_EQ(RunCli({"snackboard", "tables", "check", dir.Path()}, out), 0) << out;
-    EXPECT_NE(out.find("guest_info.csv:3:2: warning: guest 2: no guest template at \"guests/lynx\""),
-              std::string::npos)
+    EXPECT_NE(out.find("guest_info.csv:3:2: warning: guest 2: no guest template at \"guests/lynx\""), std::string::npos)
         << out;
     EXPECT_EQ(RunCli({"snackboard", "tables", "check", "--strict", dir.Path()}, out), 1) << out;
     EXPECT_EQ(RunCli({"snackboard", "tables", "check", "--strict", kTables}, out), 0) << out;
@@ -117,9 +115,9 @@ TEST(AppMain, TablesCheckAndTheLogShowOutsideTextEscapedAndCut) {
         std::istringstream lines(shown);
         for (std::string line; std::getline(lines, line);) {
             EXPECT_LE(line.size(), 4096u) << line.substr(0, 200);
-            EXPECT_TRUE(std::none_of(line.begin(), line.end(),
-                                     [](char ch) { return static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f; }))
-                << line.substr(0, 200);
+            EXPECT_TRUE(std::none_of(line.begin(), line.end(), [](char ch) {
+                return static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f;
+            })) << line.substr(0, 200);
         }
     }
 }
@@ -177,9 +175,9 @@ TEST(AppMain, HeadlessRunOutlastsASilentHostAndStartsOnThePackagedTables) {
     std::string url = "http://127.0.0.1:" + std::to_string(host.port) + "/cfg";  // no slash: added
     LogCapture capture;
     std::string out;
-    EXPECT_EQ(RunCli({"snackboard", "--headless", "--data-dir", dir.Path(), "--config-url", url, "--max-seconds", "3"},
-                     out),
-              0)
+    EXPECT_EQ(
+        RunCli({"snackboard", "--headless", "--data-dir", dir.Path(), "--config-url", url, "--max-seconds", "3"}, out),
+        0)
         << out;
     for (const char* t : {"request_info.csv", "food_info.csv", "player_level_info.csv", "checker_info.csv",
                           "guest_info.csv", "kitchen_info.csv"}) {
@@ -257,7 +255,7 @@ TEST(AppMain, ReadOnlyDataFolderStillLoadsTheStoredProgress) {
         LogCapture capture;
         std::ostringstream report;
         std::streambuf* original = std::cout.rdbuf(report.rdbuf());
-        std::vector<std::string> args = {"snackboard",    "--headless", "--data-dir", data,
+        std::vector<std::string> args = {"snackboard",   "--headless",  "--data-dir",   data,
                                          "--assets-dir", assets.Path(), "--config-url", ""};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());

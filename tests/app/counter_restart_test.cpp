@@ -62,8 +62,9 @@ protected:
 
 TEST_F(CounterRestart, AnOrderUnderWayComesBackWithItsGuestAndTicks) {
     const std::string data = Prepared();
-    GameRun first = DriveGame(Then(testing::OrderOpening(), Then({"wait 3"}, Then(Feeds(0, 1), {"frames 10", "dump", "quit"}))),
-                              data, assets);
+    GameRun first =
+        DriveGame(Then(testing::OrderOpening(), Then({"wait 3"}, Then(Feeds(0, 1), {"frames 10", "dump", "quit"}))),
+                  data, assets);
     ASSERT_EQ(first.exitCode, 0) << first.errors;
     ASSERT_EQ(first.dumps.size(), 1u);
     const Json& left = first.dumps[0];
@@ -96,10 +97,8 @@ TEST_F(CounterRestart, AFedOrderIsPaidOnceHoweverTheRunEnds) {
         bool kill;
     };
     const Case cases[] = {
-        {"quit while the guest chews", "wait 1", false},
-        {"killed while the guest chews", "wait 1", true},
-        {"quit in the reward's wait", "wait 5.4", false},
-        {"killed in the reward's wait", "wait 5.4", true},
+        {"quit while the guest chews", "wait 1", false},  {"killed while the guest chews", "wait 1", true},
+        {"quit in the reward's wait", "wait 5.4", false}, {"killed in the reward's wait", "wait 5.4", true},
         {"quit after the pay", "wait 8", false},
     };
     for (const Case& c : cases) {

@@ -1,4 +1,6 @@
 // The game binary and its front end module: what each kind of run loads, and where the module is found.
+#include "scene/front_end.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "scene/front_end.h"
 #include "support/temp_dir.h"
 
 namespace snackboard {
@@ -60,8 +61,8 @@ TEST(FrontEndModuleTest, HeadlessRunsLoadNoSdlCurlOrCryptoAndScreenshotsLoadTheF
 
     TempDir shotDir;
     const std::string png = shotDir / "shot.png";
-    GameRun shot = RunGame(SNACKBOARD_GAME_BINARY, "--headless --screenshot '" + png + "' " + Folders(shotDir),
-                           "LD_DEBUG=files");
+    GameRun shot =
+        RunGame(SNACKBOARD_GAME_BINARY, "--headless --screenshot '" + png + "' " + Folders(shotDir), "LD_DEBUG=files");
     ASSERT_EQ(shot.exitCode, 0) << shot.output;
     EXPECT_TRUE(Mentions(shot.output, FrontEnd::kModuleName)) << shot.output;
     EXPECT_TRUE(Mentions(shot.output, "libSDL2")) << shot.output;
@@ -71,11 +72,11 @@ TEST(FrontEndModuleTest, HeadlessRunsLoadNoSdlCurlOrCryptoAndScreenshotsLoadTheF
 
 TEST(FrontEndModuleTest, TheModuleIsFoundBesideTheGameOrInItsLibFolderAndItsAbsenceIsAFailure) {
     struct Case {
-        const char* layout;       // where the module is put, relative to the game's folder; "" for nowhere
-        const char* module;       // which module file
-        const char* mode;         // the run's own arguments
+        const char* layout;  // where the module is put, relative to the game's folder; "" for nowhere
+        const char* module;  // which module file
+        const char* mode;    // the run's own arguments
         int exitCode;
-        const char* log;          // a part of the output
+        const char* log;  // a part of the output
     };
     const char* real = SNACKBOARD_FRONT_MODULE;
     const char* stale = SNACKBOARD_STALE_FRONT_MODULE;

@@ -158,15 +158,16 @@ std::string OrderBoard(const std::vector<int>& order) {
     const int spawn[12] = {0, 0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4};
     std::string cells;
     for (int n = 0; n < 12; ++n) {
-        cells += std::string(n ? "," : "") + "{\"isLocked\":" + (n >= 5 ? "true" : "false") + ",\"unlockLevel\":" +
-                 std::to_string(unlockLevel[n]) + ",\"unlockCoin\":" + std::to_string(unlockCoin[n]) +
-                 ",\"spawnFoodId\":" + std::to_string(spawn[n]) + "}";
+        cells += std::string(n ? "," : "") + "{\"isLocked\":" + (n >= 5 ? "true" : "false") +
+                 ",\"unlockLevel\":" + std::to_string(unlockLevel[n]) +
+                 ",\"unlockCoin\":" + std::to_string(unlockCoin[n]) + ",\"spawnFoodId\":" + std::to_string(spawn[n]) +
+                 "}";
     }
     std::string pieces;
     for (size_t i = 0; i <= order.size() && i < 5; ++i) {
         const int level = i < order.size() ? order[i] : 1;
-        pieces += std::string(i ? "," : "") + "{\"type\":0,\"level\":" + std::to_string(level) + ",\"row\":" +
-                  std::to_string(i / 4) + ",\"col\":" + std::to_string(i % 4) + "}";
+        pieces += std::string(i ? "," : "") + "{\"type\":0,\"level\":" + std::to_string(level) +
+                  ",\"row\":" + std::to_string(i / 4) + ",\"col\":" + std::to_string(i % 4) + "}";
     }
     return "{\"foodInfo\":[" + pieces + "],\"checkerInfo\":[" + cells + "]}";
 }

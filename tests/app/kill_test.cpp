@@ -17,13 +17,13 @@
 #include <vector>
 
 #include "app/game_process.h"
-#include "kitchen/counter_state.h"
-#include "util/store_keys.h"
 #include "core/saved_info.h"
 #include "engine/file_system.h"
 #include "engine/sqlite_key_value_store.h"
+#include "kitchen/counter_state.h"
 #include "support/sqlite_integrity.h"
 #include "support/temp_dir.h"
+#include "util/store_keys.h"
 
 namespace snackboard {
 namespace {
@@ -104,10 +104,10 @@ bool Between(const BoardState& saved, const BoardState& before, const BoardState
 // What the data folder holds after a kill, read the way the next start reads it.
 struct OnDisk {
     std::string integrity = "ok";
-    Moment stored;              // the store's counters with the store's board (or the file's)
-    bool hasBoard = false;      // some board is on disk
+    Moment stored;                   // the store's counters with the store's board (or the file's)
+    bool hasBoard = false;           // some board is on disk
     std::optional<BoardState> file;  // the saved-game file by itself
-    OwedReward owed{0, 0};      // summed
+    OwedReward owed{0, 0};           // summed
     std::optional<CounterState> counter;
     std::string problem;
 };
@@ -125,8 +125,10 @@ OnDisk Read(const std::string& data) {
         disk.stored.level = values->GetInt(keys::kPlayerLevel.name, 0);
         if (values->HasKey(keys::kSavedGame)) {
             SavedGameRead read = ReadSavedGameJson(values->GetString(keys::kSavedGame), "store");
-            if (read.ok) inStore = BoardOf(read.saved);
-            else disk.problem = "the store's saved game does not read: " + read.error;
+            if (read.ok)
+                inStore = BoardOf(read.saved);
+            else
+                disk.problem = "the store's saved game does not read: " + read.error;
         }
         std::string error;
         if (values->HasKey(keys::kOwedRewards)) {
@@ -142,8 +144,10 @@ OnDisk Read(const std::string& data) {
     if (FileSystem::Exists(data + "/saved_game")) {
         ReadResult file = FileSystem::ReadFile(data + "/saved_game");
         SavedGameRead read = ReadSavedGameJson(file.bytes, "saved_game");
-        if (read.ok) disk.file = BoardOf(read.saved);
-        else disk.problem = "the saved game does not read: " + read.error + ": " + file.bytes;
+        if (read.ok)
+            disk.file = BoardOf(read.saved);
+        else
+            disk.problem = "the saved game does not read: " + read.error + ": " + file.bytes;
     }
     disk.hasBoard = inStore || disk.file;
     if (disk.hasBoard) disk.stored.board = inStore ? *inStore : *disk.file;
@@ -202,7 +206,9 @@ protected:
     std::string Fresh(const std::string& board) {
         const std::string data = dir / ("run" + std::to_string(runs++));
         std::filesystem::create_directories(data);
-        if (!board.empty()) { EXPECT_TRUE(FileSystem::WriteFileAtomic(data + "/saved_game", board).ok); }
+        if (!board.empty()) {
+            EXPECT_TRUE(FileSystem::WriteFileAtomic(data + "/saved_game", board).ok);
+        }
         return data;
     }
     GameRun NextStart(const std::string& data) { return DriveGame({"dump", "quit"}, data, assets); }
@@ -308,7 +314,9 @@ TEST_F(KillTest, KillsNeverLeaveAStateTheGameDidNotHave) {
         OnDisk disk = Read(data);
         EXPECT_EQ(disk.integrity, "ok");
         EXPECT_TRUE(disk.problem.empty()) << disk.problem;
-        if (disk.file) { EXPECT_TRUE(hadBoard(*disk.file)) << "the saved-game file is no board the session had"; }
+        if (disk.file) {
+            EXPECT_TRUE(hadBoard(*disk.file)) << "the saved-game file is no board the session had";
+        }
         if (disk.hasBoard) {
             ++withBoard;
             const bool known = had(disk.stored);
@@ -329,7 +337,9 @@ TEST_F(KillTest, KillsNeverLeaveAStateTheGameDidNotHave) {
         const Json& shown = next.dumps[0];
         EXPECT_EQ(shown["coin"].get<int>(), disk.stored.coin + disk.owed.first);
         EXPECT_EQ(shown["exp"].get<int>(), disk.stored.exp + disk.owed.second);
-        if (disk.hasBoard && shown["isGameReady"].get<bool>()) { EXPECT_EQ(BoardOf(shown), disk.stored.board); }
+        if (disk.hasBoard && shown["isGameReady"].get<bool>()) {
+            EXPECT_EQ(BoardOf(shown), disk.stored.board);
+        }
         // An order under way comes back with its ticks and its guest.
         if (disk.owed.first == 0 && disk.counter) {
             const auto& stored = disk.counter->requests;
@@ -359,10 +369,10 @@ TEST_F(KillTest, KillsNeverLeaveAStateTheGameDidNotHave) {
     }
     ASSERT_GT(bought, 0) << "no purchase went through";
     const std::pair<const char*, int> chosen[] = {{"purchase", bought},
-                                                 {"bought cell", session.marks["bought cell"][0]},
-                                                 {"feed", session.marks["feed"][0]},
-                                                 {"reward wait", waitDump},
-                                                 {"move", session.marks["move"][0]}};
+                                                  {"bought cell", session.marks["bought cell"][0]},
+                                                  {"feed", session.marks["feed"][0]},
+                                                  {"reward wait", waitDump},
+                                                  {"move", session.marks["move"][0]}};
     for (const auto& [name, dump] : chosen) {
         SCOPED_TRACE(std::string("killed right after: ") + name);
         const std::string data = Fresh(board);
@@ -390,9 +400,10 @@ TEST_F(KillTest, KillsNeverLeaveAStateTheGameDidNotHave) {
         RunGame(scriptPath, data, assets, std::chrono::milliseconds(at));
         check(data);
     }
-    std::printf("%d random kills and %zu chosen ones, %d with a board on disk, %d of them a moment the session "
-                "never had\n",
-                Kills(), std::size(chosen), withBoard, neverHad);
+    std::printf(
+        "%d random kills and %zu chosen ones, %d with a board on disk, %d of them a moment the session "
+        "never had\n",
+        Kills(), std::size(chosen), withBoard, neverHad);
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ TEST_F(LastLevelEconomyTest, TheKitchenChargesAndTheBinPaysHalfTheFoodsCoins) {
     const std::string cell = std::to_string(piece[0].get<int>()) + "," + std::to_string(piece[1].get<int>());
 
     ASSERT_EQ(Run("set tutorial_show 1\nset merged_player_level 24\nset merged_exp 999999\nset merged_coin 1000\n"
-                  "click purchase\nwait 1.5\ndrag " + cell + " bin\nwait 1.5\ndump\n"),
+                  "click purchase\nwait 1.5\ndrag " +
+                  cell + " bin\nwait 1.5\ndump\n"),
               0)
         << err.str();
     dumps = Dumps();

@@ -1,10 +1,10 @@
 // The game on a broken device: read-only data folder, full disk, a store that is not SQLite, a
 // saved game that is a folder. Each run happens in a child process with its own limits.
-#include <gtest/gtest.h>
 #include <grp.h>
-#include <sys/stat.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,21 +13,21 @@
 #include <sstream>
 #include <thread>
 
-#include "scene/game_session.h"
+#include "config/food_info.h"
 #include "config/game_settings.h"
 #include "config/remote_file_loader.h"
 #include "config/table_parsers.h"
 #include "core/game_files.h"
-#include "config/food_info.h"
 #include "core/game_root.h"
 #include "engine/file_system.h"
 #include "engine/sqlite_key_value_store.h"
 #include "engine/web_service.h"
 #include "kitchen/purchase_bar.h"
+#include "scene/game_session.h"
 #include "support/child_process.h"
 #include "support/readable_assets.h"
-#include "support/temp_dir.h"
 #include "support/sqlite_integrity.h"
+#include "support/temp_dir.h"
 
 namespace snackboard {
 namespace {
@@ -42,9 +42,9 @@ enum class Limit { None, ReadOnly, FullDisk };
 struct LocalFault {
     const char* name;
     Limit limit;
-    bool storedProgress;                       // a store with progress exists before the run
+    bool storedProgress;  // a store with progress exists before the run
     std::function<void(const std::string& data)> prepare;
-    const char* logFragment;                   // what the log must say about it ("" for nothing)
+    const char* logFragment;  // what the log must say about it ("" for nothing)
 };
 
 void StoreProgress(const std::string& data) {
@@ -72,8 +72,7 @@ void SetTreeMode(const fs::path& root, bool writable) {
 }
 
 // Runs the start-up to its end in this (child) process; prints what a player would notice.
-int StartGame(const std::string& data, const std::string& cache, const std::string& assets,
-              bool buyAPiece = false) {
+int StartGame(const std::string& data, const std::string& cache, const std::string& assets, bool buyAPiece = false) {
     RunOptions options;
     options.headless = true;
     options.seed = 7;
@@ -224,10 +223,10 @@ void WritePastLimit(const std::string& path, const std::string& text, size_t lim
 TEST(LocalFaults, PipesDevicesAndHugeFilesReadAsUnreadableFiles) {
     struct Case {
         const char* name;
-        const char* file;     // in the data folder
+        const char* file;  // in the data folder
         Odd odd;
-        const char* reason;   // in the log line naming the file
-        const char* after;    // what the start-up then says it did
+        const char* reason;  // in the log line naming the file
+        const char* after;   // what the start-up then says it did
     };
     const std::string tables = SNACKBOARD_TEST_TABLES_DIR;
     const testing::ReadableAssets assets;
@@ -318,8 +317,8 @@ TEST(LocalFaults, ABrokenStoreNeverWipesTheBoard) {
         int coins;          // what the run played on, after its purchase
     };
     const Case cases[] = {
-        {"store that is not SQLite", [](const std::string& p) { FileSystem::WriteFileAtomic(p, "coins=1234\n"); }, false,
-         true, 500},
+        {"store that is not SQLite", [](const std::string& p) { FileSystem::WriteFileAtomic(p, "coins=1234\n"); },
+         false, true, 500},
         {"empty store file", [](const std::string& p) { FileSystem::WriteFileAtomic(p, ""); }, false, true, 500},
         {"store that is a folder",
          [](const std::string& p) {
@@ -361,7 +360,8 @@ TEST(LocalFaults, ABrokenStoreNeverWipesTheBoard) {
             40s);
         if (fs::exists(store)) fs::permissions(store, fs::perms::owner_read | fs::perms::owner_write);
         EXPECT_EQ(run.exitCode, 0) << run.output;
-        EXPECT_NE(run.output.find("result: running=1 coins=" + std::to_string(c.coins)), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("result: running=1 coins=" + std::to_string(c.coins)), std::string::npos)
+            << run.output;
 
         const auto savedAside = Entries(data, "saved_game.unreadable-");
         if (c.movedAside) {

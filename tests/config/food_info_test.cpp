@@ -6,8 +6,7 @@
 namespace snackboard {
 namespace {
 
-FoodInfo Food(int type, int level, int coins, int exp, std::string name, int chewNum,
-              int chewType) {
+FoodInfo Food(int type, int level, int coins, int exp, std::string name, int chewNum, int chewType) {
     FoodInfo food;
     food.type = type;
     food.level = level;
@@ -30,8 +29,7 @@ TEST(FoodInfo, NewRecordDefaults) {
 }
 
 TEST(FoodInfo, InitFillsFromTheTableAndKeepsPlace) {
-    std::vector<FoodInfo> table = {Food(0, 0, 4, 1, "Candy", 1, 1),
-                                   Food(0, 1, 10, 3, "Cookie", 1, 2),
+    std::vector<FoodInfo> table = {Food(0, 0, 4, 1, "Candy", 1, 1), Food(0, 1, 10, 3, "Cookie", 1, 2),
                                    Food(0, 1, 99, 99, "Second", 9, 9)};
     FoodInfo piece;
     piece.row = 2;

@@ -31,7 +31,8 @@ TEST(GameSettings, ConfigUrlGetsItsSlashAndOnlyHttpIsTaken) {
     const std::vector<Case> cases = {
         {"https://cdn.example/cfg/", "https://cdn.example/cfg/", ""},
         {"", "", ""},  // no host at all
-        {"https://cdn.example/cfg", "https://cdn.example/cfg/", "does not end in \"/\"; using https://cdn.example/cfg/"},
+        {"https://cdn.example/cfg", "https://cdn.example/cfg/",
+         "does not end in \"/\"; using https://cdn.example/cfg/"},
         {"https://ann:pw@cdn.example/cfg?token=tok", "https://ann:pw@cdn.example/cfg/?token=tok",
          "using https://cdn.example/cfg/"},
         {"ftp://cdn.example/cfg/", "https://packaged.example/cfg/",

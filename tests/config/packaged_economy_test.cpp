@@ -1,4 +1,5 @@
-// The packaged tables' coins: the kitchen's piece costs something at every level, and no merge sold on the bin pays more than its pieces cost.
+// The packaged tables' coins: the kitchen's piece costs something at every level, and no merge sold on the bin pays
+// more than its pieces cost.
 #include <gtest/gtest.h>
 
 #include <cstdint>

@@ -165,8 +165,8 @@ TEST_F(LoaderTest, ParseWaitsForItsGate) {
     Parser parser;
     bool open = false;
     TableSource source = TableSource::None;
-    host->StartRoutine(loader.Load("food_info.csv", true, std::ref(parser), [&](TableSource s) { source = s; },
-                                   [&] { return open; }));
+    host->StartRoutine(loader.Load(
+        "food_info.csv", true, std::ref(parser), [&](TableSource s) { source = s; }, [&] { return open; }));
     for (int i = 0; i < 30; ++i) {
         world.StepFrames(1);
         std::this_thread::sleep_for(1ms);

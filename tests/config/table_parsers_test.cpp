@@ -33,13 +33,12 @@ protected:
 };
 
 TEST_F(TableParsers, RequestRowsWithExtraCellsAndCrLf) {
-    auto result =
-        ParseRequestTable("level,a,b,c,d,e,f\r\n0,1,2,3,4,5,6,extra\r\n\r\n 1 ,2,2,1,3,9,+1\r\n");
+    auto result = ParseRequestTable("level,a,b,c,d,e,f\r\n0,1,2,3,4,5,6,extra\r\n\r\n 1 ,2,2,1,3,9,+1\r\n");
     ASSERT_TRUE(result.Ok());
     ASSERT_EQ(result.records.size(), 2u);
     const RequestInfo& r = result.records[0];
-    EXPECT_EQ((std::vector<int>{r.playerLevel, r.reqCountLow, r.reqCountHigh, r.reqLevelLow,
-                                r.reqLevelHigh, r.reqLimit, r.foodLevel}),
+    EXPECT_EQ((std::vector<int>{r.playerLevel, r.reqCountLow, r.reqCountHigh, r.reqLevelLow, r.reqLevelHigh, r.reqLimit,
+                                r.foodLevel}),
               (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(result.records[1].playerLevel, 1);
     EXPECT_EQ(result.records[1].foodLevel, 1);
@@ -125,15 +124,12 @@ TEST_F(TableParsers, LevelIdsAreLenientAndUnique) {
     EXPECT_EQ(result.records[1].unlockClientID, (std::vector<int>{3, 0, 4}));
     EXPECT_TRUE(result.records[2].unlockClientID.empty());
 
-    ExpectError(ParseLevelTable("h\n0,lots,1,5\n").error, "player_level_info.csv", 2, 2,
-                "levelupExp");
-    ExpectError(ParseLevelTable("h\n0,10\n").error, "player_level_info.csv", 2, 3,
-                "unlockKitchenID: missing");
+    ExpectError(ParseLevelTable("h\n0,lots,1,5\n").error, "player_level_info.csv", 2, 2, "levelupExp");
+    ExpectError(ParseLevelTable("h\n0,10\n").error, "player_level_info.csv", 2, 3, "unlockKitchenID: missing");
 }
 
 TEST_F(TableParsers, KitchenRows) {
-    auto result =
-        ParseKitchenTable("h\n1,Snack Kitchen,2,3,4,5,6,extra\n2,B,0,0,0,1,0\n3,C,-1,0,0,1,0\n");
+    auto result = ParseKitchenTable("h\n1,Snack Kitchen,2,3,4,5,6,extra\n2,B,0,0,0,1,0\n3,C,-1,0,0,1,0\n");
     ASSERT_TRUE(result.Ok());
     ASSERT_EQ(result.records.size(), 3u);
     const KitchenInfo& k = result.records[0];
@@ -146,10 +142,8 @@ TEST_F(TableParsers, KitchenRows) {
     EXPECT_FALSE(result.records[1].isLocked);
     EXPECT_FALSE(result.records[2].isLocked);
 
-    ExpectError(ParseKitchenTable("h\n1,K,no,0,0,5,0\n").error, "kitchen_info.csv", 2, 3,
-                "isLocked");
-    ExpectError(ParseKitchenTable("h\n1,K,0,0,0\n").error, "kitchen_info.csv", 2, 6,
-                "cdTime: missing");
+    ExpectError(ParseKitchenTable("h\n1,K,no,0,0,5,0\n").error, "kitchen_info.csv", 2, 3, "isLocked");
+    ExpectError(ParseKitchenTable("h\n1,K,0,0,0\n").error, "kitchen_info.csv", 2, 6, "cdTime: missing");
 }
 
 TEST_F(TableParsers, CheckerGroupsRunAcrossLines) {
@@ -173,8 +167,7 @@ TEST_F(TableParsers, CheckerGroupsRunAcrossLines) {
 TEST_F(TableParsers, CheckerFailures) {
     auto tooFew = ParseCheckerTable("0,0,0,0\n1,1,100,1\n");
     EXPECT_EQ(tooFew.records.size(), 2u);
-    ExpectError(tooFew.error, "checker_info.csv", 0, 0,
-                "2 cells found, the board needs exactly 12");
+    ExpectError(tooFew.error, "checker_info.csv", 0, 0, "2 cells found, the board needs exactly 12");
 
     std::string thirteen;
     for (int i = 0; i < 13; ++i) thirteen += "0,0,0,0\n";
@@ -184,8 +177,7 @@ TEST_F(TableParsers, CheckerFailures) {
     EXPECT_TRUE(shortGroup.records.empty());
     ExpectError(shortGroup.error, "checker_info.csv", 1, 8, "spawnFoodId of cell 1: missing cell");
 
-    ExpectError(ParseCheckerTable("0,0,0,0\n1,one,100,1\n").error, "checker_info.csv", 2, 2,
-                "unlockLevel of cell 1");
+    ExpectError(ParseCheckerTable("0,0,0,0\n1,one,100,1\n").error, "checker_info.csv", 2, 2, "unlockLevel of cell 1");
 }
 
 class GuestTable : public TableParsers {
@@ -225,19 +217,17 @@ TEST_F(GuestTable, FieldsAndListsInFoodTableOrder) {
 }
 
 TEST_F(GuestTable, FailuresNameTheCell) {
-    auto shortLine =
-        ParseGuestTable("h\n1,guests/bear,0,0,0,0,,,,,\n2,guests/cat,0,0,0,0,,,,\n", foods);
+    auto shortLine = ParseGuestTable("h\n1,guests/bear,0,0,0,0,,,,,\n2,guests/cat,0,0,0,0,,,,\n", foods);
     EXPECT_EQ(shortLine.records.size(), 1u);
     ExpectError(shortLine.error, "guest_info.csv", 3, 11, "belchFood: missing cell");
 
-    ExpectError(ParseGuestTable("h\nbear,guests/bear,0,0,0,0,,,,,\n", foods).error,
-                "guest_info.csv", 2, 1, "id");
-    ExpectError(ParseGuestTable("h\n1,guests/bear,0,0,0,0,0_1,x_2,,,\n", foods).error,
-                "guest_info.csv", 2, 8, "hateFood: malformed food key in \"x_2\"");
-    ExpectError(ParseGuestTable("h\n1,guests/bear,0,0,0,0,,,0_,,\n", foods).error, "guest_info.csv",
-                2, 9, "pepperyFood");
-    ExpectError(ParseGuestTable("h\n1,guests/bear,0,0,0,0,0_1|,,,,\n", foods).error,
-                "guest_info.csv", 2, 7, "likeFood");
+    ExpectError(ParseGuestTable("h\nbear,guests/bear,0,0,0,0,,,,,\n", foods).error, "guest_info.csv", 2, 1, "id");
+    ExpectError(ParseGuestTable("h\n1,guests/bear,0,0,0,0,0_1,x_2,,,\n", foods).error, "guest_info.csv", 2, 8,
+                "hateFood: malformed food key in \"x_2\"");
+    ExpectError(ParseGuestTable("h\n1,guests/bear,0,0,0,0,,,0_,,\n", foods).error, "guest_info.csv", 2, 9,
+                "pepperyFood");
+    ExpectError(ParseGuestTable("h\n1,guests/bear,0,0,0,0,0_1|,,,,\n", foods).error, "guest_info.csv", 2, 7,
+                "likeFood");
 }
 
 TEST(GetGuestFood, Keys) {
@@ -249,25 +239,14 @@ TEST(GetGuestFood, Keys) {
         std::optional<bool> named;
     };
     const Case cases[] = {
-        {"", false},
-        {"0_2", true},
-        {"0_1|0_2", true},
-        {" 0 _ 2 ", true},
-        {"0_2_9", true},
-        {"0_1", false},
-        {"1_2", false},
-        {"1", false},
-        {"1_x", false},      // another type's level part is never read
-        {"0_2|junk", true},  // keys after a match are never read
-        {"x_2", std::nullopt},
-        {"0", std::nullopt},
-        {"0_", std::nullopt},
-        {"0_x", std::nullopt},
-        {"0_1|", std::nullopt},
-        {"|0_2", std::nullopt},
+        {"", false},           {"0_2", true},          {"0_1|0_2", true},
+        {" 0 _ 2 ", true},     {"0_2_9", true},        {"0_1", false},
+        {"1_2", false},        {"1", false},           {"1_x", false},  // another type's level part is never read
+        {"0_2|junk", true},                                             // keys after a match are never read
+        {"x_2", std::nullopt}, {"0", std::nullopt},    {"0_", std::nullopt},
+        {"0_x", std::nullopt}, {"0_1|", std::nullopt}, {"|0_2", std::nullopt},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(getGuestFood(item, c.info), c.named) << '"' << c.info << '"';
+    for (const Case& c : cases) EXPECT_EQ(getGuestFood(item, c.info), c.named) << '"' << c.info << '"';
 }
 
 TEST(LogParseFailure, OneErrorLineWithThePlace) {

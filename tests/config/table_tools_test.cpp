@@ -8,10 +8,10 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "scene/guest_templates.h"
 #include "config/food_info.h"
 #include "config/table_check.h"
 #include "config/table_dump.h"
+#include "scene/guest_templates.h"
 
 namespace snackboard {
 namespace {
@@ -50,9 +50,8 @@ void Replace(std::string& text, const std::string& from, const std::string& to) 
 class TableTools : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("snackboard_tables_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("snackboard_tables_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
         for (const auto& entry : fs::directory_iterator(kFrozen))
@@ -111,17 +110,16 @@ TEST_F(TableTools, CheckReportsEachBrokenRuleAsErrorOrWarning) {
          "food_info.csv:2:2: coins must not be negative", true},
         {"food_info.csv", [](std::string& t) { Replace(t, ",10,3,Cookie,", ",10,-3,Cookie,"); },
          "food_info.csv:2:8: exp must not be negative", true},
-        {"food_info.csv", [](std::string& t) { t += "more,1,1,Extra,1,1\n"; }, "food_info.csv:3:0: warning: food type 1",
-         false},
+        {"food_info.csv", [](std::string& t) { t += "more,1,1,Extra,1,1\n"; },
+         "food_info.csv:3:0: warning: food type 1", false},
         {"food_info.csv", [](std::string& t) { Replace(t, "Muffin,2,4", "Muffin,2,6"); },
          "food_info.csv:2:21: warning: chewType 6 has no eating animation (1 to 5)", false},
-        {"food_info.csv",
-         [](std::string& t) { Replace(t, "Wedding Cake,4,5\n", "Wedding Cake,4,5,9,9,Extra,1,1\n"); },
+        {"food_info.csv", [](std::string& t) { Replace(t, "Wedding Cake,4,5\n", "Wedding Cake,4,5,9,9,Extra,1,1\n"); },
          "food_info.csv:2:52: warning: level 10: merges stop at level 9, so no merge makes it and equal pieces there "
          "stay apart",
          false},
-        {"request_info.csv", [](std::string& t) { t.erase(t.find("\n") + 1); },
-         "request_info.csv:0:0: no request rows", true},
+        {"request_info.csv", [](std::string& t) { t.erase(t.find("\n") + 1); }, "request_info.csv:0:0: no request rows",
+         true},
         {"request_info.csv", [](std::string& t) { t.erase(t.find("24,4,4,7,9,34,4")); },
          "request_info.csv:0:0: 24 request rows for 25 player levels; the two tables must have one row per level",
          true},
@@ -150,8 +148,11 @@ TEST_F(TableTools, CheckReportsEachBrokenRuleAsErrorOrWarning) {
         {"player_level_info.csv", [](std::string& t) { Replace(t, "\n1,20,1", "\n1,0,1"); },
          "player_level_info.csv:3:2: warning: levelupExp must be above 0", false},
         {"checker_info.csv",
-         [](std::string& t) { Replace(t, "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n0,", "1,0,0,0,1,0,0,0,1,0,0,0,0,0,0,0\n1,"); },
-         "checker_info.csv:0:0: warning: 1 of 12 cells open: a first start has no room for the tutorial's two pieces", false},
+         [](std::string& t) {
+             Replace(t, "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n0,", "1,0,0,0,1,0,0,0,1,0,0,0,0,0,0,0\n1,");
+         },
+         "checker_info.csv:0:0: warning: 1 of 12 cells open: a first start has no room for the tutorial's two pieces",
+         false},
         {"checker_info.csv", [](std::string& t) { Replace(t, "1,1,100,1", "1,1,-100,1"); },
          "checker_info.csv:2:0: unlockCoin of cell 5 must not be negative", true},
         {"checker_info.csv", [](std::string& t) { Replace(t, "1,6,1200,2", "1,2147483647,1200,2"); },
@@ -185,9 +186,7 @@ TEST_F(TableTools, CheckReportsEachBrokenRuleAsErrorOrWarning) {
         std::string original = ReadText(dir / c.file);
         Edit(c.file, c.edit);
         std::string out = Check(c.error ? 1 : 0);
-        EXPECT_NE(out.find(c.expected), std::string::npos)
-            << "expected: " << c.expected << "\ngot:\n"
-            << out;
+        EXPECT_NE(out.find(c.expected), std::string::npos) << "expected: " << c.expected << "\ngot:\n" << out;
         EXPECT_EQ(out.find("tables ok") == std::string::npos, c.error) << out;
         if (!c.error) {
             EXPECT_NE(out.find("tables ok with "), std::string::npos) << out;
@@ -210,29 +209,23 @@ TEST_F(TableTools, DumpPrintsEveryTableThenMaxLevel) {
     ASSERT_EQ(RunTablesDump(kFrozen, out), 0);
     std::vector<nlohmann::ordered_json> lines;
     std::istringstream in(out.str());
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(nlohmann::ordered_json::parse(line));
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::ordered_json::parse(line));
     ASSERT_EQ(lines.size(), 7u);
     std::vector<std::string> tables;
     for (size_t i = 0; i < 6; ++i) tables.push_back(lines[i]["table"]);
-    EXPECT_EQ(tables, (std::vector<std::string>{"request_info.csv", "food_info.csv",
-                                                "player_level_info.csv", "checker_info.csv",
-                                                "guest_info.csv", "kitchen_info.csv"}));
+    EXPECT_EQ(tables, (std::vector<std::string>{"request_info.csv", "food_info.csv", "player_level_info.csv",
+                                                "checker_info.csv", "guest_info.csv", "kitchen_info.csv"}));
 
-    EXPECT_EQ(
-        lines[1]["records"][1].dump(),
-        R"({"type":0,"level":1,"coins":10,"exp":3,"name":"Cookie","row":0,"col":0,"chewNum":1,"chewType":2})");
+    EXPECT_EQ(lines[1]["records"][1].dump(),
+              R"({"type":0,"level":1,"coins":10,"exp":3,"name":"Cookie","row":0,"col":0,"chewNum":1,"chewType":2})");
     EXPECT_EQ(
         lines[0]["records"][0].dump(),
         R"({"playerLevel":0,"reqCountLow":1,"reqCountHigh":1,"reqLevelLow":1,"reqLevelHigh":2,"reqLimit":2,"foodLevel":0})");
-    EXPECT_EQ(lines[2]["records"][0].dump(),
-              R"({"levelupExp":10,"unlockKitchenID":1,"unlockClientID":[1,2]})");
-    EXPECT_EQ(lines[3]["records"][5].dump(),
-              R"({"isLocked":true,"unlockLevel":1,"unlockCoin":100,"spawnFoodId":1})");
-    EXPECT_EQ(
-        lines[4]["records"][0].dump(),
-        R"({"id":1,"path":"guests/bear","cd":0,"type":0,"time":0,"addition":0,"likeFood":[[0,1],[0,7]],)"
-        R"("hateFood":[[0,4]],"pepperyFood":[[0,6]],"icyFood":[[0,5]],"belchFood":[[0,9]]})");
+    EXPECT_EQ(lines[2]["records"][0].dump(), R"({"levelupExp":10,"unlockKitchenID":1,"unlockClientID":[1,2]})");
+    EXPECT_EQ(lines[3]["records"][5].dump(), R"({"isLocked":true,"unlockLevel":1,"unlockCoin":100,"spawnFoodId":1})");
+    EXPECT_EQ(lines[4]["records"][0].dump(),
+              R"({"id":1,"path":"guests/bear","cd":0,"type":0,"time":0,"addition":0,"likeFood":[[0,1],[0,7]],)"
+              R"("hateFood":[[0,4]],"pepperyFood":[[0,6]],"icyFood":[[0,5]],"belchFood":[[0,9]]})");
     EXPECT_EQ(
         lines[5]["records"][0].dump(),
         R"({"name":"Snack Kitchen","isLocked":false,"unlockLevel":0,"consumeCoins":0,"cdTime":5,"unlockFood":0})");
@@ -240,21 +233,17 @@ TEST_F(TableTools, DumpPrintsEveryTableThenMaxLevel) {
 }
 
 TEST_F(TableTools, DumpShowsRecordsBeforeAFailureAndTheError) {
-    Edit("request_info.csv",
-         [](std::string& t) { Replace(t, "\n2,1,2,1,3,4,0", "\n2,1,2,1,3,four,0"); });
+    Edit("request_info.csv", [](std::string& t) { Replace(t, "\n2,1,2,1,3,4,0", "\n2,1,2,1,3,four,0"); });
     Edit("food_info.csv", [](std::string& t) { t += "bad,1\n"; });
-    Edit("kitchen_info.csv",
-         [](std::string& t) { Replace(t, "Snack Kitchen", "Snack \xFF Kitchen"); });
+    Edit("kitchen_info.csv", [](std::string& t) { Replace(t, "Snack Kitchen", "Snack \xFF Kitchen"); });
     std::ostringstream out;
     EXPECT_EQ(RunTablesDump(dir.string(), out), 1);
     std::istringstream in(out.str());
     std::vector<nlohmann::ordered_json> lines;
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(nlohmann::ordered_json::parse(line));
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::ordered_json::parse(line));
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[0]["records"].size(), 2u);
-    EXPECT_EQ(lines[0]["error"].dump(),
-              R"({"line":4,"cell":6,"reason":"reqLimit: not an integer: \"four\""})");
+    EXPECT_EQ(lines[0]["error"].dump(), R"({"line":4,"cell":6,"reason":"reqLimit: not an integer: \"four\""})");
     EXPECT_EQ(lines[1]["records"].size(), 10u);
     EXPECT_EQ(lines[1]["error"]["line"], 3);
     EXPECT_FALSE(lines[5].contains("error"));          // a name that is not UTF-8 still prints

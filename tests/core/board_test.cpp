@@ -1,7 +1,7 @@
-// The board on the real scene: coordinates, free cells, building from the cell table or the saved game, and the saved file.
-#include <gtest/gtest.h>
-
+// The board on the real scene: coordinates, free cells, building from the cell table or the saved game, and the saved
+// file.
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include <array>
 #include <chrono>
@@ -48,7 +48,8 @@ std::vector<std::array<int, 4>> Pieces(GameRoot& root) {
 }
 
 TEST(BoardCoordinates, IndexToRowAndColumn) {
-    const std::pair<int, std::pair<int, int>> cases[] = {{0, {0, 0}}, {3, {0, 3}}, {4, {1, 0}}, {5, {1, 1}}, {11, {2, 3}}};
+    const std::pair<int, std::pair<int, int>> cases[] = {
+        {0, {0, 0}}, {3, {0, 3}}, {4, {1, 0}}, {5, {1, 1}}, {11, {2, 3}}};
     for (auto [index, coord] : cases) EXPECT_EQ(GameRoot::GetCoordFromIndex(index), coord) << index;
 }
 
@@ -149,8 +150,10 @@ TEST(Board, SavedGameComesBackWithTableValuesBoughtCellsAndTableNames) {
     RunningGame game;
     game.tw.Store().SetInt("tutorial_show", 1);
     // Stale coins and chew values, a record without "name", three bought cells.
-    game.WriteSavedFile(R"({"foodInfo":[{"type":0,"level":2,"coins":999,"exp":999,"name":"Old","row":0,"col":1,"chewNum":9,"chewType":9},)"
-                        R"({"type":0,"level":4,"row":1,"col":2}],"checkerInfo":[)" + Cells({5, 6, 7}) + "]}");
+    game.WriteSavedFile(
+        R"({"foodInfo":[{"type":0,"level":2,"coins":999,"exp":999,"name":"Old","row":0,"col":1,"chewNum":9,"chewType":9},)"
+        R"({"type":0,"level":4,"row":1,"col":2}],"checkerInfo":[)" +
+        Cells({5, 6, 7}) + "]}");
     ASSERT_TRUE(game.Start());
     GameRoot& root = *game.root;
     EXPECT_EQ(Pieces(root), (std::vector<std::array<int, 4>>{{0, 1, 0, 2}, {1, 2, 0, 4}}));
@@ -180,10 +183,12 @@ TEST(Board, SavedFileIsByteExactForAKnownBoard) {
     game.root->CreateFoodItem(2, 3, 0, 9);
     game.root->CreateFoodItem(0, 0, 0, 0);
     game.root->UpdateUI();
-    EXPECT_EQ(game.SavedFile(),
-              R"({"foodInfo":[{"type":0,"level":0,"coins":4,"exp":1,"name":"Candy","row":0,"col":0,"chewNum":1,"chewType":1},)"
-              R"({"type":0,"level":9,"coins":8000,"exp":1750,"name":"Wedding Cake","row":2,"col":3,"chewNum":4,"chewType":5}],)"
-              R"("checkerInfo":[)" + Cells() + "]}");
+    EXPECT_EQ(
+        game.SavedFile(),
+        R"({"foodInfo":[{"type":0,"level":0,"coins":4,"exp":1,"name":"Candy","row":0,"col":0,"chewNum":1,"chewType":1},)"
+        R"({"type":0,"level":9,"coins":8000,"exp":1750,"name":"Wedding Cake","row":2,"col":3,"chewNum":4,"chewType":5}],)"
+        R"("checkerInfo":[)" +
+            Cells() + "]}");
 }
 
 TEST(Board, UnreadableSavedGameIsMovedAsideAndTheTableBuildsTheBoard) {
@@ -249,15 +254,35 @@ TEST(Board, SavedCellValuesOutsideTheTablesTakeTheTablesValueWithAWarning) {
         const char* warning;
     };
     const Case cases[] = {
-        {"a negative price", R"("unlockCoin":100,)", R"("unlockCoin":-99150,)", 5, {true, 1, 100, 1},
+        {"a negative price",
+         R"("unlockCoin":100,)",
+         R"("unlockCoin":-99150,)",
+         5,
+         {true, 1, 100, 1},
          "unlockCoin -99150 is outside 0..2147483647; the cell table's 100 is taken"},
-        {"a spawned level below the food table", R"("unlockCoin":250,"spawnFoodId":1)",
-         R"("unlockCoin":250,"spawnFoodId":-1)", 6, {true, 2, 250, 1}, "spawnFoodId -1 is outside 0..9"},
-        {"a spawned level past the food table", R"("unlockCoin":250,"spawnFoodId":1)",
-         R"("unlockCoin":250,"spawnFoodId":999)", 6, {true, 2, 250, 1}, "spawnFoodId 999 is outside 0..9"},
-        {"an unlock level past the level table", R"("unlockLevel":4,)", R"("unlockLevel":2147483647,)", 7,
-         {true, 4, 600, 2}, "unlockLevel 2147483647 is outside 0..24"},
-        {"a negative unlock level", R"("unlockLevel":4,)", R"("unlockLevel":-3,)", 7, {true, 4, 600, 2},
+        {"a spawned level below the food table",
+         R"("unlockCoin":250,"spawnFoodId":1)",
+         R"("unlockCoin":250,"spawnFoodId":-1)",
+         6,
+         {true, 2, 250, 1},
+         "spawnFoodId -1 is outside 0..9"},
+        {"a spawned level past the food table",
+         R"("unlockCoin":250,"spawnFoodId":1)",
+         R"("unlockCoin":250,"spawnFoodId":999)",
+         6,
+         {true, 2, 250, 1},
+         "spawnFoodId 999 is outside 0..9"},
+        {"an unlock level past the level table",
+         R"("unlockLevel":4,)",
+         R"("unlockLevel":2147483647,)",
+         7,
+         {true, 4, 600, 2},
+         "unlockLevel 2147483647 is outside 0..24"},
+        {"a negative unlock level",
+         R"("unlockLevel":4,)",
+         R"("unlockLevel":-3,)",
+         7,
+         {true, 4, 600, 2},
          "unlockLevel -3 is outside 0..24"},
     };
     for (const Case& c : cases) {

@@ -1,4 +1,5 @@
-// The hand on the board, through the real input path: pick-up, preview, merge, swap, move, fly back, recycle and feeding.
+// The hand on the board, through the real input path: pick-up, preview, merge, swap, move, fly back, recycle and
+// feeding.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -7,9 +8,9 @@
 #include "core/game_root.h"
 #include "engine/box_area.h"
 #include "engine/game_object.h"
-#include "engine/rect_transform.h"
 #include "engine/image.h"
 #include "engine/kinematic_body.h"
+#include "engine/rect_transform.h"
 #include "engine/text.h"
 #include "engine/world.h"
 #include "guests/guest_controller.h"
@@ -104,7 +105,7 @@ TEST_F(DragTest, HeldPieceIsLiftedAndFollowsThePointerInTheSameFrame) {
 TEST_F(DragTest, OneFrameGesturesActOnThePieceUnderThePress) {
     struct Case {
         const char* what;
-        bool flick;         // press and move in one frame, release next; else press and release in one
+        bool flick;              // press and move in one frame, release next; else press and release in one
         int fromLevel, toLevel;  // pieces at 0,0 and 0,3 (-1: none)
         int wantAt00, wantAt03;
     };
@@ -345,7 +346,8 @@ TEST_F(DragTest, NoReleaseWithThePointerOnACellSellsAndTheWholeBinPictureDoes) {
     const Rect bin = root->recycleCollider->Owner()->GetComponent<Image>()->DrawRect();
     const float lid = bin.y + bin.height * 0.75f;
     const float right = bin.x + bin.width;
-    for (const Vec2 point : {bin.Center(), Vec2{bin.x, bin.y}, Vec2{right, bin.y}, Vec2{bin.x, lid}, Vec2{right, lid}}) {
+    for (const Vec2 point :
+         {bin.Center(), Vec2{bin.x, bin.y}, Vec2{right, bin.y}, Vec2{bin.x, lid}, Vec2{right, lid}}) {
         Ref<FoodItem> candy(Put(0, 1, 0));
         game.tw.Drag(Cell(0, 1), point);
         EXPECT_FALSE(candy) << "sold at " << point.x << "," << point.y;
@@ -449,7 +451,7 @@ TEST_F(DragTest, EveryDropDoesWhatItsPreviewPromised) {
     struct Case {
         const char* what;
         int heldLevel;
-        int otherLevel;  // at 0,1 (-1: none)
+        int otherLevel;            // at 0,1 (-1: none)
         std::pair<int, int> onto;  // a cell, or -1,-1 for the bin
         Outcome want;
     };

@@ -21,11 +21,11 @@ TEST(EconomyRules, LevelAndProgressAtEachThresholdOfTheTable) {
         float progress;
     };
     const Case cases[] = {
-        {0, 0, 0.0f},           {9, 0, 0.9f},          // S(0) - 1
-        {10, 1, 0.0f},          {11, 1, 0.05f},        // S(0)
-        {29, 1, 19.0f / 20.0f}, {30, 2, 0.0f},         // S(1) - 1, S(1)
-        {59, 2, 29.0f / 30.0f},                        // S(n - 1) - 1
-        {60, 2, 1.0f},          {61, 2, 1.0f},         // S(n - 1) and beyond: last level, full bar
+        {0, 0, 0.0f},           {9, 0, 0.9f},    // S(0) - 1
+        {10, 1, 0.0f},          {11, 1, 0.05f},  // S(0)
+        {29, 1, 19.0f / 20.0f}, {30, 2, 0.0f},   // S(1) - 1, S(1)
+        {59, 2, 29.0f / 30.0f},                  // S(n - 1) - 1
+        {60, 2, 1.0f},          {61, 2, 1.0f},   // S(n - 1) and beyond: last level, full bar
         {100000, 2, 1.0f},
     };
     for (const Case& c : cases) {

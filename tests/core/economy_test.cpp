@@ -8,13 +8,12 @@
 #include <vector>
 
 #include "core/economy_rules.h"
-#include "util/store_keys.h"
 #include "core/game_root.h"
 #include "engine/camera.h"
-#include "engine/image.h"
-#include "engine/sprite.h"
 #include "engine/game_object.h"
+#include "engine/image.h"
 #include "engine/memory_key_value_store.h"
+#include "engine/sprite.h"
 #include "engine/text.h"
 #include "engine/ui_animation.h"
 #include "engine/world.h"
@@ -26,6 +25,7 @@
 #include "pieces/image_progress_bar.h"
 #include "pieces/level_up_banner.h"
 #include "support/running_game.h"
+#include "util/store_keys.h"
 
 namespace snackboard {
 namespace {
@@ -73,7 +73,9 @@ TEST_F(EconomyTest, CountersAlwaysMatchTheStoreThroughRandomChanges) {
             case 2: store.SetString(key.name, "not a number"); break;
             case 3: store.SetInt("merged_other", pick(10)); break;
             case 4: root->SetCoin(pick(1000)); break;
-            case 5: if (pick(10) == 0) store.DeleteAll(); break;
+            case 5:
+                if (pick(10) == 0) store.DeleteAll();
+                break;
             case 6:
                 if (pick(20) == 0) {
                     auto fresh = std::make_shared<MemoryKeyValueStore>();
@@ -245,8 +247,8 @@ TEST_F(EconomyTest, TheLevelUpBannerShowsTheNewGuestAndTheCellNowForSale) {
 }
 
 TEST(RewardBurst, TheBurstGrowsWithTheAmountAndNeverShowsFewerThanTheCountedIcons) {
-    const std::pair<int, int> coins[] = {{0, 0}, {-5, 0}, {5, 3}, {10, 4}, {25, 5}, {50, 6}, {100, 7},
-                                         {300, 8}, {1000, 10}, {100000, 14}, {2147483647, 14}};
+    const std::pair<int, int> coins[] = {{0, 0},   {-5, 0},  {5, 3},     {10, 4},      {25, 5},         {50, 6},
+                                         {100, 7}, {300, 8}, {1000, 10}, {100000, 14}, {2147483647, 14}};
     for (auto [amount, icons] : coins) {
         EXPECT_EQ(BurstIconCount(amount, GameRoot::kCoinBurstUnit, GameRoot::kCoinBurstCap), icons) << amount;
         if (amount > 0) {

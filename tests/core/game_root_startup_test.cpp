@@ -1,12 +1,12 @@
-// The start-up sequence: six tables in any order, guest table after food, splash count, first launch, tutorial flags, error screen.
-#include "core/game_root.h"
-
+// The start-up sequence: six tables in any order, guest table after food, splash count, first launch, tutorial flags,
+// error screen.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <regex>
 #include <thread>
 
+#include "core/game_root.h"
 #include "engine/file_system.h"
 #include "engine/image.h"
 #include "engine/log.h"
@@ -23,7 +23,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const char* const kTables[] = {"request_info.csv", "food_info.csv", "player_level_info.csv",
+const char* const kTables[] = {"request_info.csv", "food_info.csv",  "player_level_info.csv",
                                "checker_info.csv", "guest_info.csv", "kitchen_info.csv"};
 
 class StartupTest : public ::testing::Test {
@@ -32,7 +32,8 @@ protected:
         FoodInfo::maxLevel = FoodInfo::initialMaxLevel;
         std::filesystem::create_directories(dir / "tables");
         for (const char* t : kTables) {
-            std::filesystem::copy_file(std::string(SNACKBOARD_TEST_TABLES_DIR) + "/" + t, dir / ("tables/" + std::string(t)));
+            std::filesystem::copy_file(std::string(SNACKBOARD_TEST_TABLES_DIR) + "/" + t,
+                                       dir / ("tables/" + std::string(t)));
         }
         BridgeClass analytics;
         analytics.Define("SetThinkUser", [this](const BridgeArgs& a) { userProperties.push_back(a[0].dump()); });
@@ -293,8 +294,10 @@ TEST_F(StartupTest, ValuesTheGamePlaysOnRefuseADownloadButNotThePackagedCopy) {
         {"request_info.csv", "\n3,2,2,1,3,5,0", "\n3,2,100000,1,3,5,0",
          "request_info.csv:5:3: reqCountHigh 100000 is above the 6 foods the request bar shows"},
         {"kitchen_info.csv", "0,0,0,5,0", "0,0,0,-5,0", "kitchen_info.csv:2:6: cdTime must not be negative"},
-        {"checker_info.csv", "1,1,100,1", "1,1,-100,1", "checker_info.csv:2:0: unlockCoin of cell 5 must not be negative"},
-        {"guest_info.csv", "101,guests/owl,180,", "101,guests/owl,-180,", "guest_info.csv:8:3: cd must not be negative"},
+        {"checker_info.csv", "1,1,100,1", "1,1,-100,1",
+         "checker_info.csv:2:0: unlockCoin of cell 5 must not be negative"},
+        {"guest_info.csv", "101,guests/owl,180,", "101,guests/owl,-180,",
+         "guest_info.csv:8:3: cd must not be negative"},
     };
     const std::string cached = dir.Path() + "/data/download/";
     for (const Case& c : cases) {
@@ -313,7 +316,8 @@ TEST_F(StartupTest, ValuesTheGamePlaysOnRefuseADownloadButNotThePackagedCopy) {
             ASSERT_EQ(root->startupState, StartupState::Running);
             EXPECT_EQ(root->tableSources[c.file], TableSource::Packaged);
             if (packaged) {
-                EXPECT_TRUE(capture.Contains(LogLevel::Error, "(packaged): taken as the last copy there is, though " + c.problem));
+                EXPECT_TRUE(capture.Contains(LogLevel::Error,
+                                             "(packaged): taken as the last copy there is, though " + c.problem));
             } else {
                 EXPECT_EQ(capture.Count("table " + c.file + ": the host copy was refused: " + c.problem), 1);
                 EXPECT_FALSE(FileSystem::Exists(cached + c.file));
@@ -335,7 +339,8 @@ TEST_F(StartupTest, BadCachedCopyFallsBackToThePackagedOneAndItsMaxLevel) {
     EXPECT_EQ(root->tableSources["food_info.csv"], TableSource::Packaged);
     EXPECT_EQ(root->tableSources["kitchen_info.csv"], TableSource::Packaged);
     EXPECT_EQ(FoodInfo::maxLevel, 9);
-    EXPECT_TRUE(capture.Contains("table kitchen_info.csv: the cache copy was refused: kitchen_info.csv:0:0: no kitchen row"));
+    EXPECT_TRUE(
+        capture.Contains("table kitchen_info.csv: the cache copy was refused: kitchen_info.csv:0:0: no kitchen row"));
 }
 
 TEST_F(StartupTest, BrokenPackagedTableShowsAnErrorInsteadOfWaitingForever) {
@@ -343,7 +348,9 @@ TEST_F(StartupTest, BrokenPackagedTableShowsAnErrorInsteadOfWaitingForever) {
     testing::TestWorld tw;
     // The message is written in the player's language, from the string table.
     auto* strings = tw.GetWorld().CreateObject("Localization")->AddComponent<Localization>();
-    strings->table.Load(R"({"languages": ["zh", "en"], "texts": {"splash.load_failed": {"zh": "无法载入 {0}", "en": "Could not load {0}"}}})", "test");
+    strings->table.Load(
+        R"({"languages": ["zh", "en"], "texts": {"splash.load_failed": {"zh": "无法载入 {0}", "en": "Could not load {0}"}}})",
+        "test");
     GameRoot* root = Build(tw);
     LogCapture capture;
     RunStartup(tw, root);

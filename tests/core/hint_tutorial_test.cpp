@@ -2,9 +2,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "core/game_root.h"
@@ -96,11 +95,11 @@ TEST(IdleHint, TheLowestLevelWithTwoPiecesThatCouldMergeIsTheHintLevel) {
         {{2, 2, 3, 3}, 2},
         {{3, 1, 5, 3, 1}, 1},
         {{4, 0, 4, 0, 0}, 0},
-        {{9, 9}, -1},                      // the top level cannot merge
-        {{9, 9, 6, 6}, 6},                 // so the pair below it is shown
-        {{4, 4}, -1, {0, 3}},              // two types of one level cannot merge
-        {{2, 4, 2, 4}, 4, {0, 0, 1, 0}},   // the level-2 pieces differ in type
-        {{5, 5, 5}, 5, {1, 0, 1}},         // a pair of type 1 among them
+        {{9, 9}, -1},                     // the top level cannot merge
+        {{9, 9, 6, 6}, 6},                // so the pair below it is shown
+        {{4, 4}, -1, {0, 3}},             // two types of one level cannot merge
+        {{2, 4, 2, 4}, 4, {0, 0, 1, 0}},  // the level-2 pieces differ in type
+        {{5, 5, 5}, 5, {1, 0, 1}},        // a pair of type 1 among them
     };
     for (const Case& c : cases) {
         ReadyBoard board;
@@ -399,13 +398,14 @@ TEST(Tutorial, WithFewerThanTwoFreeOpenCellsAFirstStartCompletesTheTutorialWithA
     struct Case {
         const char* what;
         std::string cellTable;
-        std::string savedGame;  // empty: none
+        std::string savedGame;                    // empty: none
         std::vector<std::pair<int, int>> pieces;  // on the board once the game runs
     };
     const Case cases[] = {
         {"one open cell in the table", CellTable({5}), "", {}},
         {"no open cell in the table", CellTable({}), "", {}},
-        {"saved cells leave one open", CellTable({0, 1, 2, 3}),
+        {"saved cells leave one open",
+         CellTable({0, 1, 2, 3}),
          R"({"foodInfo":[{"type":0,"level":3,"row":1,"col":2}],"checkerInfo":[)" + SavedCells({6}) + "]}",
          {{1, 2}}},
     };
@@ -501,8 +501,9 @@ TEST(Tutorial, PlayedByHandItSendsEachGuideStepOnceInOrderAndTheNextStartRestore
         EXPECT_TRUE(first.game.SentEventWith(R"(["sale_food",{"foodID":1}])"));
         // The reward pays and saves; the kitchen starts making pieces for the board.
         ASSERT_TRUE(first.game.tw.RunUntil([&] { return first.root->Coin() > 500; }, 600));
-        ASSERT_TRUE(first.game.tw.RunUntil([&] { return !first.root->GetEmptyCheckerList().empty() &&
-                                                        first.root->GetEmptyCheckerList().size() < 5; }, 600));
+        ASSERT_TRUE(first.game.tw.RunUntil(
+            [&] { return !first.root->GetEmptyCheckerList().empty() && first.root->GetEmptyCheckerList().size() < 5; },
+            600));
         EXPECT_EQ(first.game.tw.Store().GetInt("tutorial_show", 0), 1);
         EXPECT_EQ(GuideSteps(first.game), (std::vector<int>{0, 1, 2})) << "once each";
         savedGame = first.game.SavedFile();

@@ -22,7 +22,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const char* const kTables[] = {"request_info.csv", "food_info.csv", "player_level_info.csv",
+const char* const kTables[] = {"request_info.csv", "food_info.csv",  "player_level_info.csv",
                                "checker_info.csv", "guest_info.csv", "kitchen_info.csv"};
 
 std::string Fixture(const std::string& name) {
@@ -53,18 +53,30 @@ TEST(PlayableTableSet, ASetTheGameCannotPlayIsRefusedWholeAndTheCacheKeepsTheLas
     const std::string levels = Fixture("player_level_info.csv");
     const std::vector<Case> cases = {
         {"\", \" between the guest cells: every path starts with a blank",
-         {{"guest_info.csv", std::regex_replace(guests, std::regex(","), ", ")}}, 0, Outcome::SetRefused,
+         {{"guest_info.csv", std::regex_replace(guests, std::regex(","), ", ")}},
+         0,
+         Outcome::SetRefused,
          "guest_info.csv:0:2: no guest's path names a guest template"},
-        {"one request row short", {{"request_info.csv", FirstRows(requests, 24)}}, 0, Outcome::SetRefused,
+        {"one request row short",
+         {{"request_info.csv", FirstRows(requests, 24)}},
+         0,
+         Outcome::SetRefused,
          "request_info.csv:0:0: 24 request rows for 25 player levels"},
         {"half the levels under a player of level 22",
-         {{"request_info.csv", FirstRows(requests, 17)}, {"player_level_info.csv", FirstRows(levels, 17)}}, 21,
-         Outcome::SetRefused, "player_level_info.csv:0:0: 17 player levels, but the player has reached level 22"},
+         {{"request_info.csv", FirstRows(requests, 17)}, {"player_level_info.csv", FirstRows(levels, 17)}},
+         21,
+         Outcome::SetRefused,
+         "player_level_info.csv:0:0: 17 player levels, but the player has reached level 22"},
         {"half the levels under a player of level 6",
-         {{"request_info.csv", FirstRows(requests, 17)}, {"player_level_info.csv", FirstRows(levels, 17)}}, 5,
-         Outcome::Taken, ""},
+         {{"request_info.csv", FirstRows(requests, 17)}, {"player_level_info.csv", FirstRows(levels, 17)}},
+         5,
+         Outcome::Taken,
+         ""},
         // No copy suits a player past every level table: the package is played after the others.
-        {"a player past every level table", {}, 30, Outcome::NothingBetter,
+        {"a player past every level table",
+         {},
+         30,
+         Outcome::NothingBetter,
          "player_level_info.csv:0:0: 25 player levels, but the player has reached level 31"},
     };
     for (const Case& c : cases) {
@@ -97,7 +109,7 @@ TEST(PlayableTableSet, ASetTheGameCannotPlayIsRefusedWholeAndTheCacheKeepsTheLas
             }
             ASSERT_EQ(game.root->startupState, StartupState::Running);
 
-            const TableSource expected = c.outcome == Outcome::Taken                       ? TableSource::Host
+            const TableSource expected = c.outcome == Outcome::Taken                     ? TableSource::Host
                                          : withCache && c.outcome == Outcome::SetRefused ? TableSource::Cache
                                                                                          : TableSource::Packaged;
             for (const char* t : kTables) {
@@ -105,13 +117,15 @@ TEST(PlayableTableSet, ASetTheGameCannotPlayIsRefusedWholeAndTheCacheKeepsTheLas
                 if (c.outcome == Outcome::Taken) {
                     EXPECT_EQ(FileSystem::ReadFile(cache + t).bytes, c.host.count(t) ? c.host.at(t) : Fixture(t)) << t;
                 } else if (withCache) {
-                    EXPECT_EQ(FileSystem::ReadFile(cache + t).bytes, CachedCopy(t)) << t << ": the good copy was replaced";
+                    EXPECT_EQ(FileSystem::ReadFile(cache + t).bytes, CachedCopy(t))
+                        << t << ": the good copy was replaced";
                 } else {
                     EXPECT_FALSE(FileSystem::Exists(cache + t)) << t << ": a refused set reached the cache";
                 }
             }
             if (c.outcome == Outcome::NothingBetter) {
-                EXPECT_TRUE(log.Contains(LogLevel::Error, std::string("tables: the set is played although ") + c.problem));
+                EXPECT_TRUE(
+                    log.Contains(LogLevel::Error, std::string("tables: the set is played although ") + c.problem));
             }
             if (c.outcome != Outcome::Taken) {
                 EXPECT_EQ(log.Count(std::string("tables: the set of downloaded copies cannot be played (") + c.problem),

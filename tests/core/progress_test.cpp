@@ -127,7 +127,8 @@ TEST(Progress, AStoredCounterComesBackUnlessItNoLongerFitsTheTables) {
             EXPECT_EQ(RequestsText(game.root->CurrentCounter().requests), c.requests);
         }
         // Whatever came back is what the store holds from the first save on.
-        EXPECT_EQ(game.tw.Store().GetString(keys::kCounterRequests), RequestsText(game.root->CurrentCounter().requests));
+        EXPECT_EQ(game.tw.Store().GetString(keys::kCounterRequests),
+                  RequestsText(game.root->CurrentCounter().requests));
     }
 }
 

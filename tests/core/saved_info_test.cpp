@@ -31,11 +31,12 @@ TEST(SavedGameJson, KnownBoardGivesTheExactCompactText) {
     SavedInfo saved;
     saved.foodInfo = {Food(0, 1, 10, 3, "Cookie", 0, 2, 1, 2), Food(0, 3, 56, 16, "松饼", 2, 3, 2, 4)};
     saved.checkerInfo = {{false, 0, 0, 0}, {true, 1, 100, 1}};
-    EXPECT_EQ(SavedGameJson(saved),
-              R"({"foodInfo":[{"type":0,"level":1,"coins":10,"exp":3,"name":"Cookie","row":0,"col":2,"chewNum":1,"chewType":2},)"
-              R"({"type":0,"level":3,"coins":56,"exp":16,"name":"松饼","row":2,"col":3,"chewNum":2,"chewType":4}],)"
-              R"("checkerInfo":[{"isLocked":false,"unlockLevel":0,"unlockCoin":0,"spawnFoodId":0},)"
-              R"({"isLocked":true,"unlockLevel":1,"unlockCoin":100,"spawnFoodId":1}]})");
+    EXPECT_EQ(
+        SavedGameJson(saved),
+        R"({"foodInfo":[{"type":0,"level":1,"coins":10,"exp":3,"name":"Cookie","row":0,"col":2,"chewNum":1,"chewType":2},)"
+        R"({"type":0,"level":3,"coins":56,"exp":16,"name":"松饼","row":2,"col":3,"chewNum":2,"chewType":4}],)"
+        R"("checkerInfo":[{"isLocked":false,"unlockLevel":0,"unlockCoin":0,"spawnFoodId":0},)"
+        R"({"isLocked":true,"unlockLevel":1,"unlockCoin":100,"spawnFoodId":1}]})");
     EXPECT_EQ(SavedGameJson(SavedInfo{}), R"({"foodInfo":[],"checkerInfo":[]})");
 }
 
@@ -43,12 +44,21 @@ TEST(SavedGameJson, KnownBoardGivesTheExactCompactText) {
 std::string LibraryText(const SavedInfo& saved) {
     Json foods = Json::array();
     for (const FoodInfo& f : saved.foodInfo) {
-        foods.push_back({{"type", f.type}, {"level", f.level}, {"coins", f.coins}, {"exp", f.exp}, {"name", f.name},
-                         {"row", f.row}, {"col", f.col}, {"chewNum", f.chewNum}, {"chewType", f.chewType}});
+        foods.push_back({{"type", f.type},
+                         {"level", f.level},
+                         {"coins", f.coins},
+                         {"exp", f.exp},
+                         {"name", f.name},
+                         {"row", f.row},
+                         {"col", f.col},
+                         {"chewNum", f.chewNum},
+                         {"chewType", f.chewType}});
     }
     Json cells = Json::array();
     for (const CheckerInfo& c : saved.checkerInfo) {
-        cells.push_back({{"isLocked", c.isLocked}, {"unlockLevel", c.unlockLevel}, {"unlockCoin", c.unlockCoin},
+        cells.push_back({{"isLocked", c.isLocked},
+                         {"unlockLevel", c.unlockLevel},
+                         {"unlockCoin", c.unlockCoin},
                          {"spawnFoodId", c.spawnFoodId}});
     }
     Json root = Json::object();
@@ -60,9 +70,16 @@ std::string LibraryText(const SavedInfo& saved) {
 // The text is written by hand; the JSON library's compact dump of the same document is the
 // reference, down to escapes and replaced broken UTF-8.
 TEST(SavedGameJson, MatchesTheJsonLibraryForAwkwardValues) {
-    const std::vector<std::string> names = {"", "Cookie", "松饼", "quote \" and \\ slash", "tab\tnew\nline\x01",
-                                            std::string("nul\0in", 6), "del\x7f", "broken \xff\xfe utf-8",
-                                            "cut \xe6\x9d", "/slash/ & <tag>"};
+    const std::vector<std::string> names = {"",
+                                            "Cookie",
+                                            "松饼",
+                                            "quote \" and \\ slash",
+                                            "tab\tnew\nline\x01",
+                                            std::string("nul\0in", 6),
+                                            "del\x7f",
+                                            "broken \xff\xfe utf-8",
+                                            "cut \xe6\x9d",
+                                            "/slash/ & <tag>"};
     const std::vector<int> numbers = {0, -1, 7, 2147483647, -2147483647 - 1};
     SavedInfo saved;
     for (size_t i = 0; i < names.size(); ++i) {
@@ -80,8 +97,8 @@ TEST(SavedGameJson, RandomBoardsOfAnySizeMatchTheJsonLibrary) {
     auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
     const std::vector<int> wide = {0, 9, 10, 99, 100, -1, 2147483647, -2147483647 - 1, 1000000};
     auto number = [&] { return pick(2) ? wide[static_cast<size_t>(pick(9))] : pick(300) - 100; };
-    const std::vector<std::string> names = {"", "Cake Slice", std::string(300, 'x'), "松饼", "q\"uote", "\x01\x1f",
-                                            std::string(40, '\n')};
+    const std::vector<std::string> names = {"",        "Cake Slice", std::string(300, 'x'), "松饼",
+                                            "q\"uote", "\x01\x1f",   std::string(40, '\n')};
     for (int round = 0; round < 60; ++round) {
         SavedInfo saved;
         const int foods = round == 0 ? 0 : pick(round < 50 ? 13 : 400);
@@ -146,10 +163,10 @@ TEST(SavedGameJson, SameSavedTextHoldsExactlyWhenTheTextsMatch) {
 
 TEST(SavedGameJson, MembersByNameMissingOnesKeepNewRecordValuesUnknownOnesIgnored) {
     LogCapture log;
-    SavedGameRead read = ReadSavedGameJson(
-        R"({"extra":[1],"checkerInfo":[{"spawnFoodId":3,"isLocked":true,"colour":"red"}],)"
-        R"("foodInfo":[{"level":4,"row":2,"col":1,"type":0,"unknown":{"a":1}}]})",
-        "test");
+    SavedGameRead read =
+        ReadSavedGameJson(R"({"extra":[1],"checkerInfo":[{"spawnFoodId":3,"isLocked":true,"colour":"red"}],)"
+                          R"("foodInfo":[{"level":4,"row":2,"col":1,"type":0,"unknown":{"a":1}}]})",
+                          "test");
     ASSERT_TRUE(read.ok) << read.error;
     ASSERT_EQ(read.saved.foodInfo.size(), 1u);
     const FoodInfo& f = read.saved.foodInfo[0];
@@ -181,8 +198,8 @@ TEST(SavedGameJson, WrongTypesAreLoggedAndLeaveTheDefault) {
 
 TEST(SavedGameJson, TextsThatAreNotASavedGameFail) {
     LogCapture log;
-    for (const char* text : {"", "{", "[]", "null", "42", R"({"foodInfo":{}})", R"({"checkerInfo":"x"})",
-                             "{\"foodInfo\":[]} trailing"}) {
+    for (const char* text :
+         {"", "{", "[]", "null", "42", R"({"foodInfo":{}})", R"({"checkerInfo":"x"})", "{\"foodInfo\":[]} trailing"}) {
         SavedGameRead read = ReadSavedGameJson(text, "f");
         EXPECT_FALSE(read.ok) << text;
         EXPECT_FALSE(read.error.empty()) << text;

@@ -23,7 +23,7 @@ using namespace std::chrono_literals;
 using testing::Fault;
 using testing::FaultServer;
 
-const char* const kTables[] = {"request_info.csv", "food_info.csv", "player_level_info.csv",
+const char* const kTables[] = {"request_info.csv", "food_info.csv",  "player_level_info.csv",
                                "checker_info.csv", "guest_info.csv", "kitchen_info.csv"};
 
 constexpr auto kConnectTimeout = 1s;
@@ -94,9 +94,12 @@ TEST(TableNetworkFaults, EveryFaultEndsInTimeWithTheRightCopyAndLeavesTheCacheAl
         // The six loads run at once, so the whole start-up waits one time-out, plus the splash.
         EXPECT_LT(took, kTotalTimeout + 3s);
         for (const char* t : kTables) {
-            EXPECT_EQ(TableSourceName(root->tableSources[t]), std::string(TableSourceName(c.cached ? TableSource::Cache : TableSource::Packaged))) << t;
+            EXPECT_EQ(TableSourceName(root->tableSources[t]),
+                      std::string(TableSourceName(c.cached ? TableSource::Cache : TableSource::Packaged)))
+                << t;
             if (c.cached) {
-                EXPECT_EQ(FileSystem::ReadFile(cacheFolder + t).bytes, CachedCopy(t)) << t << ": the good cached copy was replaced";
+                EXPECT_EQ(FileSystem::ReadFile(cacheFolder + t).bytes, CachedCopy(t))
+                    << t << ": the good cached copy was replaced";
             } else {
                 EXPECT_FALSE(FileSystem::Exists(cacheFolder + t)) << t << ": a bad answer was cached";
             }

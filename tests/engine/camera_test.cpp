@@ -1,7 +1,8 @@
 // Orthographic camera: the reference layout's corners, round trips, letterboxing and lookup.
+#include "engine/camera.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/camera.h"
 #include "engine/log.h"
 #include "engine/world.h"
 
@@ -23,9 +24,8 @@ TEST(Camera, ReferenceLayoutCornersAndCentre) {
         Vec2 world;
     };
     const Case cases[] = {
-        {{0, 0}, {-5.4f, 9.6f}},      {{1080, 0}, {5.4f, 9.6f}},
-        {{0, 1920}, {-5.4f, -9.6f}},  {{1080, 1920}, {5.4f, -9.6f}},
-        {{540, 960}, {0, 0}},         {{640, 760}, {1, 2}},
+        {{0, 0}, {-5.4f, 9.6f}},       {{1080, 0}, {5.4f, 9.6f}}, {{0, 1920}, {-5.4f, -9.6f}},
+        {{1080, 1920}, {5.4f, -9.6f}}, {{540, 960}, {0, 0}},      {{640, 760}, {1, 2}},
     };
     for (const Case& c : cases) {
         Vec3 w = camera->ScreenToWorldPoint(c.screen);

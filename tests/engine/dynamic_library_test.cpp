@@ -22,21 +22,19 @@ TEST(DynamicLibrary, FindsWhatIsThereAndLogsWhatIsNot) {
     void (*nothing)() = nullptr;
     EXPECT_FALSE(libc.Look("snackboard_no_such_function", nothing));
     EXPECT_EQ(nothing, nullptr);
-    EXPECT_TRUE(log.Contains(
-        LogLevel::Error, "Test feature unavailable: libc.so.6 has no snackboard_no_such_function"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "Test feature unavailable: libc.so.6 has no snackboard_no_such_function"));
 }
 
 TEST(DynamicLibrary, AMissingLibraryIsClosedAndLooksUpNothing) {
     LogCapture log;
     DynamicLibrary missing("libsnackboard-missing.so.9", "Test feature unavailable");
     EXPECT_FALSE(missing.IsOpen());
-    EXPECT_TRUE(log.Contains(LogLevel::Error,
-                             "Test feature unavailable: cannot load libsnackboard-missing.so.9"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Test feature unavailable: cannot load libsnackboard-missing.so.9"));
     int (*function)() = nullptr;
     EXPECT_FALSE(missing.Look("anything", function));
     EXPECT_EQ(function, nullptr);
-    EXPECT_EQ(log.Count("Test feature unavailable"), 1)
-        << "the missing library is reported once, not per function";
+    EXPECT_EQ(log.Count("Test feature unavailable"), 1) << "the missing library is reported once, not per function";
 }
 
 }  // namespace

@@ -21,8 +21,7 @@ protected:
     std::string Path(const std::string& name) const { return dir.Path(name); }
     std::set<std::string> Names(const std::string& folder) const {
         std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder))
-            names.insert(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
         return names;
     }
     snackboard::testing::TempDir dir;
@@ -31,8 +30,7 @@ protected:
 
 TEST_F(FileSystemTest, AtomicWriteReplacesContentAndLeavesNoTemporaryFiles) {
     std::string path = Path("saved_game");
-    const std::string contents[] = {"{\"first\":1}", std::string("bin\0ary\xff", 8), "",
-                                    std::string(1 << 20, 'q')};
+    const std::string contents[] = {"{\"first\":1}", std::string("bin\0ary\xff", 8), "", std::string(1 << 20, 'q')};
     for (const std::string& bytes : contents) {
         FileResult written = FileSystem::WriteFileAtomic(path, bytes);
         ASSERT_TRUE(written.ok) << written.error;
@@ -121,8 +119,7 @@ TEST_F(FileSystemTest, FailuresComeBackAsErrorsNamingThePath) {
         EXPECT_NE(result.error.find(c.path), std::string::npos) << c.name << ": " << result.error;
         EXPECT_NE(result.error.find(c.reason), std::string::npos) << c.name << ": " << result.error;
     }
-    EXPECT_EQ(Names(root), (std::set<std::string>{"file", "folder"}))
-        << "no temporary file left behind";
+    EXPECT_EQ(Names(root), (std::set<std::string>{"file", "folder"})) << "no temporary file left behind";
     EXPECT_EQ(FileSystem::ReadFile(Path("file")).bytes, "x");
 
     const Case reads[] = {
@@ -162,8 +159,7 @@ TEST_F(FileSystemTest, FoldersExistenceAndRemoval) {
 
 TEST_F(FileSystemTest, MoveAsideNeverReplacesAnEarlierCopy) {
     std::string path = Path("prefs.sqlite");
-    for (const std::string& expected :
-         {path + ".broken-x", path + ".broken-x-1", path + ".broken-x-2"}) {
+    for (const std::string& expected : {path + ".broken-x", path + ".broken-x-1", path + ".broken-x-2"}) {
         ASSERT_TRUE(FileSystem::WriteFileAtomic(path, expected).ok);
         MoveResult moved = FileSystem::MoveAside(path, "broken-x");
         ASSERT_TRUE(moved.ok) << moved.error;
@@ -191,10 +187,14 @@ TEST_F(FileSystemTest, StaleTemporaryFilesOfGoneWritersAreRemovedAndOthersKept) 
     std::string alive = std::to_string(::getppid());
     const std::set<std::string> stale = {"food_info.csv.tmp-" + dead + "-0", "saved_game.tmp-" + self + "-12"};
     const std::set<std::string> kept = {
-        "food_info.csv",        "guest_info.csv.tmp-" + alive + "-1",  // its writer may still be at it
-        "notes.tmp-1",          "x.tmp-12a-1",
-        ".tmp-" + dead + "-0",  "a.tmp-" + dead + "-",
-        "a.tmp--0",             "folder.tmp-" + dead + "-0",  // a folder, not a file of ours
+        "food_info.csv",
+        "guest_info.csv.tmp-" + alive + "-1",  // its writer may still be at it
+        "notes.tmp-1",
+        "x.tmp-12a-1",
+        ".tmp-" + dead + "-0",
+        "a.tmp-" + dead + "-",
+        "a.tmp--0",
+        "folder.tmp-" + dead + "-0",  // a folder, not a file of ours
     };
     for (const std::string& name : stale) FileSystem::WriteFileAtomic(Path(name), "half");
     for (const std::string& name : kept) {

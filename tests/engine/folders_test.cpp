@@ -38,10 +38,7 @@ TEST(ResolveFolders, PriorityTable) {
                   {"SNACKBOARD_ASSETS_DIR", "/env/assets/"},
                   {"SNACKBOARD_CACHE_DIR", "/env/cache"}};
     const Case cases[] = {
-        {"home defaults",
-         {},
-         home,
-         {"/home/ann/.local/share/snackboard", kAssets, "/home/ann/.cache/snackboard"}},
+        {"home defaults", {}, home, {"/home/ann/.local/share/snackboard", kAssets, "/home/ann/.cache/snackboard"}},
         {"home with trailing slash",
          {},
          {{"HOME", "/home/ann/"}},
@@ -67,10 +64,7 @@ TEST(ResolveFolders, PriorityTable) {
          {"", "", ""},
          {{"HOME", "/h"}, {"SNACKBOARD_DATA_DIR", ""}, {"SNACKBOARD_CACHE_DIR", "/env/cache"}},
          {"/h/.local/share/snackboard", kAssets, "/env/cache"}},
-        {"root stays root",
-         {"/", std::nullopt, std::nullopt},
-         home,
-         {"/", kAssets, "/home/ann/.cache/snackboard"}},
+        {"root stays root", {"/", std::nullopt, std::nullopt}, home, {"/", kAssets, "/home/ann/.cache/snackboard"}},
     };
     for (const Case& c : cases) {
         Folders got = ResolveFolders(c.overrides, LookupIn(c.env));

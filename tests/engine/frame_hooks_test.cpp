@@ -64,12 +64,12 @@ TEST_F(FrameHooks, EachHookRunsInCreationOrderAndOnlyWhereItExists) {
     EXPECT_EQ(world.ComponentCount(), 7u);
 
     // No component has started before the first fixed step, so no FixedUpdate runs yet.
-    EXPECT_EQ(Frame(), (std::vector<std::string>{"a:start", "a:update", "d:start", "e:update", "f:start",
-                                                 "f:update", "g:update"}));
-    EXPECT_EQ(Frame(), (std::vector<std::string>{"a:fixed", "c:fixed", "a:update", "e:update", "f:update",
+    EXPECT_EQ(Frame(), (std::vector<std::string>{"a:start", "a:update", "d:start", "e:update", "f:start", "f:update",
                                                  "g:update"}));
-    EXPECT_EQ(Frame(), (std::vector<std::string>{"a:fixed", "c:fixed", "a:update", "e:update", "f:update",
-                                                 "g:update"}));
+    EXPECT_EQ(Frame(),
+              (std::vector<std::string>{"a:fixed", "c:fixed", "a:update", "e:update", "f:update", "g:update"}));
+    EXPECT_EQ(Frame(),
+              (std::vector<std::string>{"a:fixed", "c:fixed", "a:update", "e:update", "f:update", "g:update"}));
 }
 
 TEST_F(FrameHooks, InactiveStartWaitsAndClonesKeepTheirHooks) {

@@ -24,7 +24,9 @@ DecodedImage Checker(int width, int height) {
     return image;
 }
 
-void Append(void* context, void* data, int size) { static_cast<std::string*>(context)->append(static_cast<char*>(data), size); }
+void Append(void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<char*>(data), size);
+}
 
 TEST(ImageCodec, PngRoundTripKeepsEveryPixel) {
     DecodedImage original = Checker(5, 3);

@@ -1,4 +1,5 @@
-// InputField: focus by press through the UI, typed, pasted and composed text, backspace, limits and the identity filter.
+// InputField: focus by press through the UI, typed, pasted and composed text, backspace, limits and the identity
+// filter.
 #include "engine/input_field.h"
 
 #include <gtest/gtest.h>
@@ -123,7 +124,7 @@ TEST_F(InputFieldTest, IdentityNumbersTakeDigitsAndAFinalX) {
         {"110105194912310021", "110105194912310021"},
         {"1101051949123100211234", "110105194912310021"},  // the limit
         {"11X0105", "110105"},                             // an X only last
-        {"１１０１０５", "110105"},                          // full-width digits
+        {"１１０１０５", "110105"},                        // full-width digits
         {"12-34 56a", "123456"},
         {"张三", ""},
     };
@@ -141,7 +142,11 @@ TEST_F(InputFieldTest, LimitCountsCharactersAndControlsAreDropped) {
     name->SetText("张三丰四");
     EXPECT_EQ(name->GetText(), "张三丰");
     name->characterLimit = 0;
-    name->SetText(std::string("a\x01" "b\x7f" "c\xff" "d"));
+    name->SetText(
+        std::string("a\x01"
+                    "b\x7f"
+                    "c\xff"
+                    "d"));
     EXPECT_EQ(name->GetText(), "abcd");
 }
 

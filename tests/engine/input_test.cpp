@@ -1,11 +1,11 @@
 // Pointer and text input: a quiet frame skips the queue, and every frame reads as if it had not.
+#include "engine/input.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 #include <vector>
-
-#include "engine/input.h"
 
 namespace snackboard {
 namespace {
@@ -19,8 +19,16 @@ struct Seen {
 };
 
 Seen Read(const Input& input) {
-    Seen s{input.GetMouseButtonDown(), input.GetMouseButton(), input.GetMouseButtonUp(), input.RawDown(),
-           input.RawHeld(), input.RawUp(), input.IsCapturedByUi(), input.MousePosition(), input.PressPosition(), {}};
+    Seen s{input.GetMouseButtonDown(),
+           input.GetMouseButton(),
+           input.GetMouseButtonUp(),
+           input.RawDown(),
+           input.RawHeld(),
+           input.RawUp(),
+           input.IsCapturedByUi(),
+           input.MousePosition(),
+           input.PressPosition(),
+           {}};
     for (const TextEvent& e : input.TextEvents()) s.text.push_back(e.text);
     return s;
 }

@@ -1,12 +1,12 @@
 // Java bridge: signatures, the stand-in's registry and call records, the bridge without Java.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
 #include "engine/java_signature.h"
 #include "engine/log.h"
 #include "engine/no_java_bridge.h"
 #include "engine/stand_in_java_bridge.h"
-
-#include <gtest/gtest.h>
-
-#include <stdexcept>
 
 namespace snackboard {
 namespace {
@@ -68,7 +68,8 @@ class StandInJavaBridgeTest : public ::testing::Test {
 protected:
     StandInJavaBridgeTest() {
         ads = bridge.NewObject("com.moxel.ads.AdsManager");
-        bridge.DefineStaticMethod("com.moxel.ads.AdsManager", "instance", [this](const auto&) { return JavaValue(ads); });
+        bridge.DefineStaticMethod("com.moxel.ads.AdsManager", "instance",
+                                  [this](const auto&) { return JavaValue(ads); });
         bridge.DefineMethod(ads, "hasRewardVideo", [](const auto&) { return JavaValue(true); });
         bridge.DefineMethod(ads, "getRealCountry", [](const auto&) { return JavaValue("CN"); });
         activity = bridge.NewObject("com.example.GameActivity");
@@ -121,7 +122,8 @@ TEST_F(StandInJavaBridgeTest, FailuresGiveNullAndALine) {
     EXPECT_TRUE(capture.Contains(LogLevel::Warning, "no method com.moxel.ads.AdsManager.loadSplash"));
 
     // A Java exception stops at the bridge.
-    bridge.DefineMethod(ads, "initAds", [](const auto&) -> JavaValue { throw std::runtime_error("NullPointerException"); });
+    bridge.DefineMethod(ads, "initAds",
+                        [](const auto&) -> JavaValue { throw std::runtime_error("NullPointerException"); });
     EXPECT_TRUE(bridge.Call(ads, "initAds", {activity}).IsNull());
     EXPECT_TRUE(capture.Contains(LogLevel::Error, "NullPointerException"));
 

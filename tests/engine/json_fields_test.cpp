@@ -1,9 +1,9 @@
 // JSON helpers: forgiving record reads, parse failures as values, compact ordered output.
 #include "engine/json_fields.h"
 
-#include "engine/log.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/log.h"
 
 namespace snackboard {
 namespace {
@@ -44,9 +44,15 @@ TEST(JsonFields, IntegerFieldTakesOnlyIntegersThatFit) {
         int32_t expected;
     };
     const Case cases[] = {
-        {"-2147483648", true, -2147483647 - 1}, {"2147483647", true, 2147483647}, {"0", true, 0},
-        {"2147483648", false, 9},              {"-2147483649", false, 9},       {"1.5", false, 9},
-        {"\"7\"", false, 9},                   {"true", false, 9},              {"null", false, 9},
+        {"-2147483648", true, -2147483647 - 1},
+        {"2147483647", true, 2147483647},
+        {"0", true, 0},
+        {"2147483648", false, 9},
+        {"-2147483649", false, 9},
+        {"1.5", false, 9},
+        {"\"7\"", false, 9},
+        {"true", false, 9},
+        {"null", false, 9},
         {"[1]", false, 9},
     };
     for (const Case& c : cases) {
@@ -86,7 +92,13 @@ TEST(JsonFields, ReadingFromANonObjectWarns) {
 }
 
 TEST(JsonFields, BadTextGivesNulloptWithALineNamingTheSource) {
-    const std::string cases[] = {"", "{", "{\"a\":1} x", "[1,]", "nul", "{'a':1}", "\"\xff\"",
+    const std::string cases[] = {"",
+                                 "{",
+                                 "{\"a\":1} x",
+                                 "[1,]",
+                                 "nul",
+                                 "{'a':1}",
+                                 "\"\xff\"",
                                  std::string(300, '[') + std::string(300, ']'),
                                  std::string(100000, '{')};
     for (const std::string& text : cases) {
@@ -102,7 +114,7 @@ TEST(JsonFields, BadTextIsPlacedByLineAndColumnAndNeverQuoted) {
         std::string place;
     };
     const Case cases[] = {
-        {"{\"verify_sign_key\": \"S3CRET\x01KEY\"}", "line 1, column 28"},  // a control character
+        {"{\"verify_sign_key\": \"S3CRET\x01KEY\"}", "line 1, column 28"},            // a control character
         {"{\n  \"a\": 1,\n  \"verify_sign_key\": \"S3CRETKEY", "line 3, column 32"},  // no closing quote
         {"{\"k\": S3CRETKEY}", "line 1, column 7"},
         {"{\n\"k\": \"S3CRETKEY\"\n,}", "line 3, column 2"},

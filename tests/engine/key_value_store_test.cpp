@@ -1,8 +1,8 @@
 // Key-value store: the shared contract on both stores, then persistence and recovery of the SQLite
 // file.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <fmt/format.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -15,7 +15,6 @@
 #include "engine/log.h"
 #include "engine/memory_key_value_store.h"
 #include "engine/sqlite_key_value_store.h"
-
 #include "support/temp_dir.h"
 #include "support/unprivileged.h"
 
@@ -85,9 +84,8 @@ TEST_P(KeyValueStoreContract, DeleteKeyAndDeleteAll) {
 }
 
 TEST_P(KeyValueStoreContract, ExtremeIntsAndOddTextsRoundTrip) {
-    const std::string odd[] = {
-        "",          "x'); DROP TABLE kv;--", "quote\"and'both", std::string("nul\0inside", 10),
-        "ünïcødé 🍔", std::string(100000, 'z')};
+    const std::string odd[] = {"",          "x'); DROP TABLE kv;--", "quote\"and'both", std::string("nul\0inside", 10),
+                               "ünïcødé 🍔", std::string(100000, 'z')};
     for (const std::string& text : odd) {
         store->SetString(text, text);
         EXPECT_EQ(store->GetString(text, "default"), text);
@@ -100,18 +98,15 @@ TEST_P(KeyValueStoreContract, ExtremeIntsAndOddTextsRoundTrip) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stores, KeyValueStoreContract,
-    ::testing::Values(StoreFactory{"Memory",
-                                   [](const TempFolder&) {
-                                       return std::make_unique<MemoryKeyValueStore>();
-                                   }},
+    ::testing::Values(StoreFactory{"Memory", [](const TempFolder&) { return std::make_unique<MemoryKeyValueStore>(); }},
                       StoreFactory{"Sqlite",
                                    [](const TempFolder& f) -> std::unique_ptr<KeyValueStore> {
                                        return SqliteKeyValueStore::Open(f.Path("prefs.sqlite"));
                                    }},
                       StoreFactory{"SqliteThrowaway",
                                    [](const TempFolder& f) -> std::unique_ptr<KeyValueStore> {
-                                       return SqliteKeyValueStore::Open(
-                                           f.Path("prefs.sqlite"), SqliteKeyValueStore::Durability::Throwaway);
+                                       return SqliteKeyValueStore::Open(f.Path("prefs.sqlite"),
+                                                                        SqliteKeyValueStore::Durability::Throwaway);
                                    }}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -182,7 +177,8 @@ TEST_F(SqliteStoreTest, TheFileHoldsWhatTheLastSaveSaw) {
     std::mt19937 random(29);
     for (auto durability : {SqliteKeyValueStore::Durability::PowerCut, SqliteKeyValueStore::Durability::Throwaway}) {
         for (int run = 0; run < 6; ++run) {
-            SCOPED_TRACE(fmt::format("{} run {}", durability == SqliteKeyValueStore::Durability::PowerCut ? "durable" : "throwaway", run));
+            SCOPED_TRACE(fmt::format(
+                "{} run {}", durability == SqliteKeyValueStore::Durability::PowerCut ? "durable" : "throwaway", run));
             std::map<std::string, std::string> now;     // what the store holds
             std::map<std::string, std::string> atSave;  // what it held at its last save
             {
@@ -191,7 +187,10 @@ TEST_F(SqliteStoreTest, TheFileHoldsWhatTheLastSaveSaw) {
                 for (int step = 0; step < steps; ++step) {
                     const std::string key = "k" + std::to_string(random() % 6);
                     switch (random() % 8) {
-                        case 0: store->DeleteKey(key); now.erase(key); break;
+                        case 0:
+                            store->DeleteKey(key);
+                            now.erase(key);
+                            break;
                         case 1:
                             if (random() % 3 == 0) {
                                 store->DeleteAll();
@@ -303,8 +302,7 @@ struct BrokenCase {
     std::function<void(const std::string& path)> breakIt;
 };
 
-class SqliteRecoveryTest : public SqliteStoreTest,
-                           public ::testing::WithParamInterface<BrokenCase> {};
+class SqliteRecoveryTest : public SqliteStoreTest, public ::testing::WithParamInterface<BrokenCase> {};
 
 TEST_P(SqliteRecoveryTest, UnusableFileIsMovedAsideAndAFreshStoreStarts) {
     fs::create_directories(fs::path(path).parent_path());
@@ -338,35 +336,28 @@ TEST_P(SqliteRecoveryTest, UnusableFileIsMovedAsideAndAFreshStoreStarts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Broken, SqliteRecoveryTest,
-    ::testing::Values(BrokenCase{"Garbage",
-                                 [](const std::string& p) {
-                                     FileSystem::WriteFileAtomic(p, std::string(4096, '\x5a'));
-                                 }},
-                      BrokenCase{"DamagedHeader",
-                                 [](const std::string& p) {
-                                     {
-                                         auto store = SqliteKeyValueStore::Open(p);
-                                         store->SetInt("merged_coin", 1);
-                                         store->Save();
-                                     }
-                                     std::string bytes = FileSystem::ReadFile(p).bytes;
-                                     bytes.replace(0, 16, "not sqlite here!");
-                                     FileSystem::WriteFileAtomic(p, bytes);
-                                 }},
-                      BrokenCase{"OtherColumns",
-                                 [](const std::string& p) {
-                                     RawExec(p, "CREATE TABLE kv (k TEXT, v INTEGER)");
-                                 }},
-                      BrokenCase{"NoPrimaryKey",
-                                 [](const std::string& p) {
-                                     RawExec(p, "CREATE TABLE kv (key TEXT, value INTEGER)");
-                                 }},
-                      BrokenCase{"Empty", [](const std::string& p) { FileSystem::WriteFileAtomic(p, ""); }},
-                      BrokenCase{"Folder",
-                                 [](const std::string& p) {
-                                     fs::create_directories(p);
-                                     FileSystem::WriteFileAtomic(p + "/inside", "x");
-                                 }}),
+    ::testing::Values(
+        BrokenCase{"Garbage", [](const std::string& p) { FileSystem::WriteFileAtomic(p, std::string(4096, '\x5a')); }},
+        BrokenCase{"DamagedHeader",
+                   [](const std::string& p) {
+                       {
+                           auto store = SqliteKeyValueStore::Open(p);
+                           store->SetInt("merged_coin", 1);
+                           store->Save();
+                       }
+                       std::string bytes = FileSystem::ReadFile(p).bytes;
+                       bytes.replace(0, 16, "not sqlite here!");
+                       FileSystem::WriteFileAtomic(p, bytes);
+                   }},
+        BrokenCase{"OtherColumns", [](const std::string& p) { RawExec(p, "CREATE TABLE kv (k TEXT, v INTEGER)"); }},
+        BrokenCase{"NoPrimaryKey",
+                   [](const std::string& p) { RawExec(p, "CREATE TABLE kv (key TEXT, value INTEGER)"); }},
+        BrokenCase{"Empty", [](const std::string& p) { FileSystem::WriteFileAtomic(p, ""); }},
+        BrokenCase{"Folder",
+                   [](const std::string& p) {
+                       fs::create_directories(p);
+                       FileSystem::WriteFileAtomic(p + "/inside", "x");
+                   }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SqliteStoreTest, UnopenablePathFallsBackToMemory) {
@@ -386,8 +377,8 @@ TEST_F(SqliteStoreTest, StoreThatCannotBeWrittenLoadsItsValuesAndKeepsChangesInM
         bool folderReadOnly;
         bool fileReadOnly;
     };
-    for (const Case& c : {Case{"read-only folder", true, false}, Case{"read-only file", false, true},
-                          Case{"both", true, true}}) {
+    for (const Case& c :
+         {Case{"read-only folder", true, false}, Case{"read-only file", false, true}, Case{"both", true, true}}) {
         SCOPED_TRACE(c.name);
         fs::remove_all(folder.Path("data"));
         {

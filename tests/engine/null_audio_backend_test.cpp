@@ -1,9 +1,9 @@
 // Silent audio: what was played where and when, and how long each channel counts as playing.
 #include "engine/null_audio_backend.h"
 
-#include "engine/log.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/log.h"
 
 namespace snackboard {
 namespace {

@@ -79,11 +79,11 @@ TEST(Physics2DContacts, EdgesAndScaleDecideOverlap) {
         bool touching;
     };
     const Case cases[] = {
-        {{1.0f, 0}, {1, 1, 1}, true},     // sharing an edge
-        {{1.01f, 0}, {1, 1, 1}, false},   // a hair apart
-        {{1.4f, 0}, {2, 1, 1}, true},     // reached by its doubled width
-        {{1.4f, 0}, {-2, 1, 1}, true},    // a mirrored object keeps its width
-        {{0, 1.4f}, {2, 1, 1}, false},    // wider is not taller
+        {{1.0f, 0}, {1, 1, 1}, true},    // sharing an edge
+        {{1.01f, 0}, {1, 1, 1}, false},  // a hair apart
+        {{1.4f, 0}, {2, 1, 1}, true},    // reached by its doubled width
+        {{1.4f, 0}, {-2, 1, 1}, true},   // a mirrored object keeps its width
+        {{0, 1.4f}, {2, 1, 1}, false},   // wider is not taller
     };
     for (const Case& c : cases) {
         World world;
@@ -109,10 +109,9 @@ TEST(Physics2DQueries, PointQueriesLookAtOneLayer) {
         const char* expected;  // null: nothing
     };
     const Case cases[] = {
-        {{0, 0}, "FoodItem", "food"},   {{0, 0}, "Checker", "cell"},
-        {{0.5f, 0.5f}, "FoodItem", "food"}, {{0.6f, 0}, "FoodItem", nullptr},
-        {{0, 0}, "Default", nullptr},   {{8.9f, 1.9f}, "Checker", "far_cell"},
-        {{9.1f, 0}, "Checker", nullptr}, {{10, 0}, "Checker", nullptr},
+        {{0, 0}, "FoodItem", "food"},     {{0, 0}, "Checker", "cell"},   {{0.5f, 0.5f}, "FoodItem", "food"},
+        {{0.6f, 0}, "FoodItem", nullptr}, {{0, 0}, "Default", nullptr},  {{8.9f, 1.9f}, "Checker", "far_cell"},
+        {{9.1f, 0}, "Checker", nullptr},  {{10, 0}, "Checker", nullptr},
     };
     for (const Case& c : cases) {
         BoxArea* hit = world.physics.OverlapPoint(c.point, c.layer);
@@ -192,7 +191,8 @@ TEST(Physics2DQueries, TopmostIsTheFirstOfAllHitsTheFilterTakes) {
     std::vector<GameObject*> objects;
     for (int i = 0; i < 30; ++i) {
         GameObject* parent = objects.empty() || random() % 3 == 0 ? nullptr : objects[random() % objects.size()];
-        BoxArea* area = MakeArea(world, "o" + std::to_string(i), {(random() % 3) * 0.5f, 0}, i % 4 ? "FoodItem" : "Checker", parent);
+        BoxArea* area = MakeArea(world, "o" + std::to_string(i), {(random() % 3) * 0.5f, 0},
+                                 i % 4 ? "FoodItem" : "Checker", parent);
         objects.push_back(area->Owner());
     }
     for (int round = 0; round < 300; ++round) {
@@ -216,7 +216,8 @@ TEST(Physics2DQueries, TopmostIsTheFirstOfAllHitsTheFilterTakes) {
             }
             ASSERT_EQ(world.physics.OverlapPoint(point, layer, accept), expected) << "round " << round;
             const std::vector<BoxArea*> all = world.physics.OverlapPointAll(point, layer);
-            ASSERT_EQ(world.physics.OverlapPoint(point, layer), all.empty() ? nullptr : all.front()) << "round " << round;
+            ASSERT_EQ(world.physics.OverlapPoint(point, layer), all.empty() ? nullptr : all.front())
+                << "round " << round;
         }
     }
 }
@@ -244,7 +245,7 @@ TEST(Physics2DQueries, AreasOutOfPlayAreNeverFound) {
         c.takeOut(world, *gone);
         EXPECT_EQ(world.physics.OverlapPoint({0, 0}, "FoodItem"), nullptr) << c.how;
         EXPECT_TRUE(world.physics.OverlapPointAll({0, 0}).size() == 1u) << c.how;  // only "other"
-        EXPECT_FALSE(other->IsTouching(*gone)) << c.how;  // at once, before any step
+        EXPECT_FALSE(other->IsTouching(*gone)) << c.how;                           // at once, before any step
         world.Step(0.02);
         EXPECT_EQ(world.physics.OverlapPoint({0, 0}, "FoodItem"), nullptr) << c.how;
     }
@@ -295,13 +296,15 @@ TEST(Physics2DQueries, PointQueriesFindWhatAskingEveryAreaNowFinds) {
                 for (LayerMask mask : masks) {
                     std::vector<BoxArea*> expected;
                     for (BoxArea* a : areas) {
-                        if (a->IsInPlay() && mask.Contains(a->Layer()) && a->ContainsPoint({x, y})) expected.push_back(a);
+                        if (a->IsInPlay() && mask.Contains(a->Layer()) && a->ContainsPoint({x, y}))
+                            expected.push_back(a);
                     }
                     std::vector<BoxArea*> found = world.physics.OverlapPointAll({x, y}, mask);
                     std::sort(expected.begin(), expected.end());
                     std::sort(found.begin(), found.end());
                     ASSERT_EQ(found, expected) << "round " << round << " at " << x << "," << y;
-                    ASSERT_EQ(world.physics.OverlapPoint({x, y}, mask) != nullptr, !expected.empty()) << "round " << round;
+                    ASSERT_EQ(world.physics.OverlapPoint({x, y}, mask) != nullptr, !expected.empty())
+                        << "round " << round;
                 }
             }
         }

@@ -7,9 +7,9 @@
 #include <random>
 #include <vector>
 
-#include "engine/layer_mask.h"
 #include "engine/box_area.h"
 #include "engine/kinematic_body.h"
+#include "engine/layer_mask.h"
 #include "engine/world.h"
 
 namespace snackboard {
@@ -232,7 +232,8 @@ TEST(PhysicsContacts, PushedChangesMatchAFullSweepInDeepTrees) {
                 if (layers.Contains(a->Layer()) && a->IsInPlay() && a->ContainsPoint(point)) expected.push_back(a);
             }
             std::vector<BoxArea*> found = world.physics.OverlapPointAll(point, layers);
-            ASSERT_EQ(world.physics.OverlapPoint(point, layers), found.empty() ? nullptr : found.front()) << "round " << round;
+            ASSERT_EQ(world.physics.OverlapPoint(point, layers), found.empty() ? nullptr : found.front())
+                << "round " << round;
             std::sort(expected.begin(), expected.end());
             std::sort(found.begin(), found.end());
             ASSERT_EQ(found, expected) << "round " << round;

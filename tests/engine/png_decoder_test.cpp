@@ -115,8 +115,13 @@ std::string HandMade(int w, int h, int depth, int colour, int interlace, const s
         b = (b + a) % 65521;
     }
     const auto n = static_cast<uint16_t>(rows.size());
-    std::string zlib = {0x78, 0x01, 0x01, static_cast<char>(n & 0xFF), static_cast<char>(n >> 8),
-                        static_cast<char>(~n & 0xFF), static_cast<char>((~n >> 8) & 0xFF)};
+    std::string zlib = {0x78,
+                        0x01,
+                        0x01,
+                        static_cast<char>(n & 0xFF),
+                        static_cast<char>(n >> 8),
+                        static_cast<char>(~n & 0xFF),
+                        static_cast<char>((~n >> 8) & 0xFF)};
     zlib += rows + U32((b << 16) | a);
     return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", header) + extra + Chunk("IDAT", zlib) +
            Chunk("IEND", "");

@@ -1,4 +1,6 @@
 // Sprites: PNG header parsing, folder loading with bad files, one warning per missing name.
+#include "engine/resource_registry.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,10 +9,8 @@
 #include "engine/file_system.h"
 #include "engine/log.h"
 #include "engine/png_header.h"
-#include "engine/resource_registry.h"
-#include "support/temp_dir.h"
-
 #include "support/make_sprite.h"
+#include "support/temp_dir.h"
 
 namespace snackboard {
 namespace {
@@ -20,10 +20,16 @@ using snackboard::testing::MakeSprite;
 // A complete 3 x 2 RGBA PNG.
 const std::string kTinyPng(
     "\x89PNG\r\n\x1a\n"
-    "\x00\x00\x00\x0d" "IHDR" "\x00\x00\x00\x03\x00\x00\x00\x02\x08\x06\x00\x00\x00\x9d\x74\x66\x1a"
-    "\x00\x00\x00\x11" "IDAT" "\x78\xda\x63\xf8\xcf\xc0\xf0\x1f\x86\x19\x90\x39\x00\x9b\x7e\x0b\xf5"
+    "\x00\x00\x00\x0d"
+    "IHDR"
+    "\x00\x00\x00\x03\x00\x00\x00\x02\x08\x06\x00\x00\x00\x9d\x74\x66\x1a"
+    "\x00\x00\x00\x11"
+    "IDAT"
+    "\x78\xda\x63\xf8\xcf\xc0\xf0\x1f\x86\x19\x90\x39\x00\x9b\x7e\x0b\xf5"
     "\x0f\x5f\x26\x22"
-    "\x00\x00\x00\x00" "IEND" "\xae\x42\x60\x82",
+    "\x00\x00\x00\x00"
+    "IEND"
+    "\xae\x42\x60\x82",
     74);
 
 std::string WithSize(uint32_t width, uint32_t height) {

@@ -253,7 +253,9 @@ TEST(Routines, FrameAndTimeWaitsResumeLikeTheSameConditions) {
         std::vector<double> steps;
         for (int i = 0; i < 400; ++i) {
             const int kind = std::uniform_int_distribution<int>(0, 3)(random);
-            steps.push_back(kind == 0 ? 0.0 : kind == 1 ? 1.0 / 60.0 : std::uniform_real_distribution<double>(0.0, 0.05)(random));
+            steps.push_back(kind == 0   ? 0.0
+                            : kind == 1 ? 1.0 / 60.0
+                                        : std::uniform_real_distribution<double>(0.0, 0.05)(random));
         }
         std::vector<std::pair<int, int64_t>> logs[2];
         for (int form = 0; form < 2; ++form) {
@@ -357,7 +359,9 @@ TEST(Routines, TicksThatSkipTimedWaitsResumeAndEndLikeTicksThatLookAtAll) {
         for (int f = 0; f < 400; ++f) {
             plan.flips.push_back(pick(4) == 0 ? std::vector<int>{pick(3)} : std::vector<int>{});
             plan.kills.push_back(pick(150) == 0 ? std::vector<int>{pick(4)} : std::vector<int>{});
-            plan.frameTimes.push_back(pick(5) == 0 ? 0.0 : pick(2) == 0 ? 1.0 / 60.0 : std::uniform_real_distribution<double>(0, 0.05)(random));
+            plan.frameTimes.push_back(pick(5) == 0   ? 0.0
+                                      : pick(2) == 0 ? 1.0 / 60.0
+                                                     : std::uniform_real_distribution<double>(0, 0.05)(random));
         }
         for (int i = 0; i < 9; ++i) plan.seconds.push_back(std::uniform_real_distribution<float>(0.0f, 1.5f)(random));
         SkipLog logs[2];
@@ -470,7 +474,8 @@ TEST(DelayedCalls, RunAsAScanOfEveryCallEachFrameWould) {
             if (isPlain) {
                 plain.Add(now + e.delay, id, e.name);
             } else {
-                fast.Add(now + e.delay, [this, id] { Ran(id); }, nullptr, e.name);
+                fast.Add(
+                    now + e.delay, [this, id] { Ran(id); }, nullptr, e.name);
             }
         }
         void Cancel(const std::string& name) {
@@ -510,7 +515,8 @@ TEST(DelayedCalls, RunAsAScanOfEveryCallEachFrameWould) {
             int cancel;  // 0 none, else names[cancel]
         };
         std::vector<Frame> frames;
-        for (int f = 0; f < 300; ++f) frames.push_back({pick(4) == 0 ? 0.0 : 1.0 / 60.0, pick(3), pick(10) == 0 ? 1 + pick(2) : 0});
+        for (int f = 0; f < 300; ++f)
+            frames.push_back({pick(4) == 0 ? 0.0 : 1.0 / 60.0, pick(3), pick(10) == 0 ? 1 + pick(2) : 0});
         Side sides[2];
         for (int form = 0; form < 2; ++form) {
             Side& side = sides[form];

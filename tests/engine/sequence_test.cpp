@@ -45,10 +45,8 @@ TEST(TweenSequence, AppendJoinIntervalAndCallbackPlaceItemsInTime) {
     t.world.Step(0.25);
 
     using E = std::pair<double, std::string>;
-    EXPECT_EQ(
-        t.events,
-        (std::vector<E>{
-            {0.25, "scale"}, {0.5, "moveX"}, {1.0, "call"}, {1.5, "moveY"}, {1.5, "sequence"}}));
+    EXPECT_EQ(t.events,
+              (std::vector<E>{{0.25, "scale"}, {0.5, "moveX"}, {1.0, "call"}, {1.5, "moveY"}, {1.5, "sequence"}}));
     EXPECT_EQ(o->LocalPosition(), Vec3(1, 1, 0));
     EXPECT_EQ(tw.ActiveCount(), 0u);
 }

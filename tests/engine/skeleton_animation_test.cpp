@@ -1,5 +1,7 @@
 // Skeletal animation: rig parsing and its errors, loops with completions and events, replacement,
 // key curves, the look-at and the posed bones.
+#include "engine/skeleton_animation.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "engine/log.h"
-#include "engine/skeleton_animation.h"
 #include "engine/world.h"
 
 namespace snackboard {
@@ -73,7 +74,7 @@ TEST(SkeletonData, ParsesTheRigFormat) {
     EXPECT_EQ(rig->Name(), "bear");
     EXPECT_EQ(rig->Bones().size(), 5u);
     EXPECT_EQ(rig->Bones()[rig->FindBone("head")].parent, rig->FindBone("body"));
-    EXPECT_EQ(rig->FindAnimation("idle")->events[0].name, "start");  // sorted by time
+    EXPECT_EQ(rig->FindAnimation("idle")->events[0].name, "start");   // sorted by time
     EXPECT_FLOAT_EQ(rig->FindAnimation("undated")->duration, 0.75f);  // the last key's time
     EXPECT_EQ(rig->FindAnimation("nope"), nullptr);
 
@@ -122,7 +123,8 @@ TEST(SkeletonData, BadRigsLogWhereAndGiveAnEmptyRig) {
          "\"bezier\" is neither \"linear\" nor \"stepped\""},
         {R"({"bones": [{"name": "a"}], "animations": {"x": {"duration": 1, "events": [{"time": 2, "name": "late"}]}}})",
          "\"late\" lies after the end"},
-        {R"({"bones": [{"name": "a"}], "animations": {"x": {"duration": -1}}})", "animations.x.duration: must not be negative"},
+        {R"({"bones": [{"name": "a"}], "animations": {"x": {"duration": -1}}})",
+         "animations.x.duration: must not be negative"},
         {R"({"bones": [{"name": "a"}], "animations": {"x": {"events": [{"time": 0}]}}})",
          "animations.x.events[0].name: is missing or empty"},
         {R"({"bones": [{"name": "a", "y": 1e300}]})", "bones[0].y: is out of range"},
@@ -234,8 +236,8 @@ TEST(SkeletonAnimationPose, LinearAndSteppedKeysOnTheRestPose) {
         float armScaleX;
     };
     const Row rows[] = {
-        {0, 90, 0, 3, 1},          {0.25f, 92.5f, 0, 3, 1.25f}, {0.5f, 95, 1, 5, 1.5f},
-        {0.75f, 97.5f, 1, 7, 1.75f}, {1, 100, 1, 7, 2},        {1.5f, 100, 1, 7, 2},
+        {0, 90, 0, 3, 1},  {0.25f, 92.5f, 0, 3, 1.25f}, {0.5f, 95, 1, 5, 1.5f}, {0.75f, 97.5f, 1, 7, 1.75f},
+        {1, 100, 1, 7, 2}, {1.5f, 100, 1, 7, 2},
     };
     Rigged r;
     r.anim->SetAnimation(0, "keys", false);
@@ -469,7 +471,8 @@ TEST(SkeletonAnimationLook, KeptSegmentsGiveWhatAFreshPlayerComputes) {
             default: break;  // most frames change nothing but the time
         }
         SkeletonAnimation* fresh = AdvanceBesideFreshCopy(r, frame);
-        ASSERT_EQ(std::bit_cast<uint32_t>(r.anim->LookOffsetDegrees()), std::bit_cast<uint32_t>(fresh->LookOffsetDegrees()))
+        ASSERT_EQ(std::bit_cast<uint32_t>(r.anim->LookOffsetDegrees()),
+                  std::bit_cast<uint32_t>(fresh->LookOffsetDegrees()))
             << "step " << step;
         const Vec3 mouth = r.anim->BonePosition("mouth");
         const Vec3 freshMouth = fresh->BonePosition("mouth");
@@ -503,7 +506,8 @@ TEST(SkeletonAnimationLook, HeadPlaceKeptFromEarlierPlaysMatchesAFreshPlayer) {
             auto* fresh = twin->AddComponent<SkeletonAnimation>(*r.anim);
             r.anim->Advance(frame);
             fresh->Advance(frame);
-            ASSERT_EQ(std::bit_cast<uint32_t>(r.anim->LookOffsetDegrees()), std::bit_cast<uint32_t>(fresh->LookOffsetDegrees()))
+            ASSERT_EQ(std::bit_cast<uint32_t>(r.anim->LookOffsetDegrees()),
+                      std::bit_cast<uint32_t>(fresh->LookOffsetDegrees()))
                 << "play " << play << " step " << step;
             r.world.Destroy(twin);
         }
@@ -521,9 +525,10 @@ bool AdvanceMatchesFreshCopy(World& world, GameObject& guest, float frame) {
     fresh->Advance(frame);
     const Vec3 mouth = played->BonePosition("mouth");
     const Vec3 freshMouth = fresh->BonePosition("mouth");
-    const bool same = std::bit_cast<uint32_t>(played->LookOffsetDegrees()) == std::bit_cast<uint32_t>(fresh->LookOffsetDegrees()) &&
-                      std::bit_cast<uint32_t>(mouth.x) == std::bit_cast<uint32_t>(freshMouth.x) &&
-                      std::bit_cast<uint32_t>(mouth.y) == std::bit_cast<uint32_t>(freshMouth.y);
+    const bool same =
+        std::bit_cast<uint32_t>(played->LookOffsetDegrees()) == std::bit_cast<uint32_t>(fresh->LookOffsetDegrees()) &&
+        std::bit_cast<uint32_t>(mouth.x) == std::bit_cast<uint32_t>(freshMouth.x) &&
+        std::bit_cast<uint32_t>(mouth.y) == std::bit_cast<uint32_t>(freshMouth.y);
     world.Destroy(twin);
     return same;
 }
@@ -636,7 +641,8 @@ TEST(SkeletonAnimationLook, RigParsedWhereTheDroppedOneLayFindsItsOwnHead) {
         r.anim->SetAnimation(0, "walk", true);
         for (int step = 0; step < 30; ++step) {
             SkeletonAnimation* fresh = AdvanceBesideFreshCopy(r, 1.0f / 60);
-            ASSERT_EQ(std::bit_cast<uint32_t>(r.anim->LookOffsetDegrees()), std::bit_cast<uint32_t>(fresh->LookOffsetDegrees()))
+            ASSERT_EQ(std::bit_cast<uint32_t>(r.anim->LookOffsetDegrees()),
+                      std::bit_cast<uint32_t>(fresh->LookOffsetDegrees()))
                 << "round " << round << " step " << step;
             fresh->SetSkeleton(nullptr);  // the player alone holds the rig, so dropping it frees it
             r.world.Destroy(fresh->Owner());
@@ -650,12 +656,9 @@ TEST(SkeletonAnimationLook, HeadTurnsTowardTheTargetWithinLimits) {
         float expected;  // degrees added to the head, which points up from (0, 3)
     };
     const Case cases[] = {
-        {{0, 100, 0}, 0},
-        {{1, 13, 0}, -5.7106f},    // atan(1/10): inside the limit
-        {{-1, 13, 0}, 5.7106f},
-        {{100, 3, 0}, -25},       // a quarter turn asked, the limit given
-        {{-100, 3, 0}, 25},
-        {{1, -100, 0}, -25},      // food below and to the right: the head tips right
+        {{0, 100, 0}, 0},       {{1, 13, 0}, -5.7106f},  // atan(1/10): inside the limit
+        {{-1, 13, 0}, 5.7106f}, {{100, 3, 0}, -25},      // a quarter turn asked, the limit given
+        {{-100, 3, 0}, 25},     {{1, -100, 0}, -25},     // food below and to the right: the head tips right
         {{-1, -100, 0}, 25},
     };
     for (const Case& c : cases) {
@@ -687,13 +690,11 @@ TEST(SkeletonAnimationLook, HeadMeasuredFromItsChinTipsTowardFoodOnEitherSideAnd
         float expected;  // the head sits at (0, 3)
     };
     const Case cases[] = {
-        {{0, 0, 0}, 0},          // the guest's own feet: at rest
-        {{0, -8, 0}, 0},         // a piece straight below
-        {{1, -7, 0}, -5.7106f},  // below and a little right: tips right, within the limit
-        {{-1, -7, 0}, 5.7106f},
-        {{-4, -5, 0}, 25},       // board pieces far to the left and right: the limit, each its side
-        {{4, -5, 0}, -25},
-        {{20, 0, 0}, -25},       // walking off to the right
+        {{0, 0, 0}, 0},                             // the guest's own feet: at rest
+        {{0, -8, 0}, 0},                            // a piece straight below
+        {{1, -7, 0}, -5.7106f},                     // below and a little right: tips right, within the limit
+        {{-1, -7, 0}, 5.7106f}, {{-4, -5, 0}, 25},  // board pieces far to the left and right: the limit, each its side
+        {{4, -5, 0}, -25},      {{20, 0, 0}, -25},  // walking off to the right
     };
     for (const Case& c : cases) {
         World world;

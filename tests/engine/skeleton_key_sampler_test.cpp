@@ -1,5 +1,7 @@
 // The key sampler keeps a track's segment between calls; it must give the very bits of a fresh
 // search at every time, whichever way time moves.
+#include "engine/skeleton_key_sampler.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -8,8 +10,6 @@
 #include <limits>
 #include <random>
 #include <vector>
-
-#include "engine/skeleton_key_sampler.h"
 
 namespace snackboard {
 namespace {
@@ -45,7 +45,7 @@ TEST(SkeletonKeySampler, GivesTheBitsOfAFreshSearchThroughRandomTracksAndTimes) 
                 case 2: time = uniform(-0.2f, end + 0.2f); break;                         // a jump either way
                 case 3: time = coin(2) ? kInfinity : -kInfinity; break;
                 case 4: time = std::numeric_limits<float>::quiet_NaN(); break;
-                case 5: break;                                                            // a paused frame
+                case 5: break;                                                                    // a paused frame
                 default: time = (std::isfinite(time) ? time : 0) + uniform(0, 1.0f / 30); break;  // frames
             }
             float x = 7, y = 7, wantX = 7, wantY = 7;

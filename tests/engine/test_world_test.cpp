@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/layer_mask.h"
 #include "engine/box_area.h"
+#include "engine/layer_mask.h"
 #include "engine/physics_2d.h"
 
 namespace snackboard {

@@ -16,9 +16,7 @@ namespace {
 
 Vec3 CatmullRom(Vec3 a, Vec3 b, Vec3 c, Vec3 d, float t) {
     float t2 = t * t, t3 = t2 * t;
-    return ((a * -1 + b * 3 - c * 3 + d) * t3 + (a * 2 - b * 5 + c * 4 - d) * t2 + (c - a) * t +
-            b * 2) *
-           0.5f;
+    return ((a * -1 + b * 3 - c * 3 + d) * t3 + (a * 2 - b * 5 + c * 4 - d) * t2 + (c - a) * t + b * 2) * 0.5f;
 }
 
 void ExpectNear(Vec3 actual, Vec3 expected, float tolerance) {
@@ -152,8 +150,7 @@ TEST(TweenPath, PrecomputedSegmentsMatchThePlainFormulaBitForBit) {
         const int resolution = 1 + static_cast<int>(rng() % 12);
         CatmullRomPath path(points, resolution);
         PlainPath plain(points, resolution);
-        ASSERT_EQ(std::bit_cast<uint32_t>(path.Length()),
-                  std::bit_cast<uint32_t>(plain.lengths.back()));
+        ASSERT_EQ(std::bit_cast<uint32_t>(path.Length()), std::bit_cast<uint32_t>(plain.lengths.back()));
         for (int i = 0; i < 40; ++i) {
             float t = unit(rng);
             size_t segment = static_cast<size_t>(rng() % (points.size() + 1));

@@ -1,4 +1,6 @@
 // Tweens in a world: eases, start values, callback order, dead targets, re-entrant callbacks.
+#include "engine/tween.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "engine/log.h"
-#include "engine/tween.h"
 #include "engine/world.h"
 
 namespace snackboard {
@@ -20,15 +21,13 @@ TEST(TweenEase, KnownValues) {
         float expected;
     };
     const Case cases[] = {
-        {Ease::Linear, 0.25f, 0.25f},      {Ease::OutQuad, 0.25f, 0.4375f},
-        {Ease::OutQuad, 0.5f, 0.75f},      {Ease::OutBack, 0.5f, 1.0876975f},
-        {Ease::OutBack, 0.8f, 1.0464506f}, {Ease::InBack, 0.5f, -0.0876975f},
-        {Ease::InBack, 0.2f, -0.0464506f}, {Ease::InOutSine, 0.25f, 0.1464466f},
-        {Ease::InOutSine, 0.5f, 0.5f},     {Ease::InOutSine, 0.9f, 0.9755283f},
+        {Ease::Linear, 0.25f, 0.25f},        {Ease::OutQuad, 0.25f, 0.4375f},      {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::OutBack, 0.5f, 1.0876975f},   {Ease::OutBack, 0.8f, 1.0464506f},    {Ease::InBack, 0.5f, -0.0876975f},
+        {Ease::InBack, 0.2f, -0.0464506f},   {Ease::InOutSine, 0.25f, 0.1464466f}, {Ease::InOutSine, 0.5f, 0.5f},
+        {Ease::InOutSine, 0.9f, 0.9755283f},
     };
     for (const Case& c : cases) {
-        EXPECT_NEAR(Evaluate(c.ease, c.t), c.expected, 1e-5f)
-            << "ease " << static_cast<int>(c.ease) << " t " << c.t;
+        EXPECT_NEAR(Evaluate(c.ease, c.t), c.expected, 1e-5f) << "ease " << static_cast<int>(c.ease) << " t " << c.t;
     }
     for (Ease e : {Ease::Linear, Ease::OutQuad, Ease::OutBack, Ease::InBack, Ease::InOutSine}) {
         EXPECT_EQ(Evaluate(e, 0), 0.0f);
@@ -69,8 +68,9 @@ TEST(TweenTiming, TargetlessFloatServesAsADelayedCall) {
     World world;
     float progress = 0;
     int calls = 0;
-    world.tweens.FloatTo([&] { return progress; }, [&](float v) { progress = v; }, 1, 0.2f)
-        .OnComplete([&] { ++calls; });
+    world.tweens.FloatTo([&] { return progress; }, [&](float v) { progress = v; }, 1, 0.2f).OnComplete([&] {
+        ++calls;
+    });
     world.StepFrames(11);
     EXPECT_EQ(calls, 0);
     world.StepFrames(1);
@@ -89,8 +89,8 @@ TEST(TweenTiming, DelayedCallEndsOnTheFrameATweenAsLongAsItsDelayEnds) {
     std::uniform_int_distribution<int> frameCount(0, 90);
     for (int round = 0; round < 400; ++round) {
         const bool sixtieths = round % 2 == 0;
-        const float delay = sixtieths ? static_cast<float>(frameCount(random)) / 60.0f
-                                      : (round % 7 == 1 ? 0.0f : anyDelay(random));
+        const float delay =
+            sixtieths ? static_cast<float>(frameCount(random)) / 60.0f : (round % 7 == 1 ? 0.0f : anyDelay(random));
         TweenManager tweens;
         int frame = 0, timerFrame = -1, tweenFrame = -1;
         tweens.DelayedCall(delay, [&] { timerFrame = frame; });
@@ -133,8 +133,8 @@ TEST(TweenTiming, EndedTweensLeaveTheManagerAtTheUpdateAfterTheyEnd) {
     std::vector<GameObject*> owners;
     float sink = 0;
     auto make = [&] {
-        TweenHandle h = tweens.FloatFromTo(0, 1, 0.2f + static_cast<float>(pick(20)) * 0.1f,
-                                           [&](float v) { sink = v; });
+        TweenHandle h =
+            tweens.FloatFromTo(0, 1, 0.2f + static_cast<float>(pick(20)) * 0.1f, [&](float v) { sink = v; });
         handles.push_back(h);
         return h;
     };
@@ -230,19 +230,16 @@ TEST(TweenCallbacks, ValueThenUpdateThenCompleteOnce) {
     world.Step(0.25);
     world.Step(0.25);
     world.Step(0.25);
-    EXPECT_EQ(log, (std::vector<std::string>{"set", "update 0.750000", "set", "update 1.000000",
-                                             "complete"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"set", "update 0.750000", "set", "update 1.000000", "complete"}));
     EXPECT_EQ(world.tweens.ActiveCount(), 0u);
 }
 
 TEST(TweenCallbacks, IntCounterAndFadeKeepTheirRules) {
     World world;
     int shown = 500;
-    world.tweens.IntTo([&] { return shown; }, [&](int v) { shown = v; }, 600, 1)
-        .SetEase(Ease::Linear);
+    world.tweens.IntTo([&] { return shown; }, [&](int v) { shown = v; }, 600, 1).SetEase(Ease::Linear);
     Color color{0.2f, 0.4f, 0.6f, 1};
-    world.tweens.Fade([&] { return color; }, [&](Color c) { color = c; }, 0, 1)
-        .SetEase(Ease::Linear);
+    world.tweens.Fade([&] { return color; }, [&](Color c) { color = c; }, 0, 1).SetEase(Ease::Linear);
     world.Step(0.25);
     EXPECT_EQ(shown, 525);
     EXPECT_FLOAT_EQ(color.a, 0.75f);
@@ -257,13 +254,8 @@ TEST(TweenTargets, DestroyedTargetEndsWithoutFurtherCallbacks) {
     GameObject* o = world.CreateObject("o");
     GameObject* owner = world.CreateObject("owner");
     int updates = 0, completes = 0, linkedUpdates = 0;
-    TweenHandle move =
-        world.tweens.LocalMoveX(o, 5, 1).OnUpdate([&] { ++updates; }).OnComplete([&] {
-            ++completes;
-        });
-    TweenHandle linked = world.tweens.FloatFromTo(0, 1, 1, nullptr).SetLink(owner).OnUpdate([&] {
-        ++linkedUpdates;
-    });
+    TweenHandle move = world.tweens.LocalMoveX(o, 5, 1).OnUpdate([&] { ++updates; }).OnComplete([&] { ++completes; });
+    TweenHandle linked = world.tweens.FloatFromTo(0, 1, 1, nullptr).SetLink(owner).OnUpdate([&] { ++linkedUpdates; });
     world.StepFrames(1);
     EXPECT_EQ(updates, 1);
     world.Destroy(o);
@@ -279,9 +271,7 @@ TEST(TweenTargets, DestroyedTargetEndsWithoutFurtherCallbacks) {
 
     // Destroyed by its own on-update on the last frame: no on-complete.
     GameObject* self = world.CreateObject("self");
-    world.tweens.LocalMoveX(self, 1, 0).OnUpdate([&] { world.Destroy(self); }).OnComplete([&] {
-        ++completes;
-    });
+    world.tweens.LocalMoveX(self, 1, 0).OnUpdate([&] { world.Destroy(self); }).OnComplete([&] { ++completes; });
     world.StepFrames(1);
     EXPECT_EQ(completes, 0);
 }
@@ -304,8 +294,7 @@ TEST(TweenCallbacks, CallbacksMayMakeAndEndTweensDuringTheAdvance) {
     TweenHandle spawned;
     world.tweens.FloatFromTo(0, 1, 0, nullptr).OnComplete([&] {
         victim.Kill();
-        spawned = world.tweens.FloatTo([] { return 2.0f; }, [&](float v) { later = v; }, 4, 1)
-                      .SetEase(Ease::Linear);
+        spawned = world.tweens.FloatTo([] { return 2.0f; }, [&](float v) { later = v; }, 4, 1).SetEase(Ease::Linear);
     });
     victim = world.tweens.LocalMoveX(o, 3, 1).OnUpdate([&] { ++victimUpdates; });
     world.Step(0.25);
@@ -346,9 +335,7 @@ TEST(TweenCallbacks, AThrowingCallbackStopsOnlyItsTween) {
     World world;
     LogCapture capture;
     int others = 0;
-    world.tweens.FloatFromTo(0, 1, 1, nullptr).OnUpdate([] {
-        throw std::runtime_error("label gone");
-    });
+    world.tweens.FloatFromTo(0, 1, 1, nullptr).OnUpdate([] { throw std::runtime_error("label gone"); });
     world.tweens.FloatFromTo(0, 1, 1, nullptr).OnUpdate([&] { ++others; });
     world.StepFrames(2);
     EXPECT_EQ(others, 2);

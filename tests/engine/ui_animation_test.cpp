@@ -81,16 +81,14 @@ TEST(UiAnimationStates, UnknownStateWarnsAndLeavesTheRunningOne) {
     LogCapture capture;
     f.anim->Play("Popup");
     f.anim->Play("Wobble");
-    EXPECT_TRUE(
-        capture.Contains(LogLevel::Warning, "UiAnimation on bar: no state named \"Wobble\""));
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "UiAnimation on bar: no state named \"Wobble\""));
     EXPECT_TRUE(f.anim->IsPlaying("Popup"));
 }
 
 TEST(UiAnimationStates, CustomStatesAndClonesAnimateTheirOwnObject) {
     Fixture f;
     f.anim->SetState(
-        "Slide",
-        [](GameObject& owner, TweenManager& tweens) { return tweens.LocalMoveY(&owner, 3, 0.2f); },
+        "Slide", [](GameObject& owner, TweenManager& tweens) { return tweens.LocalMoveY(&owner, 3, 0.2f); },
         UiAnimation::kPosition);
     f.anim->Play("Slide");
     GameObject* clone = f.world.Instantiate(*f.object);

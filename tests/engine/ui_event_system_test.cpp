@@ -1,5 +1,7 @@
 // Buttons through the UiEventSystem: click on release over the same button, capture from the
 // game's input, topmost element by drawing order, inactive and blocked buttons, template clones.
+#include "engine/ui_event_system.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,9 +15,7 @@
 #include "engine/rect_transform.h"
 #include "engine/ref_remapper.h"
 #include "engine/sprite.h"
-#include "engine/ui_event_system.h"
 #include "engine/world.h"
-
 #include "support/make_sprite.h"
 
 namespace snackboard {
@@ -70,7 +70,7 @@ TEST_F(UiFixture, ClickWhenPressAndReleaseLandOnTheSameButton) {
 
     EXPECT_FALSE(Press({1.5f, 1.2f}));  // hidden from the game
     EXPECT_TRUE(world.input.RawDown());
-    EXPECT_EQ(clicks, 0);  // nothing until release
+    EXPECT_EQ(clicks, 0);   // nothing until release
     Release({0.2f, 0.6f});  // moved, but still on the button
     EXPECT_EQ(clicks, 1);
 
@@ -210,7 +210,8 @@ TEST_F(UiFixture, PicksWhatAWalkOfTheWholeSceneWouldPick) {
         GameObject* some = objects.empty() ? nullptr : objects[random() % objects.size()];
         if (kind <= 2 || !some) {
             GameObject* o = world.CreateObject("o", random() % 3 == 0 ? nullptr : some);
-            o->SetLocalPosition({static_cast<float>(random() % 5) * 0.5f - 1, static_cast<float>(random() % 5) * 0.5f - 1, 0});
+            o->SetLocalPosition(
+                {static_cast<float>(random() % 5) * 0.5f - 1, static_cast<float>(random() % 5) * 0.5f - 1, 0});
             RectTransform::Of(*o).SetSize({1.0f + random() % 3, 1.0f + random() % 3});
             if (random() % 2) o->AddComponent<Image>()->raycastTarget = random() % 4 != 0;
             if (random() % 2) o->AddComponent<Button>()->interactable = random() % 5 != 0;

@@ -9,7 +9,6 @@
 #include "engine/rect_transform.h"
 #include "engine/resource_registry.h"
 #include "engine/world.h"
-
 #include "support/make_sprite.h"
 
 namespace snackboard {
@@ -36,7 +35,7 @@ TEST(RectTransform, BoxFollowsPivotPositionAndLossyScale) {
     ExpectRect(rect.WorldRect(), 0.5f, 2.75f, 3, 0.5f);  // centre pivot, at world (2, 3)
     rect.pivot = {0, 1};                                 // top-left
     ExpectRect(rect.WorldRect(), 2, 2.5f, 3, 0.5f);
-    o->SetLocalScale({-1, 1, 1});                        // a mirrored element is still a box
+    o->SetLocalScale({-1, 1, 1});  // a mirrored element is still a box
     ExpectRect(rect.WorldRect(), -1, 2.5f, 3, 0.5f);
 
     LogCapture capture;
@@ -66,8 +65,7 @@ TEST(Image, FillColourAndAspectShapeTheDrawnBox) {
     const struct {
         float fill;
         float visible;
-    } fills[] = {{0.25f, 0.25f}, {1, 1}, {0, 0}, {-0.5f, 0}, {3, 1},
-                 {std::numeric_limits<float>::quiet_NaN(), 0}};
+    } fills[] = {{0.25f, 0.25f}, {1, 1}, {0, 0}, {-0.5f, 0}, {3, 1}, {std::numeric_limits<float>::quiet_NaN(), 0}};
     for (const auto& f : fills) {
         image->fillAmount = f.fill;
         EXPECT_EQ(image->VisibleFill(), f.visible) << f.fill;

@@ -1,10 +1,10 @@
 // Url openers and app control: only web and mail links leave the game; quit flag and screen size.
+#include <gtest/gtest.h>
+
 #include "engine/app_control.h"
 #include "engine/log.h"
 #include "engine/recording_url_opener.h"
 #include "engine/system_url_opener.h"
-
-#include <gtest/gtest.h>
 
 namespace snackboard {
 namespace {
@@ -15,11 +15,21 @@ TEST(SystemUrlOpener, AcceptsOnlyWebAndMailLinks) {
         bool allowed;
     };
     const Case cases[] = {
-        {"https://example.com/privacy", true}, {"http://example.com", true}, {"HTTPS://EXAMPLE.COM", true},
-        {"mailto:help@example.com", true},     {"https://", false},          {"mailto:", false},
-        {"file:///etc/passwd", false},         {"javascript:alert(1)", false}, {"ftp://example.com", false},
-        {"--help", false},                     {"", false},                  {"https://a.com/x y", false},
-        {"https://a.com/\nx", false},          {"example.com", false},       {" https://a.com", false},
+        {"https://example.com/privacy", true},
+        {"http://example.com", true},
+        {"HTTPS://EXAMPLE.COM", true},
+        {"mailto:help@example.com", true},
+        {"https://", false},
+        {"mailto:", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"ftp://example.com", false},
+        {"--help", false},
+        {"", false},
+        {"https://a.com/x y", false},
+        {"https://a.com/\nx", false},
+        {"example.com", false},
+        {" https://a.com", false},
     };
     for (const Case& c : cases) EXPECT_EQ(SystemUrlOpener::IsAllowedUrl(c.url), c.allowed) << c.url;
 }

@@ -27,8 +27,8 @@ TEST(UrlText, RedactKeepsSchemeHostPortAndPathOnly) {
 TEST(UrlText, HttpSchemeCheck) {
     for (const char* good : {"http://h/", "https://h/cfg/", "HTTPS://h:80/", "http://u:p@h/"})
         EXPECT_TRUE(IsHttpUrl(good)) << good;
-    for (const char* bad : {"", "ftp://h/", "file:///etc/", "h/cfg/", "http://", "http:///cfg/", "http://:80/",
-                            "javascript:alert(1)"})
+    for (const char* bad :
+         {"", "ftp://h/", "file:///etc/", "h/cfg/", "http://", "http:///cfg/", "http://:80/", "javascript:alert(1)"})
         EXPECT_FALSE(IsHttpUrl(bad)) << bad;
 }
 

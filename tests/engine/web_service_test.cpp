@@ -1,8 +1,6 @@
 // WebService against a real local HTTP server: answers, HTTP errors, time-outs, limits, files, aborts.
 #include "engine/web_service.h"
 
-#include "engine/log.h"
-
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <sys/stat.h>
@@ -19,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/log.h"
 #include "support/closed_port.h"
 
 namespace snackboard {
@@ -44,9 +43,8 @@ class WebServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         server.set_tcp_nodelay(true);
-        server.Get("/text", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(kGreeting, "text/plain");
-        });
+        server.Get("/text",
+                   [](const httplib::Request&, httplib::Response& res) { res.set_content(kGreeting, "text/plain"); });
         server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
             res.set_content("no such table", "text/plain");
@@ -83,22 +81,21 @@ protected:
         });
         // No length announced, and far more than any limit: only the body callback can stop it.
         server.Get("/endless", [](const httplib::Request&, httplib::Response& res) {
-            res.set_chunked_content_provider(
-                "application/octet-stream", [sent = std::size_t{0}](size_t, httplib::DataSink& sink) mutable {
-                    const std::string chunk(16 * 1024, 'y');
-                    if (!sink.write(chunk.data(), chunk.size())) {
-                        return false;
-                    }
-                    sent += chunk.size();
-                    if (sent >= 256u * 1024 * 1024) {
-                        sink.done();
-                    }
-                    return true;
-                });
+            res.set_chunked_content_provider("application/octet-stream",
+                                             [sent = std::size_t{0}](size_t, httplib::DataSink& sink) mutable {
+                                                 const std::string chunk(16 * 1024, 'y');
+                                                 if (!sink.write(chunk.data(), chunk.size())) {
+                                                     return false;
+                                                 }
+                                                 sent += chunk.size();
+                                                 if (sent >= 256u * 1024 * 1024) {
+                                                     sink.done();
+                                                 }
+                                                 return true;
+                                             });
         });
-        server.Post("/to-verify", [](const httplib::Request&, httplib::Response& res) {
-            res.set_redirect("/verify", 307);
-        });
+        server.Post("/to-verify",
+                    [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/verify", 307); });
         server.Post("/verify", [this](const httplib::Request& req, httplib::Response& res) {
             ++verifyHits;
             const bool match = req.body == R"({"name":"Ann","cardNo":"110101"})" &&
@@ -117,9 +114,9 @@ protected:
         }
         ASSERT_TRUE(server.is_running());
 
-        tempDir = std::filesystem::temp_directory_path() /
-                  ("snackboard web test " + std::to_string(::getpid()) + " " +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        tempDir =
+            std::filesystem::temp_directory_path() / ("snackboard web test " + std::to_string(::getpid()) + " " +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(tempDir);
     }
 
@@ -430,11 +427,11 @@ TEST_F(WebServiceTest, RedirectsAreFollowedUnlessTheRequestSaysNot) {
         verifyHits = 0;
         WebRequestOptions options;
         options.followRedirects = c.follow;
-        auto request = std::string(c.method) == "GET"
-                           ? service.Get(Url(c.path), options)
-                           : service.Post(Url(c.path), R"({"name":"Ann","cardNo":"110101"})",
-                                          {{"Content-Type", "application/json;charset=utf-8"}, {"X-Sign", "abc123"}},
-                                          options);
+        auto request =
+            std::string(c.method) == "GET"
+                ? service.Get(Url(c.path), options)
+                : service.Post(Url(c.path), R"({"name":"Ann","cardNo":"110101"})",
+                               {{"Content-Type", "application/json;charset=utf-8"}, {"X-Sign", "abc123"}}, options);
         ASSERT_TRUE(Drive(service, *request));
         EXPECT_EQ(request->Result(), c.result) << request->Error();
         EXPECT_EQ(request->StatusCode(), c.status);

@@ -60,11 +60,23 @@ TEST(WorldPose, MovesOfAnyAncestorReachEveryDescendant) {
         Vec3 cAt;
     };
     const std::vector<Step> steps = {
-        {"root moved", [&] { root->SetLocalPosition({10, 0, 0}); }, {11, 2, 0}},
-        {"middle scaled", [&] { a->SetLocalScale({2, 2, 1}); }, {12, 4, 0}},
+        {"root moved",
+         [&] {
+             root->SetLocalPosition({10, 0, 0});
+         },
+         {11, 2, 0}},
+        {"middle scaled",
+         [&] {
+             a->SetLocalScale({2, 2, 1});
+         },
+         {12, 4, 0}},
         {"middle turned a quarter", [&] { a->SetLocalRotation(90); }, {6, 2, 0}},
         {"turned back", [&] { a->SetLocalRotation(0); }, {12, 4, 0}},
-        {"placed in the world", [&] { b->SetPosition({0, 0, 0}); }, {0, 4, 0}},
+        {"placed in the world",
+         [&] {
+             b->SetPosition({0, 0, 0});
+         },
+         {0, 4, 0}},
         {"moved to the root, staying put", [&] { b->SetParent(nullptr); }, {0, 4, 0}},
         {"moved under a, keeping its local place", [&] { b->SetParent(a, false); }, {10, 8, 0}},
     };

@@ -1,4 +1,6 @@
 // Scene objects and the frame loop: destroy timing, fixed steps, lifecycle order, clones.
+#include "engine/world.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 #include "engine/box_area.h"
 #include "engine/log.h"
 #include "engine/ref_remapper.h"
-#include "engine/world.h"
 
 namespace snackboard {
 namespace {
@@ -45,7 +46,7 @@ TEST(WorldDestroy, HandleEmptyAtOnceObjectFreedBeforeDraw) {
 
     world.Destroy(parent);
     EXPECT_FALSE(parentRef);
-    EXPECT_FALSE(childRef);  // children go with their parent
+    EXPECT_FALSE(childRef);               // children go with their parent
     EXPECT_EQ(world.Roots().size(), 1u);  // memory still there until the frame ends
 
     world.StepFrames(1);

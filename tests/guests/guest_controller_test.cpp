@@ -1,4 +1,5 @@
-// Guest behaviour: chewing through eaten stages with sounds, reactions, finishing, dislike, idle changes, impatience and time-out, walk-out.
+// Guest behaviour: chewing through eaten stages with sounds, reactions, finishing, dislike, idle changes, impatience
+// and time-out, walk-out.
 #include "guests/guest_controller.h"
 
 #include <gtest/gtest.h>
@@ -129,10 +130,8 @@ TEST_F(GuestControllerTest, ReactionsInListOrderThenBackToWaiting) {
         const char* sound;
     };
     const Case cases[] = {
-        {&GuestInfo::likeFood, "fankui_xihuan", "yum"},
-        {&GuestInfo::hateFood, "fankui_yanwu", "yuck"},
-        {&GuestInfo::pepperyFood, "fankui_xinla", "spicy"},
-        {&GuestInfo::icyFood, "fankui_bingleng", "icy"},
+        {&GuestInfo::likeFood, "fankui_xihuan", "yum"},     {&GuestInfo::hateFood, "fankui_yanwu", "yuck"},
+        {&GuestInfo::pepperyFood, "fankui_xinla", "spicy"}, {&GuestInfo::icyFood, "fankui_bingleng", "icy"},
         {&GuestInfo::belchFood, "fankui_dage", "burp"},
     };
     for (const Case& c : cases) {
@@ -175,12 +174,14 @@ TEST_F(GuestControllerTest, LastFoodOfAllRequestsHandsOverOnceAndWalksOut) {
         Ref<GuestController> first(s.Guest());
         s.guests->GuestEat(true, s.MakeFood(Food(0, 1, 2, 1)));
         std::vector<std::string> seen;
-        ASSERT_TRUE(s.tw.RunUntil([&] {
-            if (first && (seen.empty() || seen.back() != first->rigAnim->CurrentAnimation())) {
-                seen.push_back(first->rigAnim->CurrentAnimation());
-            }
-            return first && first->isExiting;
-        }, 600));
+        ASSERT_TRUE(s.tw.RunUntil(
+            [&] {
+                if (first && (seen.empty() || seen.back() != first->rigAnim->CurrentAnimation())) {
+                    seen.push_back(first->rigAnim->CurrentAnimation());
+                }
+                return first && first->isExiting;
+            },
+            600));
         EXPECT_EQ(s.ateAll, 1);
         ASSERT_FALSE(seen.empty());
         EXPECT_TRUE(AniName::In(AniName::idleName, seen.front())) << seen.front();
@@ -255,8 +256,7 @@ TEST_F(GuestControllerTest, SpecialGuestGrowsImpatientUnlessFedSinceTheLastCheck
     guests->GuestEat(false, MakeFood(Food(0, 1, 1, 1)));
     ASSERT_TRUE(tw.RunUntil([&] { return Guest()->guestOpenTime == 19; }, 700));
     LogCapture capture;
-    std::vector<std::string> played =
-        RunRecording([&] { return Guest()->guestOpenTime == 31; }, 900);
+    std::vector<std::string> played = RunRecording([&] { return Guest()->guestOpenTime == 31; }, 900);
     EXPECT_EQ(std::count(played.begin(), played.end(), "daiji_teshu"), 1);
     EXPECT_EQ(capture.Count("播放不耐烦动画"), 1);
     EXPECT_FALSE(Guest()->isSatisfied);

@@ -1,4 +1,5 @@
-// GuestFixture: a counter with the real guest templates and rigs, a sleeping game controller, sound and eaten-stage pictures.
+// GuestFixture: a counter with the real guest templates and rigs, a sleeping game controller, sound and eaten-stage
+// pictures.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "scene/guest_templates.h"
 #include "core/game_root.h"
 #include "engine/box_area.h"
 #include "engine/image.h"
@@ -23,6 +23,7 @@
 #include "pieces/audio_manager.h"
 #include "pieces/food_item.h"
 #include "pieces/res_mgr.h"
+#include "scene/guest_templates.h"
 #include "support/make_sprite.h"
 #include "support/test_world.h"
 
@@ -69,8 +70,8 @@ public:
         World& w = world();
         tw.Audio().SetAcceptAnyClip(true);
         audio = w.CreateObject("AudioManager")->AddComponent<AudioManager>();
-        for (const char* clip : {"squish", "chew", "crunch", "munch", "slurp", "swallow", "yum", "yuck", "spicy",
-                                 "icy", "burp", "refuse", "hungry", "huff", "hello"}) {
+        for (const char* clip : {"squish", "chew", "crunch", "munch", "slurp", "swallow", "yum", "yuck", "spicy", "icy",
+                                 "burp", "refuse", "hungry", "huff", "hello"}) {
             audio->clips.push_back(clip);
         }
         // Eaten stages 1 to 5 of food 0_1; food 0_2 lacks stage 3.

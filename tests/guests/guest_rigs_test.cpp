@@ -11,8 +11,8 @@ namespace {
 
 TEST(GuestRigs, EveryRigHasTheAnimationsTheGuestPlaysAndASoundForEveryEvent) {
     const std::string sounds = std::string(SNACKBOARD_ASSETS_DIR) + "/sounds/";
-    std::vector<std::string> names{AniName::hungryName,  AniName::swallowName,   AniName::dislikeName,
-                                   AniName::impatientName, AniName::enterName,   AniName::firstIdleName,
+    std::vector<std::string> names{AniName::hungryName,    AniName::swallowName,     AniName::dislikeName,
+                                   AniName::impatientName, AniName::enterName,       AniName::firstIdleName,
                                    AniName::exitName,      AniName::exitUnservedName};
     names.insert(names.end(), AniName::idleName.begin(), AniName::idleName.end());
     names.insert(names.end(), AniName::eatName.begin(), AniName::eatName.end());

@@ -1,4 +1,5 @@
-// Guest scheduling: unlocking, the rotation and its first guest, the special queue, the walk-in, drops, the bonus and broken templates.
+// Guest scheduling: unlocking, the rotation and its first guest, the special queue, the walk-in, drops, the bonus and
+// broken templates.
 #include "guests/guest_root.h"
 
 #include <gtest/gtest.h>

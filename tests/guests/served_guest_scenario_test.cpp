@@ -1,10 +1,10 @@
-// One served guest on the whole scene and the virtual clock: walk-in, request bar, feeding, chewing, reward, walk-out, next guest.
+// One served guest on the whole scene and the virtual clock: walk-in, request bar, feeding, chewing, reward, walk-out,
+// next guest.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 
-#include "scene/scene_builder.h"
 #include "config/game_settings.h"
 #include "core/game_root.h"
 #include "engine/box_area.h"
@@ -16,6 +16,7 @@
 #include "kitchen/request_item.h"
 #include "pieces/audio_manager.h"
 #include "pieces/food_item.h"
+#include "scene/scene_builder.h"
 #include "sdk/bridge_registry.h"
 #include "sdk/tga_event.h"
 #include "support/temp_dir.h"

@@ -1,9 +1,9 @@
 // The stored counter's texts: what is written reads back, and anything else is refused with a reason.
+#include "kitchen/counter_state.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "kitchen/counter_state.h"
 
 namespace snackboard {
 namespace {
@@ -20,8 +20,8 @@ TEST(CounterState, TextsReadBackAsWritten) {
 }
 
 TEST(CounterState, OtherTextsAreRefusedWithAReason) {
-    const char* requests[] = {"", "{}", "[[0,2]]", "[[0,2,2]]", "[[0,\"2\",0]]", "[[0,2,0.5]]", "[[0,4294967296,0]]",
-                              "[1,2,3]", "[[0,2,1]"};
+    const char* requests[] = {
+        "", "{}", "[[0,2]]", "[[0,2,2]]", "[[0,\"2\",0]]", "[[0,2,0.5]]", "[[0,4294967296,0]]", "[1,2,3]", "[[0,2,1]"};
     for (const char* text : requests) {
         std::string error;
         EXPECT_FALSE(ParseRequests(text, error)) << text;

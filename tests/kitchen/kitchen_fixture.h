@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "scene/scene_builder.h"
 #include "config/game_settings.h"
 #include "core/game_root.h"
 #include "engine/game_object.h"
@@ -16,6 +15,7 @@
 #include "kitchen/request_bar.h"
 #include "kitchen/request_item.h"
 #include "pieces/food_item.h"
+#include "scene/scene_builder.h"
 #include "sdk/bridge_registry.h"
 #include "support/temp_dir.h"
 #include "support/test_world.h"

@@ -1,4 +1,5 @@
-// The kitchen: cool-down pieces, purchases and their price, the flight onto the board, the tutorial's two pieces and pointer.
+// The kitchen: cool-down pieces, purchases and their price, the flight onto the board, the tutorial's two pieces and
+// pointer.
 #include "kitchen/purchase_bar.h"
 
 #include <gtest/gtest.h>
@@ -162,7 +163,8 @@ TEST_F(PurchaseBarTest, ARefusedPressShakesTheButtonAndShowsWhy) {
         bool fullBoard;
         bool bubble;  // "full" over the button; otherwise the price blinks
     };
-    const Case cases[] = {{"a full board", 500, true, true}, {"too few coins", 0, false, false},
+    const Case cases[] = {{"a full board", 500, true, true},
+                          {"too few coins", 0, false, false},
                           {"too few coins on a full board", 0, true, false}};
     Start(true);
     kitchen->info.cdTime = 1000;

@@ -1,4 +1,5 @@
-// The request bar: draws by the player's row, the tutorial's one request, matching and ticking, totals, and rows that do not fit.
+// The request bar: draws by the player's row, the tutorial's one request, matching and ticking, totals, and rows that
+// do not fit.
 #include "kitchen/request_bar.h"
 
 #include <gtest/gtest.h>
@@ -7,14 +8,14 @@
 #include <limits>
 #include <ostream>
 
-#include "engine/image.h"
 #include "engine/game_object.h"
-#include "kitchen/request_item.h"
-#include "engine/text.h"
-#include "engine/rect_transform.h"
+#include "engine/image.h"
 #include "engine/key_value_store.h"
 #include "engine/log.h"
+#include "engine/rect_transform.h"
+#include "engine/text.h"
 #include "kitchen/kitchen_fixture.h"
+#include "kitchen/request_item.h"
 
 namespace snackboard {
 namespace {
@@ -280,8 +281,9 @@ TEST_F(RequestBarTest, TheBubbleFitsItsSetWithLargeIconsAndReadableBadges) {
         requests->ResetBar();
         tw.StepFrames(1);
         const float width = rect->Width();
-        const float expected = static_cast<float>(std::min(count, RequestBar::kWidestBubble)) * RequestBar::kSlotSpacing +
-                               RequestBar::kBubbleMargin;
+        const float expected =
+            static_cast<float>(std::min(count, RequestBar::kWidestBubble)) * RequestBar::kSlotSpacing +
+            RequestBar::kBubbleMargin;
         EXPECT_FLOAT_EQ(width, expected) << count;
         const float thisLeft = bar->LocalPosition().x - width / 2;
         if (count == 1) left = thisLeft;
@@ -333,19 +335,35 @@ TEST_P(RequestRowsThatDoNotFit, AreNarrowedWithOneWarningAndTheBarAlwaysAsks) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RequestRowsThatDoNotFit,
     ::testing::Values(
-        NarrowCase{"shorter table: its last row", {Row(1, 1, 1, 1, 9), Row(2, 2, 2, 2, 9)}, 7, {2, 2}, "none for player level 7"},
+        NarrowCase{"shorter table: its last row",
+                   {Row(1, 1, 1, 1, 9), Row(2, 2, 2, 2, 9)},
+                   7,
+                   {2, 2},
+                   "none for player level 7"},
         NarrowCase{"empty level range: its low end", {Row(1, 1, 5, 3, 9)}, 0, {5}, "empty level range 5..3"},
         NarrowCase{"inverted count range: its low end", {Row(3, 1, 1, 1, 9)}, 0, {1, 1, 1}, "count range 3..1"},
         NarrowCase{"no requests: one", {Row(0, 0, 2, 2, 9)}, 0, {2}, "count range 0..0"},
         NarrowCase{"empty table: one of level 0", {}, 3, {0}, "request table is empty"},
-        NarrowCase{"more foods than the bar shows: six", {Row(100000, 100000, 1, 1, 1 << 30)}, 0, {1, 1, 1, 1, 1, 1},
+        NarrowCase{"more foods than the bar shows: six",
+                   {Row(100000, 100000, 1, 1, 1 << 30)},
+                   0,
+                   {1, 1, 1, 1, 1, 1},
                    "asks for up to 100000 foods; the bar shows 6"},
-        NarrowCase{"the widest count: six", {Row(6, std::numeric_limits<int>::max(), 2, 2, 0)}, 0,
-                   {2, 2, 2, 2, 2, 2}, "the bar shows 6"},
-        NarrowCase{"levels past the food table: its top", {Row(2, 2, 12, 40, 999)}, 0, {9, 9},
+        NarrowCase{"the widest count: six",
+                   {Row(6, std::numeric_limits<int>::max(), 2, 2, 0)},
+                   0,
+                   {2, 2, 2, 2, 2, 2},
+                   "the bar shows 6"},
+        NarrowCase{"levels past the food table: its top",
+                   {Row(2, 2, 12, 40, 999)},
+                   0,
+                   {9, 9},
                    "asks for levels 12..40, the food table holds 0..9"},
-        NarrowCase{"the widest level range: kept inside the table", {Row(1, 1, std::numeric_limits<int>::min(), std::numeric_limits<int>::min(), 0)},
-                   0, {0}, "the food table holds 0..9"}));
+        NarrowCase{"the widest level range: kept inside the table",
+                   {Row(1, 1, std::numeric_limits<int>::min(), std::numeric_limits<int>::min(), 0)},
+                   0,
+                   {0},
+                   "the food table holds 0..9"}));
 
 TEST_F(RequestBarTest, SlotsCloneTheirFoodAndOnlyATrueFinishShowsTheTick) {
     Start(true);

@@ -105,8 +105,12 @@ TEST(StartLanguage, TheStoredChoiceThenTheSystemThenChinese) {
         const char* want;
     };
     const Case cases[] = {
-        {nullptr, "", "zh"},       {nullptr, "en_US.UTF-8", "en"}, {nullptr, "fr_FR.UTF-8", "zh"},
-        {"zh", "en_US.UTF-8", "zh"}, {"en", "", "en"},             {"xx", "en_GB", "en"},
+        {nullptr, "", "zh"},
+        {nullptr, "en_US.UTF-8", "en"},
+        {nullptr, "fr_FR.UTF-8", "zh"},
+        {"zh", "en_US.UTF-8", "zh"},
+        {"en", "", "en"},
+        {"xx", "en_GB", "en"},
     };
     for (const Case& c : cases) {
         RunningGame game;

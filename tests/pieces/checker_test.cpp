@@ -1,7 +1,8 @@
 // A board cell: its prompts by level, and buying it through its button on the real scene.
-#include <gtest/gtest.h>
+#include "pieces/checker.h"
 
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include <random>
 
@@ -12,7 +13,6 @@
 #include "engine/image.h"
 #include "engine/text.h"
 #include "engine/ui_animation.h"
-#include "pieces/checker.h"
 #include "pieces/food_item.h"
 #include "support/running_game.h"
 

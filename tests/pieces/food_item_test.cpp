@@ -1,4 +1,6 @@
 // A food piece's level-up and marks, and the picture look-up by name.
+#include "pieces/food_item.h"
+
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -8,7 +10,6 @@
 #include "engine/image.h"
 #include "engine/sprite.h"
 #include "engine/ui_animation.h"
-#include "pieces/food_item.h"
 #include "pieces/res_mgr.h"
 #include "support/running_game.h"
 
@@ -55,7 +56,8 @@ TEST(ResMgr, FindsPicturesByTheirWholeNameInListOrder) {
         s.pixelWidth = s.pixelHeight = 4;
         return s;
     };
-    Sprite a = named("food0_3"), b = named("food0_3"), c = named("food1_2_4"), d = named("Food0_4"), e = named("food0_30");
+    Sprite a = named("food0_3"), b = named("food0_3"), c = named("food1_2_4"), d = named("Food0_4"),
+           e = named("food0_30");
     ResMgr res;
     res.spriteList = {&d, &e, &a, &b};
     res.eatSpriteList = {&c};
@@ -70,9 +72,9 @@ TEST(ResMgr, FindsPicturesByTheirWholeNameInListOrder) {
 TEST(ResMgr, FoodNamesAreReadAsTheirPatternSays) {
     const std::regex board("food[0-9]+_[0-9]+");
     const std::regex eaten("food[0-9]+_[0-9]+_[0-9]+");
-    for (const char* name : {"food0_3", "food12_30", "food1_2_4", "food0_0_0_0", "food", "food_", "food0", "food0_",
-                             "food_3", "food0__3", "food0_3_", "Food0_3", "xfood0_3", "food0_3x", "food0-3", "food+1_2",
-                             "food٣_1", "", "f"}) {
+    for (const char* name :
+         {"food0_3", "food12_30", "food1_2_4", "food0_0_0_0", "food", "food_", "food0", "food0_", "food_3", "food0__3",
+          "food0_3_", "Food0_3", "xfood0_3", "food0_3x", "food0-3", "food+1_2", "food٣_1", "", "f"}) {
         const int numbers = ResMgr::FoodNameNumbers(name);
         EXPECT_EQ(numbers == 2, std::regex_match(name, board)) << name;
         EXPECT_EQ(numbers == 3, std::regex_match(name, eaten)) << name;

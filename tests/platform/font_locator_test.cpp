@@ -1,11 +1,12 @@
 // FontLocator: the configured font wins when it exists; a missing one is reported and the usual places are tried.
+#include "platform/sdl/font_locator.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "engine/file_system.h"
 #include "engine/log.h"
-#include "platform/sdl/font_locator.h"
 #include "support/temp_dir.h"
 
 namespace snackboard {

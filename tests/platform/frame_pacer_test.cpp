@@ -1,10 +1,11 @@
 // FramePacer on a fake clock: timed waits to 60 fps, no debt after a slow frame, vsync trust and distrust.
+#include "platform/sdl/frame_pacer.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/log.h"
-#include "platform/sdl/frame_pacer.h"
 
 namespace snackboard {
 namespace {

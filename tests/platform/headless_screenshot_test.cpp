@@ -1,4 +1,6 @@
 // Headless screenshots from the command line: the frame chosen for a time, the PNG written, failures.
+#include "app/headless_screenshot.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "app/app_main.h"
-#include "app/headless_screenshot.h"
 #include "engine/log.h"
 #include "platform/sdl/rgba_image.h"
 #include "support/temp_dir.h"
@@ -64,8 +65,7 @@ TEST(HeadlessScreenshotTest, AnUnwritablePathFailsWithALogLine) {
     TempDir dir;
     LogCapture capture;
     std::string png = dir / "no-such-folder/shot.png";
-    EXPECT_EQ(RunApp({"--headless", "--screenshot", png, "--data-dir", dir / "data", "--cache-dir", dir / "cache"}),
-              1);
+    EXPECT_EQ(RunApp({"--headless", "--screenshot", png, "--data-dir", dir / "data", "--cache-dir", dir / "cache"}), 1);
     EXPECT_TRUE(capture.Contains(LogLevel::Error, "screenshot: could not write"));
 }
 

@@ -1,4 +1,6 @@
 // Fast PNG encoding: every picture decodes back to the same pixels, opaque ones as RGB.
+#include "platform/sdl/png_encoder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "engine/image_codec.h"
-#include "platform/sdl/png_encoder.h"
 
 namespace snackboard {
 namespace {
@@ -35,11 +36,15 @@ TEST(PngEncoder, RoundTripsEveryPixelInTheSmallestFittingColourType) {
         bool lastPixel = false;
     };
     const std::vector<Case> cases = {
-        {1, 1, false, PngEncoder::kDefaultLevel}, {1, 1, true, PngEncoder::kDefaultLevel},
-        {3, 5, false, 1},                         {37, 11, true, 12},
-        {1080, 64, false, PngEncoder::kDefaultLevel}, {255, 256, true, 0},  // a level out of range is clamped
+        {1, 1, false, PngEncoder::kDefaultLevel},
+        {1, 1, true, PngEncoder::kDefaultLevel},
+        {3, 5, false, 1},
+        {37, 11, true, 12},
+        {1080, 64, false, PngEncoder::kDefaultLevel},
+        {255, 256, true, 0},  // a level out of range is clamped
         // Tall enough for bands deflated apart; one translucent pixel in the last band makes it all RGBA.
-        {320, 1100, false, PngEncoder::kDefaultLevel}, {320, 1100, true, PngEncoder::kDefaultLevel, true},
+        {320, 1100, false, PngEncoder::kDefaultLevel},
+        {320, 1100, true, PngEncoder::kDefaultLevel, true},
         {7, 1031, true, 9},
     };
     for (const Case& c : cases) {

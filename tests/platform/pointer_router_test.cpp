@@ -1,8 +1,9 @@
 // PointerRouter: HiDPI scaling, the first finger only, mouse and touch not mixing, cancel on focus loss.
+#include "platform/sdl/pointer_router.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/input.h"
-#include "platform/sdl/pointer_router.h"
 
 namespace snackboard {
 namespace {

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "scene/game_session.h"
 #include "core/game_root.h"
 #include "engine/image.h"
 #include "engine/log.h"
@@ -13,6 +12,7 @@
 #include "engine/text.h"
 #include "platform/sdl/offscreen_renderer.h"
 #include "platform/sdl/scene_renderer.h"
+#include "scene/game_session.h"
 #include "support/temp_dir.h"
 #include "support/test_world.h"
 
@@ -58,19 +58,24 @@ TEST(SceneLayerCache, TheGameSceneDrawsTheSamePixelsCachedOrNotThroughChanges) {
         {"nothing changed", [] {}},
         {"still nothing", [] {}},
         {"a second of play", [&] { world.StepSeconds(1); }},
-        {"the coin text", [&] {
+        {"the coin text",
+         [&] {
              if (root->coinTxt) root->coinTxt->SetText("123456");
          }},
-        {"a container moved", [&] {
+        {"a container moved",
+         [&] {
              if (GameObject* board = world.Find("Board")) board->SetLocalPosition({0.3f, -0.2f, 0});
          }},
-        {"the board hidden", [&] {
+        {"the board hidden",
+         [&] {
              if (GameObject* board = world.Find("Board")) board->SetActive(false);
          }},
-        {"the board back", [&] {
+        {"the board back",
+         [&] {
              if (GameObject* board = world.Find("Board")) board->SetActive(true);
          }},
-        {"the background tinted", [&] {
+        {"the background tinted",
+         [&] {
              if (GameObject* back = world.Find("Background")) back->GetComponent<Image>()->color = {0.9f, 0.8f, 1, 1};
          }},
         {"unchanged again", [] {}},
@@ -92,7 +97,8 @@ protected:
     Sprite* Solid(const std::string& name, RgbaPixel colour) {
         RgbaImage picture;
         picture.width = picture.height = 4;
-        for (int i = 0; i < 16; ++i) picture.pixels.insert(picture.pixels.end(), {colour.r, colour.g, colour.b, colour.a});
+        for (int i = 0; i < 16; ++i)
+            picture.pixels.insert(picture.pixels.end(), {colour.r, colour.g, colour.b, colour.a});
         std::string path = dir / (name + ".png");
         EXPECT_TRUE(picture.WritePng(path));
         return registry.LoadSpriteFile(path);

@@ -100,8 +100,8 @@ protected:
 };
 
 TEST_F(SceneRendererTest, ImagesFillTheirRectsWithTheSpriteAndTheRestStaysBlack) {
-    AddImage("red", Solid("red", kRed), {-2, 0}, {2, 2});     // x 240..440, y 860..1060
-    AddImage("blue", Solid("blue", kBlue), {2, 1}, {2, 2});   // x 640..840, y 760..960
+    AddImage("red", Solid("red", kRed), {-2, 0}, {2, 2});    // x 240..440, y 860..1060
+    AddImage("blue", Solid("blue", kBlue), {2, 1}, {2, 2});  // x 640..840, y 760..960
     RgbaImage frame = Render();
     ASSERT_EQ(frame.width, 1080);
     ASSERT_EQ(frame.height, 1920);

@@ -1,4 +1,6 @@
 // SdlMixerAudioBackend on SDL's dummy audio device, and the silent fallback when no device opens.
+#include "platform/sdl/sdl_mixer_audio_backend.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,7 +12,6 @@
 #include <thread>
 
 #include "engine/log.h"
-#include "platform/sdl/sdl_mixer_audio_backend.h"
 #include "support/temp_dir.h"
 
 namespace snackboard {

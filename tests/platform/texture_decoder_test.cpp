@@ -42,8 +42,7 @@ TEST(TextureDecoder, EveryPackagedPictureComesOutAsSdlImageAndTheSameConversionW
     const ImageLibrary* sdlImage = ImageLibrary::Get();
     ASSERT_NE(sdlImage, nullptr);
     // The software renderer's first formats: a picture is converted to one of them either way.
-    const std::vector<std::vector<uint32_t>> formatLists = {
-        {}, {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}};
+    const std::vector<std::vector<uint32_t>> formatLists = {{}, {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}};
     for (const auto& formats : formatLists) {
         for (const auto& entry : std::filesystem::directory_iterator(kSprites)) {
             if (entry.path().extension() != ".png") continue;
@@ -109,25 +108,72 @@ TEST(TextureDecoder, ShrinkingAveragesBlocksWeightingColourByAlpha) {
         std::vector<uint8_t> out;
     };
     const std::vector<Case> cases = {
-        {"RGB, one block", SDL_PIXELFORMAT_RGB24, 2, 2, 2, {10, 20, 30, 20, 30, 40, 30, 40, 50, 41, 50, 60}, 1, 1,
+        {"RGB, one block",
+         SDL_PIXELFORMAT_RGB24,
+         2,
+         2,
+         2,
+         {10, 20, 30, 20, 30, 40, 30, 40, 50, 41, 50, 60},
+         1,
+         1,
          {25, 35, 45}},
         // A clear pixel's colour does not leak into its neighbour's: red stays red at half alpha.
-        {"RGBA, clear beside red", SDL_PIXELFORMAT_RGBA32, 2, 1, 2, {255, 0, 0, 255, 0, 0, 255, 0}, 1, 1,
+        {"RGBA, clear beside red",
+         SDL_PIXELFORMAT_RGBA32,
+         2,
+         1,
+         2,
+         {255, 0, 0, 255, 0, 0, 255, 0},
+         1,
+         1,
          {255, 0, 0, 128}},
         {"RGBA, all clear", SDL_PIXELFORMAT_RGBA32, 2, 1, 2, {9, 9, 9, 0, 7, 7, 7, 0}, 1, 1, {0, 0, 0, 0}},
-        {"RGBA, two rows, half clear", SDL_PIXELFORMAT_RGBA32, 2, 2, 2,
-         {255, 0, 0, 255, 0, 0, 255, 0, 255, 0, 0, 255, 0, 0, 255, 0}, 1, 1, {255, 0, 0, 128}},
-        {"RGBA, two rows, opaque", SDL_PIXELFORMAT_RGBA32, 4, 2, 2,
-         {0, 0, 0, 255, 4, 4, 4, 255, 9, 9, 9, 255, 9, 9, 9, 255,
+        {"RGBA, two rows, half clear",
+         SDL_PIXELFORMAT_RGBA32,
+         2,
+         2,
+         2,
+         {255, 0, 0, 255, 0, 0, 255, 0, 255, 0, 0, 255, 0, 0, 255, 0},
+         1,
+         1,
+         {255, 0, 0, 128}},
+        {"RGBA, two rows, opaque",
+         SDL_PIXELFORMAT_RGBA32,
+         4,
+         2,
+         2,
+         {0, 0, 0, 255, 4,  4,  4,  255, 9, 9, 9, 255, 9, 9, 9, 255,
           8, 8, 8, 255, 12, 12, 12, 255, 9, 9, 9, 255, 9, 9, 9, 255},
-         2, 1, {6, 6, 6, 255, 9, 9, 9, 255}},
+         2,
+         1,
+         {6, 6, 6, 255, 9, 9, 9, 255}},
         // Odd sizes: the last column and row average what they hold.
-        {"RGB, three by three", SDL_PIXELFORMAT_RGB24, 3, 3, 2,
-         {0, 0, 0, 4, 4, 4, 100, 100, 100, 8, 8, 8, 12, 12, 12, 200, 200, 200, 50, 50, 50, 60, 60, 60, 7, 7, 7}, 2, 2,
+        {"RGB, three by three",
+         SDL_PIXELFORMAT_RGB24,
+         3,
+         3,
+         2,
+         {0, 0, 0, 4, 4, 4, 100, 100, 100, 8, 8, 8, 12, 12, 12, 200, 200, 200, 50, 50, 50, 60, 60, 60, 7, 7, 7},
+         2,
+         2,
          {6, 6, 6, 150, 150, 150, 55, 55, 55, 7, 7, 7}},
-        {"alpha first in memory", SDL_PIXELFORMAT_ARGB8888, 2, 1, 2, {0, 0, 200, 255, 0, 0, 100, 255}, 1, 1,
+        {"alpha first in memory",
+         SDL_PIXELFORMAT_ARGB8888,
+         2,
+         1,
+         2,
+         {0, 0, 200, 255, 0, 0, 100, 255},
+         1,
+         1,
          {0, 0, 150, 255}},
-        {"four by four, factor 4", SDL_PIXELFORMAT_RGB24, 4, 1, 4, {0, 0, 0, 4, 4, 4, 8, 8, 8, 12, 12, 12}, 1, 1,
+        {"four by four, factor 4",
+         SDL_PIXELFORMAT_RGB24,
+         4,
+         1,
+         4,
+         {0, 0, 0, 4, 4, 4, 8, 8, 8, 12, 12, 12},
+         1,
+         1,
          {6, 6, 6}},
     };
     for (const Case& c : cases) {

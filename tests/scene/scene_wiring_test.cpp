@@ -1,7 +1,7 @@
-// The real scene wires without a single warning, and each reference of the controller and the piece templates lands on its own object.
+// The real scene wires without a single warning, and each reference of the controller and the piece templates lands on
+// its own object.
 #include <gtest/gtest.h>
 
-#include "scene/scene_builder.h"
 #include "core/game_root.h"
 #include "engine/box_area.h"
 #include "engine/button.h"
@@ -14,6 +14,7 @@
 #include "pieces/checker.h"
 #include "pieces/food_item.h"
 #include "pieces/image_progress_bar.h"
+#include "scene/scene_builder.h"
 #include "support/running_game.h"
 
 namespace snackboard {

@@ -1,9 +1,9 @@
-// The verification panels in the built scene: when they open, the blocked board, typing and tapping through the real UI.
+// The verification panels in the built scene: when they open, the blocked board, typing and tapping through the real
+// UI.
 #include <gtest/gtest.h>
 
 #include <thread>
 
-#include "scene/scene_builder.h"
 #include "config/game_settings.h"
 #include "core/game_root.h"
 #include "engine/app_control.h"
@@ -13,6 +13,7 @@
 #include "engine/log.h"
 #include "engine/resource_registry.h"
 #include "engine/text.h"
+#include "scene/scene_builder.h"
 #include "support/local_http_server.h"
 #include "support/temp_dir.h"
 #include "support/test_world.h"
@@ -29,11 +30,12 @@ class VerifySceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::SetQuiet(true);
-        server.server.Post("/anti/identity/check", [this](const httplib::Request& request, httplib::Response& response) {
-            ++requests;
-            lastBody = request.body;
-            response.set_content(answer, "application/json");
-        });
+        server.server.Post("/anti/identity/check",
+                           [this](const httplib::Request& request, httplib::Response& response) {
+                               ++requests;
+                               lastBody = request.body;
+                               response.set_content(answer, "application/json");
+                           });
     }
 
     void Build(const std::string& verifyUrl) {
@@ -100,10 +102,12 @@ TEST_F(VerifySceneTest, PlayerTypesAndTapsThroughToAVerifiedAdult) {
 
     tw.Tap(At(panel->submitButton->Owner()));
     EXPECT_TRUE(panel->loading->ActiveSelf());
-    ASSERT_TRUE(tw.RunUntil([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return !object;
-    }, 2000));
+    ASSERT_TRUE(tw.RunUntil(
+        [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return !object;
+        },
+        2000));
     EXPECT_EQ(requests.load(), 1);
     EXPECT_NE(lastBody.find(R"("name":"\u5f20\u4e09")"), std::string::npos);
     EXPECT_EQ(tw.Store().GetInt("Adult", -1), 1);

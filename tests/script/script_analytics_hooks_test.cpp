@@ -4,8 +4,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "script/script_runner.h"
 #include "engine/json_fields.h"
+#include "script/script_runner.h"
 #include "support/script_run_fixture.h"
 
 namespace snackboard {

@@ -26,9 +26,28 @@ std::optional<std::pair<std::string, std::string>> ByHand(const std::string& tex
 }
 
 TEST(CellText, ReadsWhatThePatternMatches) {
-    const std::vector<std::string> cases = {
-        "1,2", " 0 , 3 ", "\t2,\n1\r", "12,345", "007,0", "", ",", "1,", ",2", "1 2", "1,,2", "a,1", "1,2x",
-        "-1,2", "1.5,2", "1,2,3", std::string("1,\0002", 4), "\xa0" "1,2", "1,2\v\f", " ", "1 ,2 ,"};
+    const std::vector<std::string> cases = {"1,2",
+                                            " 0 , 3 ",
+                                            "\t2,\n1\r",
+                                            "12,345",
+                                            "007,0",
+                                            "",
+                                            ",",
+                                            "1,",
+                                            ",2",
+                                            "1 2",
+                                            "1,,2",
+                                            "a,1",
+                                            "1,2x",
+                                            "-1,2",
+                                            "1.5,2",
+                                            "1,2,3",
+                                            std::string("1,\0002", 4),
+                                            "\xa0"
+                                            "1,2",
+                                            "1,2\v\f",
+                                            " ",
+                                            "1 ,2 ,"};
     for (const std::string& text : cases) EXPECT_EQ(ByHand(text), ByPattern(text)) << "\"" << text << "\"";
 
     // Random texts from the characters that matter, and some that do not.

@@ -9,10 +9,10 @@
 #include <sstream>
 #include <thread>
 
-#include "script/script_command.h"
 #include "engine/file_system.h"
 #include "engine/json_fields.h"
 #include "engine/log.h"
+#include "script/script_command.h"
 #include "support/script_run_fixture.h"
 #include "support/temp_dir.h"
 
@@ -27,12 +27,24 @@ TEST(ScriptLine, CommandsAndTheirArguments) {
         Kind kind;
     };
     const Case cases[] = {
-        {"", Kind::Blank},          {"   # note", Kind::Blank},   {"wait 1.5", Kind::Wait},
-        {"frames 3", Kind::Frames}, {"set coins 5", Kind::SetInt}, {"set name \"a b\"", Kind::SetText},
-        {"quit", Kind::Quit},       {"press 1 -2.5", Kind::Press}, {"move 0 0", Kind::Move},
-        {"release 3 4", Kind::Release}, {"drag 0,1 bin", Kind::Drag}, {"click unlock 1,2", Kind::Click},
-        {"screenshot out/a b.png", Kind::Screenshot}, {"dump", Kind::Dump}, {"  dump  \r", Kind::Dump},
-        {"splash 30", Kind::Splash}, {"tap 0,1", Kind::Tap}, {"flick 0,1 0,2", Kind::Flick},
+        {"", Kind::Blank},
+        {"   # note", Kind::Blank},
+        {"wait 1.5", Kind::Wait},
+        {"frames 3", Kind::Frames},
+        {"set coins 5", Kind::SetInt},
+        {"set name \"a b\"", Kind::SetText},
+        {"quit", Kind::Quit},
+        {"press 1 -2.5", Kind::Press},
+        {"move 0 0", Kind::Move},
+        {"release 3 4", Kind::Release},
+        {"drag 0,1 bin", Kind::Drag},
+        {"click unlock 1,2", Kind::Click},
+        {"screenshot out/a b.png", Kind::Screenshot},
+        {"dump", Kind::Dump},
+        {"  dump  \r", Kind::Dump},
+        {"splash 30", Kind::Splash},
+        {"tap 0,1", Kind::Tap},
+        {"flick 0,1 0,2", Kind::Flick},
     };
     for (const Case& c : cases) {
         ScriptParse p = ParseScriptLine(c.line);
@@ -106,11 +118,12 @@ TEST_F(ScriptRunTest, OpeningSetsShapeTheStartUpAndLaterOnesApplyWhenReached) {
     EXPECT_EQ(dumps[0]["coinText"], "777");
     EXPECT_EQ(dumps[1]["coin"], 5);
     EXPECT_EQ(dumps[1]["coinText"], "777") << "a store write alone does not refresh the screen";
-    const std::vector<std::string> keys = {"time", "coin", "exp", "level", "coinText", "levelText", "expText",
-                                           "isGameReady", "isOpenMerge", "isOpenClick", "tutorialState", "pieces",
-                                           "cells"};
+    const std::vector<std::string> keys = {"time",          "coin",    "exp",         "level",       "coinText",
+                                           "levelText",     "expText", "isGameReady", "isOpenMerge", "isOpenClick",
+                                           "tutorialState", "pieces",  "cells"};
     std::vector<std::string> first;
-    for (auto it = dumps[0].begin(); it != dumps[0].end() && first.size() < keys.size(); ++it) first.push_back(it.key());
+    for (auto it = dumps[0].begin(); it != dumps[0].end() && first.size() < keys.size(); ++it)
+        first.push_back(it.key());
     EXPECT_EQ(first, keys) << "the board's keys lead every dump, in this order";
     EXPECT_EQ(dumps[0]["cells"].size(), 12u);
 }
@@ -136,7 +149,8 @@ TEST_F(ScriptRunTest, PageButtonsLogTheirLinkAndOpenNothing) {
     const Case cases[] = {
         {"privacy", "privacy_policy_url", "https://pages.example/privacy?lang=zh",
          "not opened in a run without a window: https://pages.example/privacy"},
-        {"terms", "terms_of_service_url", "https://pages.example/terms", "not opened in a run without a window: https://pages.example/terms"},
+        {"terms", "terms_of_service_url", "https://pages.example/terms",
+         "not opened in a run without a window: https://pages.example/terms"},
         {"terms", "terms_of_service_url", "file:///etc/passwd", "refused \"file:///etc/passwd\""},
     };
     for (const Case& c : cases) {
@@ -144,9 +158,9 @@ TEST_F(ScriptRunTest, PageButtonsLogTheirLinkAndOpenNothing) {
         LogCapture log;
         RunOptions options = Options();
         options.settings.values[c.setting] = c.url;
-        ASSERT_EQ(Run(std::string("set tutorial_show 1\nclick settings\nwait 1\nclick ") + c.target + "\nwait 1\n",
-                      options),
-                  0)
+        ASSERT_EQ(
+            Run(std::string("set tutorial_show 1\nclick settings\nwait 1\nclick ") + c.target + "\nwait 1\n", options),
+            0)
             << err.str();
         EXPECT_EQ(log.Count(c.logged), 1);
     }
@@ -179,8 +193,8 @@ TEST_F(ScriptRunTest, ErrorsNameTheLineAndExitWithTwo) {
 TEST_F(ScriptRunTest, OpeningSplashLinesRunPartOfTheStartUpAndItsScreenshotsShowTheSplash) {
     const std::string early = data / "early.png";
     const std::string late = data / "late.png";
-    const std::string script = "set tutorial_show 1\nsplash 20\nscreenshot " + early +
-                               "\nsplash 100000\nscreenshot " + late + "\ndump\n";
+    const std::string script =
+        "set tutorial_show 1\nsplash 20\nscreenshot " + early + "\nsplash 100000\nscreenshot " + late + "\ndump\n";
     ASSERT_EQ(Run(script), 0) << err.str();
     auto dumps = Dumps();
     ASSERT_EQ(dumps.size(), 1u);
@@ -213,8 +227,9 @@ TEST_F(ScriptRunTest, QuitFlushesTheSavedGameAndStopsReading) {
 }
 
 TEST_F(ScriptRunTest, TwoRunsOfOneScriptWithOneSeedPrintTheSameDumps) {
-    const std::string script = "set tutorial_show 1\nset merged_player_level 1\nset merged_coin 400\ndump\n"
-                               "click unlock 1,1\nframes 7\ndump\nwait 2\ndump\n";
+    const std::string script =
+        "set tutorial_show 1\nset merged_player_level 1\nset merged_coin 400\ndump\n"
+        "click unlock 1,1\nframes 7\ndump\nwait 2\ndump\n";
     ASSERT_EQ(Run(script), 0) << err.str();
     const std::string first = out.str();
     testing::TempDir otherData;
@@ -230,7 +245,8 @@ TEST_F(ScriptRunTest, AStartUpThatFailsExitsWithOneAndItsMessage) {
     testing::TempDir assets;
     namespace fs = std::filesystem;
     for (const auto& entry : fs::directory_iterator(SNACKBOARD_ASSETS_DIR)) {
-        if (entry.path().filename() != "tables") fs::create_symlink(entry.path(), assets / entry.path().filename().string());
+        if (entry.path().filename() != "tables")
+            fs::create_symlink(entry.path(), assets / entry.path().filename().string());
     }
     fs::create_directories(assets / "tables");
     for (const auto& entry : fs::directory_iterator(std::string(SNACKBOARD_ASSETS_DIR) + "/tables")) {

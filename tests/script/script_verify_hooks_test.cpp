@@ -1,13 +1,14 @@
-// The script runner's verification commands against a local service: type, the panel's targets and the verify dump keys.
+// The script runner's verification commands against a local service: type, the panel's targets and the verify dump
+// keys.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <sstream>
 
-#include "script/script_command.h"
-#include "script/script_runner.h"
 #include "engine/json_fields.h"
 #include "engine/log.h"
+#include "script/script_command.h"
+#include "script/script_runner.h"
 #include "support/local_http_server.h"
 #include "support/script_run_fixture.h"
 
@@ -18,11 +19,12 @@ class ScriptVerifyTest : public testing::ScriptRunFixture {
 protected:
     void SetUp() override {
         Log::SetQuiet(true);
-        server.server.Post("/anti/identity/check", [this](const httplib::Request& request, httplib::Response& response) {
-            ++requests;
-            body = request.body;
-            response.set_content(answer, "application/json");
-        });
+        server.server.Post("/anti/identity/check",
+                           [this](const httplib::Request& request, httplib::Response& response) {
+                               ++requests;
+                               body = request.body;
+                               response.set_content(answer, "application/json");
+                           });
     }
     int Run(const std::string& script, bool withService = true) {
         RunOptions options = Options();
@@ -45,8 +47,9 @@ TEST_F(ScriptVerifyTest, TypeAndClickThroughAFailureAndTheNotices) {
         << err.str();
     std::vector<Json> dumps = Dumps();
     ASSERT_EQ(dumps.size(), 4u);
-    EXPECT_EQ(dumps[0]["verify"].dump(),
-              R"({"panel":true,"loading":false,"firstTip":false,"SecondTip":false,"NonFinishTip":false,"NonAdultTip":false,"warning":false})");
+    EXPECT_EQ(
+        dumps[0]["verify"].dump(),
+        R"({"panel":true,"loading":false,"firstTip":false,"SecondTip":false,"NonFinishTip":false,"NonAdultTip":false,"warning":false})");
     EXPECT_EQ(dumps[0]["Adult"], -1);
     EXPECT_TRUE(dumps[0]["verifyDate"].is_null());
     EXPECT_EQ(requests.load(), 1);
@@ -64,7 +67,8 @@ TEST_F(ScriptVerifyTest, TypeAndClickThroughAFailureAndTheNotices) {
 
 TEST_F(ScriptVerifyTest, AnAdultAnswerClosesThePanel) {
     answer = R"({"code":"6000","records":{"valid":1,"adult":1}})";
-    ASSERT_EQ(Run("wait 1\ntype name \"李四\"\ntype id \"110105194912310021\"\nclick submit\nwait 1\ndump\n"), 0) << err.str();
+    ASSERT_EQ(Run("wait 1\ntype name \"李四\"\ntype id \"110105194912310021\"\nclick submit\nwait 1\ndump\n"), 0)
+        << err.str();
     std::vector<Json> dumps = Dumps();
     ASSERT_EQ(dumps.size(), 1u);
     EXPECT_TRUE(dumps[0]["verify"].is_null());

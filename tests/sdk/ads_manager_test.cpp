@@ -40,8 +40,13 @@ TEST_F(AdsManagerTest, EveryOperationCallsItsJavaMethodWithArgumentsInOrder) {
     java.bridge->ClearCalls();
 
     // The stand-in gives nothing where no answer is defined.
-    testing::CallEveryAdsOperation(*ads, {.country = "CN", .gdpr = true, .interstitial = false, .intersPage = false,
-                                          .rewardVideo = true, .native = false, .validUser = true});
+    testing::CallEveryAdsOperation(*ads, {.country = "CN",
+                                          .gdpr = true,
+                                          .interstitial = false,
+                                          .intersPage = false,
+                                          .rewardVideo = true,
+                                          .native = false,
+                                          .validUser = true});
 
     std::vector<std::string> expected = {
         "getRealCountry()",
@@ -74,8 +79,7 @@ TEST_F(AdsManagerTest, EveryOperationCallsItsJavaMethodWithArgumentsInOrder) {
     };
     EXPECT_EQ(java.SdkCalls(), expected);
     // Booleans, doubles and texts reach Java as boolean, double and String.
-    EXPECT_EQ(java.bridge->CallsTo("loadNativeAd")[0].signature,
-              "(Lcom/snackboard/engine/GameActivity;DD)V");
+    EXPECT_EQ(java.bridge->CallsTo("loadNativeAd")[0].signature, "(Lcom/snackboard/engine/GameActivity;DD)V");
     EXPECT_EQ(java.bridge->CallsTo("loadSplash")[0].signature, "(Lcom/snackboard/engine/GameActivity;Z)V");
 }
 
@@ -189,8 +193,9 @@ TEST_F(AdsManagerTest, TextEntriesReachTheirSubscribersAndTheSecretKeyIsNeverLog
     Send("ReyunAttributionCallback", "{\"ch\":\"x\"}");
     Send("RewardSecretKeyCallback", "s3cr3t-k3y");
     std::vector<std::pair<std::string, std::string>> expected = {
-        {"id", "ad-id-0042"},          {"impression", "{\"revenue\":0.01}"}, {"network", "Organic"},
-        {"reyun", "{\"ch\":\"x\"}"}, {"key", "s3cr3t-k3y"},
+        {"id", "ad-id-0042"},   {"impression", "{\"revenue\":0.01}"},
+        {"network", "Organic"}, {"reyun", "{\"ch\":\"x\"}"},
+        {"key", "s3cr3t-k3y"},
     };
     EXPECT_EQ(got, expected);
     EXPECT_TRUE(log.Contains(LogLevel::Info, "用户级别的数据返回{\"revenue\":0.01}"));

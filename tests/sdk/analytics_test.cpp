@@ -9,8 +9,8 @@
 #include "sdk/bw_analytics.h"
 #include "sdk/sdk_bridges.h"
 #include "sdk/sdk_test_java.h"
-#include "support/every_sdk_operation.h"
 #include "sdk/tga_event.h"
+#include "support/every_sdk_operation.h"
 
 namespace snackboard {
 namespace {
@@ -34,7 +34,8 @@ protected:
 };
 
 TEST_F(AnalyticsTest, EveryOperationCallsItsJavaMethodWithArgumentsInOrder) {
-    java.bridge->DefineMethod(java.analytics, "getThinkingDataDistinctId", [](const auto&) { return JavaValue("d-1"); });
+    java.bridge->DefineMethod(java.analytics, "getThinkingDataDistinctId",
+                              [](const auto&) { return JavaValue("d-1"); });
     java.bridge->DefineMethod(java.analytics, "getRenYunId", [](const auto&) { return JavaValue("r-2"); });
     java.bridge->DefineMethod(java.analytics, "getAndroidOAID", [](const auto&) { return JavaValue("oaid"); });
     java.bridge->DefineMethod(java.analytics, "getAndroidIMEI", [](const auto&) { return JavaValue("imei"); });
@@ -200,11 +201,12 @@ struct AttributionCase {
 };
 
 TEST_F(AnalyticsTest, AttributionHandOffInItsEightSteps) {
-    SdkJson full = {{"adid", "A1"},           {"network", "Net"},       {"adgroup", "G"},
-                    {"campaign", "C"},        {"creative", "Cr"},       {"clickLabel", "L"},
-                    {"trackerName", "Net::C"}, {"trackerToken", "tt"}};
+    SdkJson full = {{"adid", "A1"},     {"network", "Net"},  {"adgroup", "G"},          {"campaign", "C"},
+                    {"creative", "Cr"}, {"clickLabel", "L"}, {"trackerName", "Net::C"}, {"trackerToken", "tt"}};
     std::vector<AttributionCase> cases = {
-        {"without an overwrite tracker", full, "",
+        {"without an overwrite tracker",
+         full,
+         "",
          {
              R"(setUserProperty("{"attribution_id":"A1"}", false))",
              R"(setAdjustNetwork("A1"))",
@@ -213,7 +215,9 @@ TEST_F(AnalyticsTest, AttributionHandOffInItsEightSteps) {
              R"(setThinkingDataUserProperty("{"adjust_network":"Net","adjust_canpaign":"C","adjust_adgroup":"G","adjust_creative":"Cr"}"))",
              R"(setThinkingDataUserProperty("{"USER_CAMPAIGN":"C","USER_SOURCE":"Net::C"}"))",
          }},
-        {"with an overwrite tracker", full, "promo",
+        {"with an overwrite tracker",
+         full,
+         "promo",
          {
              R"(setUserProperty("{"attribution_id":"A1"}", false))",
              R"(setAdjustNetwork("A1"))",
@@ -223,7 +227,9 @@ TEST_F(AnalyticsTest, AttributionHandOffInItsEightSteps) {
              R"(setThinkingDataUserOnce("{"USER_ONCE_SOURCE":"promo"}"))",
              R"(setThinkingDataUserProperty("{"USER_SOURCE":"promo"}"))",
          }},
-        {"with missing and non-text fields", {{"network", "Organic"}, {"adid", nullptr}, {"campaign", 5}}, "",
+        {"with missing and non-text fields",
+         {{"network", "Organic"}, {"adid", nullptr}, {"campaign", 5}},
+         "",
          {
              R"(setUserProperty("{"attribution_id":""}", false))",
              R"(setAdjustNetwork(""))",
@@ -246,7 +252,8 @@ TEST_F(AnalyticsTest, AttributionHandOffInItsEightSteps) {
 TEST_F(AnalyticsTest, AttributionClientStartUpdatesImpressionDataAndKnownAdid) {
     AdjustAttributionHooks::OnClientStarted("");
     ASSERT_EQ(java.bridge->CallsTo("updateAdImpressionData").size(), 1u);
-    EXPECT_EQ(java.bridge->CallsTo("updateAdImpressionData")[0].className, "com.moxel.analytics.AdjustAdImpressionData");
+    EXPECT_EQ(java.bridge->CallsTo("updateAdImpressionData")[0].className,
+              "com.moxel.analytics.AdjustAdImpressionData");
     EXPECT_TRUE(java.SdkCalls().empty());
     AdjustAttributionHooks::OnClientStarted("A9");
     EXPECT_EQ(java.SdkCalls(), Strings{R"(setUserProperty("{"attribution_id":"A9"}", false))"});

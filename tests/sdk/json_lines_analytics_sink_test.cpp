@@ -77,8 +77,9 @@ TEST_F(AnalyticsSinkTest, EventsAndPropertiesBecomeOneJsonLineEach) {
 TEST_F(AnalyticsSinkTest, TrailHoldsWhatWasSentSinceTheLastTake) {
     TGAEvent::LogCustomEvent("recovery_food", "foodID", 1);
     TGAEvent::TrackSetUserAddProperty("getgold_num", 3);
-    EXPECT_EQ(CompactJson(sink->TakeRecent()),
-              R"([["SetThinkTrackEvent","recovery_food",{"foodID":1}],["SetThinkUserAdd","getgold_num",{"getgold_num":3}]])");
+    EXPECT_EQ(
+        CompactJson(sink->TakeRecent()),
+        R"([["SetThinkTrackEvent","recovery_food",{"foodID":1}],["SetThinkUserAdd","getgold_num",{"getgold_num":3}]])");
     EXPECT_EQ(CompactJson(sink->TakeRecent()), "[]");
     TGAEvent::LogCustomEvent("get_gold", "way1", 1);
     EXPECT_EQ(CompactJson(sink->TakeRecent()), R"([["SetThinkTrackEvent","get_gold",{"way1":1}]])");

@@ -37,9 +37,12 @@ public:
             for (size_t i = 0; i < c.args.size(); ++i) {
                 if (i) line += ", ";
                 const JavaValue& v = c.args[i];
-                if (v.Kind() == JavaType::Object && v.AsObject() == activity) line += "activity";
-                else if (v.Kind() == JavaType::Object && v.AsObject() == context) line += "context";
-                else line += v.Describe();
+                if (v.Kind() == JavaType::Object && v.AsObject() == activity)
+                    line += "activity";
+                else if (v.Kind() == JavaType::Object && v.AsObject() == context)
+                    line += "context";
+                else
+                    line += v.Describe();
             }
             out.push_back(line + ")");
         }

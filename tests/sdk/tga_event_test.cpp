@@ -1,11 +1,12 @@
 // Event facade: late binding by name, exact payloads, silence without a bridge.
+#include "sdk/tga_event.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "sdk/bridge_registry.h"
-#include "sdk/tga_event.h"
 
 namespace snackboard {
 namespace {
@@ -19,8 +20,8 @@ class TGAEventTest : public ::testing::Test {
 protected:
     void SetUp() override {
         BridgeClass bridge;
-        for (const char* op : {"SetThinkTrackEvent", "SetThinkUserAdd", "SetThinkUserOnce", "SetThinkUser",
-                               "LogAdjustEvent"}) {
+        for (const char* op :
+             {"SetThinkTrackEvent", "SetThinkUserAdd", "SetThinkUserOnce", "SetThinkUser", "LogAdjustEvent"}) {
             bridge.Define(op, [this, op](const BridgeArgs& args) {
                 sent.push_back({op, nlohmann::ordered_json(args).dump()});
             });

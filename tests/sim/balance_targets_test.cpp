@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "sim/simulate.h"
 #include "engine/log.h"
+#include "sim/simulate.h"
 #include "support/temp_dir.h"
 
 namespace snackboard {
@@ -22,9 +22,10 @@ std::string Doc(const std::string& rows) {
 
 TEST(BalanceTargets, ReadsTheRowsBetweenTheMarkers) {
     std::string error;
-    auto parsed = ParseCheckpoints(Doc("| Level 5 | `level 5` | 10 | 20 | early |\n| End | `level last` | 1200 | 2400.5 | |\n"
-                                       "| Purse | `purse` | 0 | 90 | |\n"),
-                                   error);
+    auto parsed =
+        ParseCheckpoints(Doc("| Level 5 | `level 5` | 10 | 20 | early |\n| End | `level last` | 1200 | 2400.5 | |\n"
+                             "| Purse | `purse` | 0 | 90 | |\n"),
+                         error);
     ASSERT_TRUE(parsed) << error;
     ASSERT_EQ(parsed->size(), 3u);
     EXPECT_EQ((*parsed)[0].name, "Level 5");
@@ -52,7 +53,8 @@ TEST(BalanceTargets, AMalformedTableNamesItsLine) {
         EXPECT_NE(error.find(expected), std::string::npos) << rows << " -> " << error;
     }
     std::string error;
-    EXPECT_FALSE(ParseCheckpoints("| Level 5 | `level 5` | 10 | 20 |\n", error)) << "rows outside the markers count for nothing";
+    EXPECT_FALSE(ParseCheckpoints("| Level 5 | `level 5` | 10 | 20 |\n", error))
+        << "rows outside the markers count for nothing";
 }
 
 // A player whose level n (as shown) came at n * 10 minutes, with one row per minute.
@@ -79,7 +81,7 @@ PlayerRun Player(int levels, int minutes) {
 TEST(BalanceTargets, EachMeasureReadsTheRunInMinutes) {
     const PlayerRun run = Player(4, 130);
     const std::vector<std::pair<std::string, double>> cases = {
-        {"level 1", 0},    {"level 4", 30},  {"level 5", INFINITY}, {"level last", INFINITY}, {"cells all", 30},
+        {"level 1", 0},     {"level 4", 30},  {"level 5", INFINITY}, {"level last", INFINITY}, {"cells all", 30},
         {"guests all", 45}, {"food top", 50}, {"purse", 90},  // 9000 coins after an hour of 6000
     };
     for (const auto& [measure, minutes] : cases) EXPECT_EQ(MeasureMinutes(run, measure), minutes) << measure;
@@ -88,8 +90,8 @@ TEST(BalanceTargets, EachMeasureReadsTheRunInMinutes) {
 TEST(BalanceTargets, TheMedianDecidesAndPlayersThatNeverGotThereCountAsNever) {
     // Level 3 comes at 20 minutes for all; level 4 only for two of five players.
     std::vector<PlayerRun> runs = {Player(4, 60), Player(4, 60), Player(3, 60), Player(3, 60), Player(3, 60)};
-    std::vector<Checkpoint> checkpoints = {{"Three", "level 3", 10, 30, 1}, {"Four", "level 4", 0, 1000, 2},
-                                           {"Early", "level 3", 0, 5, 3}};
+    std::vector<Checkpoint> checkpoints = {
+        {"Three", "level 3", 10, 30, 1}, {"Four", "level 4", 0, 1000, 2}, {"Early", "level 3", 0, 5, 3}};
     auto results = MeasureCheckpoints(runs, checkpoints);
     ASSERT_EQ(results.size(), 3u);
     EXPECT_TRUE(results[0].inBand);
@@ -125,7 +127,8 @@ TEST(BalanceTargets, TheBalanceDocumentIsATableTheSimulatorReads) {
 TEST(BalanceTargets, ARunOutsideABandFailsNamingTheCheckpointAndItsMinutes) {
     Log::SetMinimumLevel(LogLevel::Error);
     testing::TempDir dir;
-    std::ofstream(dir / "targets.md") << Doc("| Second level | `level 2` | 0 | 60 | |\n| Last level | `level last` | 0 | 1 | |\n");
+    std::ofstream(dir / "targets.md") << Doc(
+        "| Second level | `level 2` | 0 | 60 | |\n| Last level | `level last` | 0 | 1 | |\n");
     SimOptions options;
     options.hours = 0.05;
     options.assetsDir = SNACKBOARD_ASSETS_DIR;

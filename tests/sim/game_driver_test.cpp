@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "scene/game_session.h"
-#include "sim/board_view.h"
-#include "sim/bot.h"
 #include "core/game_root.h"
 #include "engine/log.h"
 #include "engine/random_source.h"
 #include "engine/world.h"
+#include "scene/game_session.h"
+#include "sim/board_view.h"
+#include "sim/bot.h"
 #include "support/temp_dir.h"
 
 namespace snackboard {

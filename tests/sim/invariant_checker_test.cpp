@@ -44,10 +44,13 @@ TEST_F(InvariantCheckerTest, ASoundGamePassesEveryCheck) {
 TEST_F(InvariantCheckerTest, EachBrokenStateIsNamed) {
     const std::vector<Breakage> cases = {
         {"row disagrees with the slot", [](GameRoot& r) { r.foodItems[0][0]->row = 2; }, "says it is at 2,0"},
-        {"name disagrees with the slot", [](GameRoot& r) { r.foodItems[0][2]->Owner()->SetName("0_3"); }, "is named \"0_3\""},
+        {"name disagrees with the slot", [](GameRoot& r) { r.foodItems[0][2]->Owner()->SetName("0_3"); },
+         "is named \"0_3\""},
         {"piece on a locked cell", [](GameRoot& r) { r.checkerInfoList[2]->isLocked = true; }, "locked cell 0,2"},
-        {"piece the grid lost", [](GameRoot& r) { r.foodItems[0][2].Reset(); }, "the grid does not hold (\"0_2\") lies at 0,2"},
-        {"one piece in two slots", [](GameRoot& r) {
+        {"piece the grid lost", [](GameRoot& r) { r.foodItems[0][2].Reset(); },
+         "the grid does not hold (\"0_2\") lies at 0,2"},
+        {"one piece in two slots",
+         [](GameRoot& r) {
              FoodItem* food = r.foodItems[0][0].Get();
              r.foodItems[0][0].Reset();
              food->row = 0;
@@ -56,8 +59,10 @@ TEST_F(InvariantCheckerTest, EachBrokenStateIsNamed) {
              food->Owner()->SetName("0_1");
              food->Owner()->SetParent(r.foodContainers[1].Get());
              r.foodItems[0][3] = food;
-         }, "one piece is in grid slots 0,1 and 0,3"},
-        {"piece outside its container", [](GameRoot& r) { r.foodItems[0][2]->Owner()->SetParent(r.foodContainers[3].Get()); },
+         },
+         "one piece is in grid slots 0,1 and 0,3"},
+        {"piece outside its container",
+         [](GameRoot& r) { r.foodItems[0][2]->Owner()->SetParent(r.foodContainers[3].Get()); },
          "not in that cell's container"},
         // The setters keep the counters in range, so only a store written behind their back breaks them.
         {"negative coins", [](GameRoot& r) { r.GetWorld().services.store->SetInt("merged_coin", -3); },

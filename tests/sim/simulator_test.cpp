@@ -7,10 +7,10 @@
 #include <sstream>
 #include <tuple>
 
+#include "engine/log.h"
 #include "sim/sim_player.h"
 #include "sim/sim_report.h"
 #include "sim/simulate.h"
-#include "engine/log.h"
 #include "support/temp_dir.h"
 
 namespace snackboard {
@@ -62,7 +62,8 @@ protected:
 TEST_F(SimulatorTest, GreedyBotReachesLevelThreeWithinAQuarterHour) {
     SimOptions options = Options(0.25);
     PlayerRun run = RunPlayer(options, 0);
-    if (!GameTakesDrags(run)) GTEST_SKIP() << "the board does not take drags yet: nothing merges, so no level is gained";
+    if (!GameTakesDrags(run))
+        GTEST_SKIP() << "the board does not take drags yet: nothing merges, so no level is gained";
     ASSERT_TRUE(run.ok) << run.failure;
     ASSERT_GE(run.levelReachedAt.size(), 3u) << Csv({run});
     EXPECT_LT(run.levelReachedAt[2], 900.0);
@@ -140,7 +141,8 @@ TEST_F(SimulatorTest, ARequestThatCanNeverBeMetIsReportedNotHungOn) {
         EXPECT_NE(run.failure.find("request_info"), std::string::npos) << run.failure;
         return;
     }
-    if (!GameTakesDrags(run)) GTEST_SKIP() << "the board does not take drags yet: the tutorial never ends, so no ordinary request is drawn";
+    if (!GameTakesDrags(run))
+        GTEST_SKIP() << "the board does not take drags yet: the tutorial never ends, so no ordinary request is drawn";
     // Level 12 lies past the food table, so the bar asks for its top level, 9: out of reach in ten minutes.
     EXPECT_NE(run.failure.find("open requests (type 0 level 9)"), std::string::npos) << run.failure;
 }
@@ -150,7 +152,8 @@ TEST_F(SimulatorTest, GreedyBotSavesForACellOnOfferInsteadOfBuyingPieces) {
     testing::TempDir tables;
     std::string cells;
     for (int row = 0; row < 3; ++row) {
-        for (int col = 0; col < 4; ++col) cells += std::string(col ? "," : "") + (row * 4 + col == 11 ? "1,0,800,0" : "0,0,0,0");
+        for (int col = 0; col < 4; ++col)
+            cells += std::string(col ? "," : "") + (row * 4 + col == 11 ? "1,0,800,0" : "0,0,0,0");
         cells += "\n";
     }
     PlantTables(tables, "checker_info.csv", cells);
@@ -225,13 +228,8 @@ TEST_F(SimulatorTest, TheOutputsHoldEveryMinuteTheSummaryAndThePlot) {
 
 TEST(SimReportTest, PercentilesInterpolateBetweenNeighbours) {
     const std::vector<std::tuple<std::vector<double>, double, double>> cases = {
-        {{}, 0.5, 0},
-        {{4}, 0.9, 4},
-        {{3, 1, 2}, 0.5, 2},
-        {{1, 2, 3, 4}, 0.5, 2.5},
-        {{0, 10}, 0.1, 1},
-        {{0, 10}, 0.9, 9},
-        {{5, 1}, 2.0, 5},
+        {{}, 0.5, 0},      {{4}, 0.9, 4},     {{3, 1, 2}, 0.5, 2}, {{1, 2, 3, 4}, 0.5, 2.5},
+        {{0, 10}, 0.1, 1}, {{0, 10}, 0.9, 9}, {{5, 1}, 2.0, 5},
     };
     for (const auto& [values, q, expected] : cases) EXPECT_DOUBLE_EQ(Percentile(values, q), expected);
 }

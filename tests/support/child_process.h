@@ -8,10 +8,10 @@
 namespace snackboard::testing {
 
 struct ChildResult {
-    int exitCode = -1;     // the child's exit status, -1 if it did not exit normally
-    int signal = 0;        // the signal that ended it, 0 if none
-    bool timedOut = false; // killed by the parent at the time limit
-    std::string output;    // stdout and stderr, interleaved
+    int exitCode = -1;      // the child's exit status, -1 if it did not exit normally
+    int signal = 0;         // the signal that ended it, 0 if none
+    bool timedOut = false;  // killed by the parent at the time limit
+    std::string output;     // stdout and stderr, interleaved
 };
 
 // `body` runs in the child with stdout and stderr on a pipe and engine log lines printed; its

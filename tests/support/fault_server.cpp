@@ -16,8 +16,8 @@ namespace snackboard::testing {
 namespace {
 
 std::string Answer(const std::string& status, const std::string& type, const std::string& body) {
-    return "HTTP/1.1 " + status + "\r\nContent-Type: " + type + "\r\nContent-Length: " +
-           std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    return "HTTP/1.1 " + status + "\r\nContent-Type: " + type + "\r\nContent-Length: " + std::to_string(body.size()) +
+           "\r\nConnection: close\r\n\r\n" + body;
 }
 
 std::string GarbageBytes() {
@@ -87,9 +87,7 @@ FaultServer::~FaultServer() {
     ::close(listener);
 }
 
-std::string FaultServer::BaseUrl() const {
-    return "http://127.0.0.1:" + std::to_string(port) + "/";
-}
+std::string FaultServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port) + "/"; }
 
 void FaultServer::AcceptLoop() {
     while (!stopping) {
@@ -164,13 +162,16 @@ void FaultServer::Serve(int connection) {
                 SendAll(connection, answer);
                 break;
             }
-            case Fault::Garbage: SendAll(connection, Answer("200 OK", "application/octet-stream", GarbageBytes())); break;
+            case Fault::Garbage:
+                SendAll(connection, Answer("200 OK", "application/octet-stream", GarbageBytes()));
+                break;
             case Fault::EmptyBody: SendAll(connection, Answer("200 OK", "text/csv", "")); break;
             case Fault::HtmlPage: SendAll(connection, Answer("200 OK", "text/html", kPortalPage)); break;
         }
     }
     std::lock_guard<std::mutex> lock(connectionsMutex);
-    openConnections.erase(std::remove(openConnections.begin(), openConnections.end(), connection), openConnections.end());
+    openConnections.erase(std::remove(openConnections.begin(), openConnections.end(), connection),
+                          openConnections.end());
     ::close(connection);
 }
 

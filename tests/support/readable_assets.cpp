@@ -11,7 +11,8 @@ namespace fs = std::filesystem;
 namespace {
 
 void OpenForReading(const fs::path& path, bool folder) {
-    const fs::perms read = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+    const fs::perms read =
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
     const fs::perms enter = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
     std::error_code ec;
     fs::permissions(path, folder ? read | enter : read, ec);

@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "scene/scene_builder.h"
 #include "config/food_info.h"
 #include "engine/file_system.h"
 #include "engine/folders.h"
 #include "engine/game_object.h"
 #include "engine/resource_registry.h"
+#include "scene/scene_builder.h"
 #include "sdk/bridge_registry.h"
 #include "sdk/tga_event.h"
 

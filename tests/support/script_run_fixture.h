@@ -1,4 +1,5 @@
-// ScriptRunFixture: the game run headless on a script text, seed 7, frozen tables, fresh data and cache folders, its output kept.
+// ScriptRunFixture: the game run headless on a script text, seed 7, frozen tables, fresh data and cache folders, its
+// output kept.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/json_fields.h"
 #include "scene/run_options.h"
 #include "script/script_runner.h"
-#include "engine/json_fields.h"
 #include "support/temp_dir.h"
 
 namespace snackboard::testing {
@@ -22,7 +23,8 @@ protected:
     ScriptRunFixture() {
         namespace fs = std::filesystem;
         for (const auto& entry : fs::directory_iterator(SNACKBOARD_ASSETS_DIR)) {
-            if (entry.path().filename() != "tables") fs::create_symlink(entry.path(), assets / entry.path().filename().string());
+            if (entry.path().filename() != "tables")
+                fs::create_symlink(entry.path(), assets / entry.path().filename().string());
         }
         fs::create_directory_symlink(SNACKBOARD_TEST_TABLES_DIR, assets / "tables");
     }

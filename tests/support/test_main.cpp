@@ -1,8 +1,8 @@
 // Test entry point: quiet stderr logging so only failures show, captures still record; the front end linked in.
 #include <gtest/gtest.h>
 
-#include "scene/front_end.h"
 #include "engine/log.h"
+#include "scene/front_end.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);

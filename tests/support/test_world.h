@@ -1,4 +1,5 @@
-// TestWorld: a headless world on the virtual clock with a main camera, pointer gestures at world positions and typed access to the stand-in services.
+// TestWorld: a headless world on the virtual clock with a main camera, pointer gestures at world positions and typed
+// access to the stand-in services.
 #pragma once
 
 #include <cstdint>

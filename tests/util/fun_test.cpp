@@ -29,14 +29,10 @@ TEST(FunAmounts, CheckENormalisesByTheSevenDigitExponent) {
         int wantE;
     };
     const Case cases[] = {
-        {0, 5, 0, 5},             // zero keeps its exponent
-        {12345, 0, 1.2345f, 4},
-        {0.05f, 0, 5, -2},
-        {-10, 0, -1, 1},
-        {5, 3, 5, 3},             // already normalised: untouched
-        {-1, 7, -1, 7},
-        {9.99999f, 0, 9.99999f, 0},
-        {0.9999999f, 3, 9.999999f, 2},
+        {0, 5, 0, 5},  // zero keeps its exponent
+        {12345, 0, 1.2345f, 4}, {0.05f, 0, 5, -2},          {-10, 0, -1, 1},
+        {5, 3, 5, 3},  // already normalised: untouched
+        {-1, 7, -1, 7},         {9.99999f, 0, 9.99999f, 0}, {0.9999999f, 3, 9.999999f, 2},
     };
     for (const Case& c : cases) {
         float m = -99;
@@ -83,7 +79,8 @@ TEST(FunAmounts, AddAndSubtract) {
     for (const Case& c : cases) {
         float m = -99;
         int e = -99;
-        int result = c.subtract ? Fun::subE(c.a.m, c.a.e, c.b.m, c.b.e, m, e) : Fun::addE(c.a.m, c.a.e, c.b.m, c.b.e, m, e);
+        int result =
+            c.subtract ? Fun::subE(c.a.m, c.a.e, c.b.m, c.b.e, m, e) : Fun::addE(c.a.m, c.a.e, c.b.m, c.b.e, m, e);
         EXPECT_EQ(result, c.wantResult) << c.name;
         EXPECT_NEAR(m, c.want.m, 1e-5f) << c.name;
         EXPECT_EQ(e, c.want.e) << c.name;
@@ -96,12 +93,13 @@ TEST(FunAmounts, CanSubComparesNormalisedAmounts) {
         int want;
     };
     const Case cases[] = {
-        {{1, 3}, {1, 3}, 1}, {{1, 3}, {1, 4}, 0}, {{2, 3}, {1, 3}, 1}, {{1, 3}, {2, 3}, 0},
-        {{1, 3}, {-1, 1}, 0}, {{1, 3}, {20, 2}, 0},  // 20e2 normalises to 2e3 > 1e3
-        {{10, 2}, {1, 3}, 1},                       // 10e2 is 1e3
+        {{1, 3}, {1, 3}, 1},  {{1, 3}, {1, 4}, 0},  {{2, 3}, {1, 3}, 1},
+        {{1, 3}, {2, 3}, 0},  {{1, 3}, {-1, 1}, 0}, {{1, 3}, {20, 2}, 0},  // 20e2 normalises to 2e3 > 1e3
+        {{10, 2}, {1, 3}, 1},                                              // 10e2 is 1e3
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Fun::canSub(c.a.m, c.a.e, c.b.m, c.b.e), c.want) << c.a.m << "e" << c.a.e << " - " << c.b.m << "e" << c.b.e;
+        EXPECT_EQ(Fun::canSub(c.a.m, c.a.e, c.b.m, c.b.e), c.want)
+            << c.a.m << "e" << c.a.e << " - " << c.b.m << "e" << c.b.e;
     }
 }
 
@@ -127,10 +125,14 @@ TEST(FunAmounts, ExponentsPastAnIntArePinnedToItsEndsNotWrapped) {
     const Case cases[] = {
         {"normalising at the top", [](float& m, int& e) { return Fun::checkE(12345, kMax, m, e); }, {1.2345f, kMax}},
         {"normalising at the bottom", [](float& m, int& e) { return Fun::checkE(0.05f, kMin, m, e); }, {5, kMin}},
-        {"adding across the whole range", [](float& m, int& e) { return Fun::addE(1, kMin, 1, kMax, m, e); }, {1, kMax}},
-        {"adding the tiniest to the largest", [](float& m, int& e) { return Fun::addE(5, kMax, 1, kMin, m, e); },
+        {"adding across the whole range",
+         [](float& m, int& e) { return Fun::addE(1, kMin, 1, kMax, m, e); },
+         {1, kMax}},
+        {"adding the tiniest to the largest",
+         [](float& m, int& e) { return Fun::addE(5, kMax, 1, kMin, m, e); },
          {5, kMax}},
-        {"taking the tiniest from the largest", [](float& m, int& e) { return Fun::subE(5, kMax, 1, kMin, m, e); },
+        {"taking the tiniest from the largest",
+         [](float& m, int& e) { return Fun::subE(5, kMax, 1, kMin, m, e); },
          {5, kMax}},
         {"multiplying past the top",
          [](float& m, int& e) {
@@ -165,10 +167,10 @@ TEST(FunMoney, ShortTextsWithUnits) {
         const char* want;
     };
     const Case cases[] = {
-        {1.5f, 2, "150"},     {1.2345f, 3, "1.235k"}, {5.5f, 4, "55k"},       {2, 6, "2m"},
-        {1, 15, "1aa"},       {9.99999f, 5, "1000k"}, {3, 0, "3"},            {9.99f, 1, "99"},
-        {1, 9, "1b"},         {1, 12, "1t"},          {1, 18, "1ab"},         {1, 90, "1az"},
-        {1, 93, "1ba"},       {1, 2040, "1zz"},       {-1.5f, 3, "-1.5k"},    {5, -1, "0"},
+        {1.5f, 2, "150"}, {1.2345f, 3, "1.235k"}, {5.5f, 4, "55k"},    {2, 6, "2m"},
+        {1, 15, "1aa"},   {9.99999f, 5, "1000k"}, {3, 0, "3"},         {9.99f, 1, "99"},
+        {1, 9, "1b"},     {1, 12, "1t"},          {1, 18, "1ab"},      {1, 90, "1az"},
+        {1, 93, "1ba"},   {1, 2040, "1zz"},       {-1.5f, 3, "-1.5k"}, {5, -1, "0"},
     };
     for (const Case& c : cases) EXPECT_EQ(Fun::moneyToABC(c.m, c.e), c.want) << c.m << "e" << c.e;
 }
@@ -197,7 +199,8 @@ TEST(FunClock, ShowHMS) {
         int sec;
         const char* want;
     };
-    const Case cases[] = {{3661, "01:01:01"}, {59, "00:00:59"}, {0, "00:00:00"}, {360000, "100:00:00"}, {-61, "00:-01:-01"}};
+    const Case cases[] = {
+        {3661, "01:01:01"}, {59, "00:00:59"}, {0, "00:00:00"}, {360000, "100:00:00"}, {-61, "00:-01:-01"}};
     for (const Case& c : cases) EXPECT_EQ(Fun::showHMS(c.sec), c.want) << c.sec;
 }
 
@@ -238,7 +241,15 @@ TEST(FunText, Md5AndTextLength) {
         int want;
     };
     const Case cases[] = {
-        {"a中", 3}, {"", 0}, {"abc", 3}, {"é", 2}, {"中文名字", 8}, {"😀", 4}, {"a\xff" "b", 4},
+        {"a中", 3},
+        {"", 0},
+        {"abc", 3},
+        {"é", 2},
+        {"中文名字", 8},
+        {"😀", 4},
+        {"a\xff"
+         "b",
+         4},
     };
     for (const Case& c : cases) EXPECT_EQ(Fun::TextLength(c.text), c.want) << c.text;
 }
@@ -249,9 +260,8 @@ TEST(FunText, GetFileName) {
         const char* want;
     };
     const Case cases[] = {
-        {"a/b/c.png", "c"},       {"c.png", "c"},          {"a/b/c.tar.gz", "c.tar"},
-        {"a/b/noext", "noext"},   {"a.d/noext", "noext"},  {"a/b/", ""},
-        {"", ""},                 {".hidden", ""},
+        {"a/b/c.png", "c"}, {"c.png", "c"}, {"a/b/c.tar.gz", "c.tar"}, {"a/b/noext", "noext"}, {"a.d/noext", "noext"},
+        {"a/b/", ""},       {"", ""},       {".hidden", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(Fun::GetFileName(c.path), c.want) << c.path;
 }
@@ -302,10 +312,9 @@ TEST(FunColour, LineColourAtEachSegmentBoundary) {
         Color want;
     };
     const Case cases[] = {
-        {0, {lo, lo, hi, 1}},         {0.3f, {lo + 0.3f, lo, hi, 1}}, {d, {hi, lo, hi, 1}},
-        {2 * d, {hi, lo, lo, 1}},     {3 * d, {hi, hi, lo, 1}},       {4 * d, {lo, hi, lo, 1}},
-        {5 * d, {lo, hi, hi, 1}},     {5.5f * d, {lo, hi - 0.3f, hi, 1}},
-        {6 * d, {lo, lo, hi, 1}},  // wraps to the start
+        {0, {lo, lo, hi, 1}},     {0.3f, {lo + 0.3f, lo, hi, 1}},     {d, {hi, lo, hi, 1}},
+        {2 * d, {hi, lo, lo, 1}}, {3 * d, {hi, hi, lo, 1}},           {4 * d, {lo, hi, lo, 1}},
+        {5 * d, {lo, hi, hi, 1}}, {5.5f * d, {lo, hi - 0.3f, hi, 1}}, {6 * d, {lo, lo, hi, 1}},  // wraps to the start
     };
     for (const Case& c : cases) {
         // Just past each boundary (a float remainder exactly on it may land on either side); seed

@@ -113,7 +113,8 @@ TEST_F(ImageCache, FailuresCacheNothingAndStillComplete) {
     EXPECT_TRUE(Files(dir / "data").empty());
     // A sprite request without a thumbnail still reports.
     int called = 0;
-    ASSERT_TRUE(Run(SAUtil::RequestSprit(&t.GetWorld(), server.BaseUrl() + "ok.png", Ref<Image>{}, "x", [&] { ++called; })));
+    ASSERT_TRUE(
+        Run(SAUtil::RequestSprit(&t.GetWorld(), server.BaseUrl() + "ok.png", Ref<Image>{}, "x", [&] { ++called; })));
     EXPECT_EQ(called, 1);
 }
 
@@ -131,8 +132,8 @@ TEST_F(ImageCache, LocalUrlIsShownButNeverCached) {
 TEST_F(ImageCache, HostileUrlsStayInsideTheFolderAndNeverCollide) {
     const std::string base = server.BaseUrl();
     const std::string urls[] = {
-        base + "a/..",         base + "a/",           base + "pic.png?size=1", base + "pic.png?size=2",
-        base + "..%2F..%2Fevil.png", base + "x/%2e%2e",
+        base + "a/..",     base + "a/", base + "pic.png?size=1", base + "pic.png?size=2", base + "..%2F..%2Fevil.png",
+        base + "x/%2e%2e",
     };
     std::set<std::string> paths;
     for (const std::string& url : urls) {

@@ -33,7 +33,8 @@ TEST(ImageNetworkFaults, EveryFaultEndsInTimeAndNeverSpoilsTheCache) {
     for (Fault fault : {Fault::Refused, Fault::Status500, Fault::Status404, Fault::NeverAnswers, Fault::Drip,
                         Fault::CutShort, Fault::Garbage, Fault::EmptyBody, Fault::HtmlPage}) {
         for (bool cached : {false, true}) {
-            SCOPED_TRACE(std::string(testing::FaultName(fault)) + (cached ? " with a cached picture" : " without a cached picture"));
+            SCOPED_TRACE(std::string(testing::FaultName(fault)) +
+                         (cached ? " with a cached picture" : " without a cached picture"));
             testing::TempDir dir;
             // A good picture of another size, so a delivered download could not pass for the cached one.
             FaultServer host(fault, [](const std::string&) { return testing::SolidPng(40, 30); });
@@ -55,8 +56,8 @@ TEST(ImageNetworkFaults, EveryFaultEndsInTimeAndNeverSpoilsTheCache) {
             options.totalTimeout = kTotalTimeout;
             int completed = 0;
             auto started = std::chrono::steady_clock::now();
-            RoutineHandle handle = holder->StartRoutine(
-                SAUtil::RequestSprit(&world, url, image, "avatars", [&] { ++completed; }, options));
+            RoutineHandle handle = holder->StartRoutine(SAUtil::RequestSprit(
+                &world, url, image, "avatars", [&] { ++completed; }, options));
             while (handle.IsRunning() && std::chrono::steady_clock::now() < started + 20s) {
                 t.StepFrames(1);
                 if (handle.IsRunning()) std::this_thread::sleep_for(1ms);

@@ -142,8 +142,8 @@ TEST(SAUtilTime, FormatTime) {
         float seconds;
         const char* want;
     };
-    const Case cases[] = {{59, "00:00:59"},       {60, "00:01:00"},       {3725.9f, "01:02:05"}, {360000, "100:00:00"},
-                          {0, "00:00:00"},         {9.99f, "00:00:09"},    {36000, "10:00:00"}};
+    const Case cases[] = {{59, "00:00:59"}, {60, "00:01:00"},    {3725.9f, "01:02:05"}, {360000, "100:00:00"},
+                          {0, "00:00:00"},  {9.99f, "00:00:09"}, {36000, "10:00:00"}};
     for (const Case& c : cases) EXPECT_EQ(SAUtil::FormatTime(c.seconds), c.want) << c.seconds;
     LogCapture log;
     EXPECT_EQ(SAUtil::FormatTime(std::numeric_limits<float>::quiet_NaN()), "00:00:00");
@@ -160,7 +160,9 @@ TEST(SAUtilTime, DaysToTargetDate) {
         const char* target;
         int want;
     };
-    const Case cases[] = {{"2026-03-09 23:59:00", 1}, {"2026-03-10 23:00:00", 0}, {"2026-02-10 12:00:00", 28},
+    const Case cases[] = {{"2026-03-09 23:59:00", 1},
+                          {"2026-03-10 23:00:00", 0},
+                          {"2026-02-10 12:00:00", 28},
                           {"2026-03-15 08:00:00", -5}};
     for (const Case& c : cases) EXPECT_EQ(SAUtil::DaysToTargetDate(c.target, t.Clock()), c.want) << c.target;
     LogCapture log;

@@ -1,6 +1,4 @@
 // The game's static fronts (global components, maxLevel, the SDK bridges' state) show the current world's values only.
-#include "util/ya_singleton.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -22,6 +20,7 @@
 #include "support/test_world.h"
 #include "util/fun.h"
 #include "util/localization.h"
+#include "util/ya_singleton.h"
 #include "verify/anti_addiction_mgr.h"
 
 namespace snackboard {
@@ -50,8 +49,7 @@ struct Front {
 
 const std::vector<Front>& Fronts() {
     static const std::vector<Front> fronts = {
-        {"YaSingleton::Instance",
-         [](World& w, int) { return Id(w.CreateObject("Jukebox")->AddComponent<Jukebox>()); },
+        {"YaSingleton::Instance", [](World& w, int) { return Id(w.CreateObject("Jukebox")->AddComponent<Jukebox>()); },
          [] { return Id(Jukebox::Instance()); }},
         {"FoodInfo::maxLevel",
          [](World&, int n) {

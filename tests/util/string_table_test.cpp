@@ -63,7 +63,8 @@ TEST(StringTable, BadFilesKeepWhatCanBeRead) {
         {"not json", false, "not a JSON object"},
         {R"({"languages": ["en"]})", false, "no \"texts\" object"},
         {R"({"texts": {"a": {"zh": "甲"}}})", true, "no \"languages\" list"},
-        {R"({"languages": ["zh"], "texts": {"a": "甲", "b": {"zh": 5, "en": "B"}}})", true, "\"b\".\"zh\" is not a text"},
+        {R"({"languages": ["zh"], "texts": {"a": "甲", "b": {"zh": 5, "en": "B"}}})", true,
+         "\"b\".\"zh\" is not a text"},
     };
     for (const Case& c : cases) {
         LogCapture capture;
@@ -80,8 +81,14 @@ TEST(StringTable, TheLanguageOfALocale) {
         const char* want;
     };
     const Case cases[] = {
-        {"en_GB.UTF-8", "en"}, {"zh_CN.UTF-8", "zh"}, {"zh-Hans-CN", "zh"}, {"EN", "en"},
-        {"C", ""},             {"POSIX", ""},         {"C.UTF-8", ""},      {"", ""},
+        {"en_GB.UTF-8", "en"},
+        {"zh_CN.UTF-8", "zh"},
+        {"zh-Hans-CN", "zh"},
+        {"EN", "en"},
+        {"C", ""},
+        {"POSIX", ""},
+        {"C.UTF-8", ""},
+        {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(StringTable::LanguageOfLocale(c.locale), c.want) << c.locale;
 }

@@ -48,24 +48,25 @@ protected:
     void SetUp() override {
         Log::SetQuiet(true);
         t.Clock().Set(*ParseLocalDateTime("2026-03-10 10:00:00"));
-        server.server.Post("/anti/identity/check", [this](const httplib::Request& request, httplib::Response& response) {
-            Answer answer;
-            std::string location;
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                bodies.push_back(request.body);
-                contentTypes.push_back(request.get_header_value("Content-Type"));
-                answer = answers.size() > 1 ? answers.front() : answers.empty() ? Answer{} : answers.back();
-                location = redirectTo;
-                if (answers.size() > 1) answers.erase(answers.begin());
-            }
-            std::this_thread::sleep_for(answer.delay);
-            // A redirect points at an address that would take the body and say "adult".
-            if (answer.status / 100 == 3) response.set_header("Location", "/elsewhere");
-            response.status = answer.status;
-            response.set_content(answer.body, "application/json");
-            if (!location.empty()) response.set_redirect(location, answer.status);
-        });
+        server.server.Post(
+            "/anti/identity/check", [this](const httplib::Request& request, httplib::Response& response) {
+                Answer answer;
+                std::string location;
+                {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    bodies.push_back(request.body);
+                    contentTypes.push_back(request.get_header_value("Content-Type"));
+                    answer = answers.size() > 1 ? answers.front() : answers.empty() ? Answer{} : answers.back();
+                    location = redirectTo;
+                    if (answers.size() > 1) answers.erase(answers.begin());
+                }
+                std::this_thread::sleep_for(answer.delay);
+                // A redirect points at an address that would take the body and say "adult".
+                if (answer.status / 100 == 3) response.set_header("Location", "/elsewhere");
+                response.status = answer.status;
+                response.set_content(answer.body, "application/json");
+                if (!location.empty()) response.set_redirect(location, answer.status);
+            });
         server.server.Post("/elsewhere", [this](const httplib::Request&, httplib::Response& response) {
             ++redirectedPosts;
             response.set_content(kAdultAnswer, "application/json");
@@ -144,9 +145,13 @@ TEST_F(CertifictionPanelTest, OpeningFollowsTheStoredAnswer) {
         std::optional<int> adult;
         bool panelActive, window, nonAdultTip;
     };
-    const Case cases[] = {{std::nullopt, true, true, false}, {-1, true, true, false}, {0, true, true, true}, {1, false, false, false}};
+    const Case cases[] = {
+        {std::nullopt, true, true, false}, {-1, true, true, false}, {0, true, true, true}, {1, false, false, false}};
     for (const Case& c : cases) {
-        if (c.adult) t.Store().SetInt("Adult", *c.adult); else t.Store().DeleteKey("Adult");
+        if (c.adult)
+            t.Store().SetInt("Adult", *c.adult);
+        else
+            t.Store().DeleteKey("Adult");
         CertifictionPanel* panel = Open();
         ASSERT_NE(panel, nullptr);
         EXPECT_EQ(panel->Owner()->ActiveSelf(), c.panelActive);
@@ -188,8 +193,10 @@ TEST_F(CertifictionPanelTest, AnAdultAnswerIsStoredAndThePanelSlidesAway) {
     ASSERT_EQ(bodies.size(), 1u);
     // The body exactly as the service expects it, and its sign over key, package, name, number and id.
     std::string sign = VerifyRequest::Sign(kKey, kName, kId, kDistinct);
-    EXPECT_EQ(bodies[0], std::string(R"({"packageName":"com.plumbite.cn","name":"\u5f20\u4e09\u4e30","cardNo":"11010519491231002X",)") +
-                             R"("shushuDistinctId":"think-7","sign":")" + sign + "\"}");
+    EXPECT_EQ(
+        bodies[0],
+        std::string(R"({"packageName":"com.plumbite.cn","name":"\u5f20\u4e09\u4e30","cardNo":"11010519491231002X",)") +
+            R"("shushuDistinctId":"think-7","sign":")" + sign + "\"}");
     EXPECT_EQ(contentTypes[0], "application/json;charset=utf-8");
     // The next start never opens it again.
     manager->OpenAtStart();
@@ -350,8 +357,8 @@ TEST_F(CertifictionPanelTest, AnAdultValueThatIsNoWholeNumberIsStoredAsAMinorWit
         bool logged;
     };
     const Case cases[] = {
-        {R"("1")", 0, true}, {"1.9", 0, true}, {"true", 0, true}, {"null", 0, true}, {"4294967297", 0, true},
-        {"1", 1, false},     {"0", 0, false},
+        {R"("1")", 0, true},     {"1.9", 0, true}, {"true", 0, true}, {"null", 0, true},
+        {"4294967297", 0, true}, {"1", 1, false},  {"0", 0, false},
     };
     for (const Case& c : cases) {
         t.Store().DeleteAll();

@@ -33,7 +33,8 @@ TEST(VerifyNetworkFaults, EveryFaultIsAFailedAttemptInTimeAndKeepsTheStoredAnswe
             SCOPED_TRACE(std::string(testing::FaultName(fault)) + (stored == 0 ? " after a minor answer" : ""));
             // A good answer of the other kind, so taking a dripped or cut one would show.
             FaultServer host(fault, [](const std::string&) {
-                return std::string(R"({"code":"6000","msg":"ok","records":{"valid":1,"birthday":"19491231","adult":1}})");
+                return std::string(
+                    R"({"code":"6000","msg":"ok","records":{"valid":1,"birthday":"19491231","adult":1}})");
             });
             LogCapture log;
             testing::TestWorld t;

@@ -15,8 +15,10 @@ TEST(VerifyRequest, SignIsTheMd5OfTheJoinedFieldsAndChangesWithEach) {
     EXPECT_EQ(VerifyRequest::Sign(kKey, "张三", "11010519491231002X", "d1"), "2f7c6244359674e85f119db22d0d3fe0");
     EXPECT_EQ(VerifyRequest::Sign(kKey, "张三", "11010519491231002X", ""), "024d95e2c2c37ffee9abe630d59cafe3");
     std::set<std::string> signs = {
-        VerifyRequest::Sign(kKey, "张三", "11010519491231002X", "d1"), VerifyRequest::Sign(kKey, "张四", "11010519491231002X", "d1"),
-        VerifyRequest::Sign(kKey, "张三", "110105194912310021", "d1"), VerifyRequest::Sign(kKey, "张三", "11010519491231002X", "d2"),
+        VerifyRequest::Sign(kKey, "张三", "11010519491231002X", "d1"),
+        VerifyRequest::Sign(kKey, "张四", "11010519491231002X", "d1"),
+        VerifyRequest::Sign(kKey, "张三", "110105194912310021", "d1"),
+        VerifyRequest::Sign(kKey, "张三", "11010519491231002X", "d2"),
         VerifyRequest::Sign("f" + std::string(kKey).substr(1), "张三", "11010519491231002X", "d1")};
     EXPECT_EQ(signs.size(), 5u);
     for (const std::string& sign : signs) {
@@ -35,12 +37,9 @@ TEST(VerifyRequest, BodyIsCompactJsonInMemberOrderWithLowerCaseEscapes) {
         const char* written;
     };
     const Case cases[] = {
-        {"plain ~ text", R"("plain ~ text")"},
-        {"q\"b\\s/", R"("q\"b\\s/")"},
-        {"\b\f\n\r\t", R"("\b\f\n\r\t")"},
-        {"\x01\x1f\x7f", R"("\u0001\u001f\u007f")"},
-        {"é·Ä", R"("\u00e9\u00b7\u00c4")"},
-        {"😀", R"("\ud83d\ude00")"},
+        {"plain ~ text", R"("plain ~ text")"}, {"q\"b\\s/", R"("q\"b\\s/")"},
+        {"\b\f\n\r\t", R"("\b\f\n\r\t")"},     {"\x01\x1f\x7f", R"("\u0001\u001f\u007f")"},
+        {"é·Ä", R"("\u00e9\u00b7\u00c4")"},    {"😀", R"("\ud83d\ude00")"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(VerifyRequest::Write({{"name", std::string(c.value)}}), std::string("{\"name\":") + c.written + "}")
@@ -48,7 +47,8 @@ TEST(VerifyRequest, BodyIsCompactJsonInMemberOrderWithLowerCaseEscapes) {
     }
     EXPECT_EQ(VerifyRequest::Write({{"name", std::nullopt}, {"cardNo", "1"}}), R"({"name":null,"cardNo":"1"})");
     ASSERT_EQ(VerifyRequest::Headers().size(), 1u);
-    EXPECT_EQ(VerifyRequest::Headers()[0], (std::pair<std::string, std::string>{"Content-Type", "application/json;charset=utf-8"}));
+    EXPECT_EQ(VerifyRequest::Headers()[0],
+              (std::pair<std::string, std::string>{"Content-Type", "application/json;charset=utf-8"}));
 }
 
 TEST(VerifyRequest, OnlyHttpsOrThisMachineIsAllowed) {

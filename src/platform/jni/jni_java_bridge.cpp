@@ -1,9 +1,9 @@
 // JNI calls: references, method lookup by exact or compatible signature, exceptions turned into errors.
 #include "platform/jni/jni_java_bridge.h"
 
-#include <stdexcept>
-
 #include <fmt/format.h>
+
+#include <stdexcept>
 
 #include "engine/java_player.h"
 #include "engine/java_signature.h"
@@ -79,7 +79,7 @@ private:
 // "int" -> "I", "java.lang.String" -> "Ljava/lang/String;", "[I" stays, dots become slashes.
 std::string DescriptorOfClassName(const std::string& name) {
     static const std::pair<const char*, const char*> kPrimitives[] = {
-        {"void", "V"}, {"boolean", "Z"}, {"byte", "B"}, {"char", "C"}, {"short", "S"},
+        {"void", "V"}, {"boolean", "Z"}, {"byte", "B"},  {"char", "C"},   {"short", "S"},
         {"int", "I"},  {"long", "J"},    {"float", "F"}, {"double", "D"},
     };
     for (const auto& [java, descriptor] : kPrimitives) {
@@ -409,8 +409,8 @@ const JniJavaBridge::Member& JniJavaBridge::ResolveMethod(JNIEnv* env, jclass cl
         std::optional<Member> found;
         if (derived) found = FindCompatibleMethod(env, cls, isStatic, name, args, returnType);
         if (!found) {
-            throw std::runtime_error(fmt::format("no {}method {}{} ({})", isStatic ? "static " : "", name, signature,
-                                                 missing));
+            throw std::runtime_error(
+                fmt::format("no {}method {}{} ({})", isStatic ? "static " : "", name, signature, missing));
         }
         member = std::move(*found);
     }
@@ -467,11 +467,10 @@ JavaValue JniJavaBridge::Invoke(JNIEnv* env, jclass cls, jobject target, const s
     jmethodID id = m.method;
     JavaValue result;
     switch (m.result[0]) {
-        case 'V':
-            isStatic ? env->CallStaticVoidMethodA(cls, id, in) : env->CallVoidMethodA(target, id, in);
-            break;
+        case 'V': isStatic ? env->CallStaticVoidMethodA(cls, id, in) : env->CallVoidMethodA(target, id, in); break;
         case 'Z': {
-            jboolean z = isStatic ? env->CallStaticBooleanMethodA(cls, id, in) : env->CallBooleanMethodA(target, id, in);
+            jboolean z =
+                isStatic ? env->CallStaticBooleanMethodA(cls, id, in) : env->CallBooleanMethodA(target, id, in);
             result = JavaValue(z == JNI_TRUE);
             break;
         }
@@ -504,7 +503,8 @@ JavaValue JniJavaBridge::Invoke(JNIEnv* env, jclass cls, jobject target, const s
                                                             : env->CallDoubleMethodA(target, id, in)));
             break;
         default: {
-            jobject object = isStatic ? env->CallStaticObjectMethodA(cls, id, in) : env->CallObjectMethodA(target, id, in);
+            jobject object =
+                isStatic ? env->CallStaticObjectMethodA(cls, id, in) : env->CallObjectMethodA(target, id, in);
             reflection->ThrowIfPending(env);
             if (returnType != JavaType::Void) result = Box(env, object, returnType);
             return result;
@@ -524,9 +524,8 @@ JavaValue JniJavaBridge::DoCallStatic(const JavaClassRef& cls, const std::string
     return Invoke(env, jcls, nullptr, cls.Name(), method, args, returnType, signature);
 }
 
-JavaValue JniJavaBridge::DoCall(const JavaObject& object, const std::string& method,
-                                const std::vector<JavaValue>& args, JavaType returnType,
-                                const std::string& signature) {
+JavaValue JniJavaBridge::DoCall(const JavaObject& object, const std::string& method, const std::vector<JavaValue>& args,
+                                JavaType returnType, const std::string& signature) {
     JNIEnv* env = Env();
     if (!env) throw std::runtime_error("this thread cannot reach the JVM");
     jobject target = RefOf(object.Handle());

@@ -1,5 +1,4 @@
 // SDL window, accelerated renderer (software as a fallback), event translation and pacing.
-#include "platform/sdl/text_input_router.h"
 #include "platform/sdl/desktop_window.h"
 
 #include <SDL.h>
@@ -18,6 +17,7 @@
 #include "platform/sdl/pointer_router.h"
 #include "platform/sdl/scene_renderer.h"
 #include "platform/sdl/sdl_libraries.h"
+#include "platform/sdl/text_input_router.h"
 
 namespace snackboard {
 

@@ -10,25 +10,25 @@ namespace snackboard {
 
 // Every mixer function the game calls, with its field: the table, the desktop's look-ups by name
 // and the browser build's linked table are all made from this one list.
-#define SNACKBOARD_MIXER_FUNCTIONS(X) \
-    X(Mix_OpenAudio, openAudio) \
-    X(Mix_CloseAudio, closeAudio) \
-    X(Mix_Init, init) \
-    X(Mix_Quit, quit) \
+#define SNACKBOARD_MIXER_FUNCTIONS(X)         \
+    X(Mix_OpenAudio, openAudio)               \
+    X(Mix_CloseAudio, closeAudio)             \
+    X(Mix_Init, init)                         \
+    X(Mix_Quit, quit)                         \
     X(Mix_AllocateChannels, allocateChannels) \
-    X(Mix_LoadWAV_RW, loadWavRw) \
-    X(Mix_FreeChunk, freeChunk) \
-    X(Mix_PlayChannel, playChannel) \
-    X(Mix_HaltChannel, haltChannel) \
-    X(Mix_Playing, playing) \
-    X(Mix_Pause, pause) \
-    X(Mix_Resume, resume) \
-    X(Mix_LoadMUS, loadMus) \
-    X(Mix_FreeMusic, freeMusic) \
-    X(Mix_PlayMusic, playMusic) \
-    X(Mix_HaltMusic, haltMusic) \
-    X(Mix_PlayingMusic, playingMusic) \
-    X(Mix_PauseMusic, pauseMusic) \
+    X(Mix_LoadWAV_RW, loadWavRw)              \
+    X(Mix_FreeChunk, freeChunk)               \
+    X(Mix_PlayChannel, playChannel)           \
+    X(Mix_HaltChannel, haltChannel)           \
+    X(Mix_Playing, playing)                   \
+    X(Mix_Pause, pause)                       \
+    X(Mix_Resume, resume)                     \
+    X(Mix_LoadMUS, loadMus)                   \
+    X(Mix_FreeMusic, freeMusic)               \
+    X(Mix_PlayMusic, playMusic)               \
+    X(Mix_HaltMusic, haltMusic)               \
+    X(Mix_PlayingMusic, playingMusic)         \
+    X(Mix_PauseMusic, pauseMusic)             \
     X(Mix_ResumeMusic, resumeMusic)
 
 struct MixerLibrary {

@@ -128,8 +128,8 @@ void SceneRenderer::Collect(const GameObject& object, std::vector<Item>& out) co
 
 const CachedTexture* SceneRenderer::ImageTexture(const Image& image) {
     const Sprite& sprite = *image.GetSprite();
-    const CachedTexture& texture = sprite.texturePath.empty() ? textures.ForName(sprite.name)
-                                                              : textures.ForPath(sprite.texturePath);
+    const CachedTexture& texture =
+        sprite.texturePath.empty() ? textures.ForName(sprite.name) : textures.ForPath(sprite.texturePath);
     return texture.texture ? &texture : nullptr;
 }
 
@@ -203,10 +203,9 @@ void SceneRenderer::Draw(const World& world) {
             textures.SetShrink(shrink);
         }
     }
-    SDL_Rect clip{static_cast<int>(std::floor(camera->viewportOrigin.x)),
-                  static_cast<int>(std::floor(camera->viewportOrigin.y)),
-                  static_cast<int>(std::ceil(camera->viewportSize.x)),
-                  static_cast<int>(std::ceil(camera->viewportSize.y))};
+    SDL_Rect clip{
+        static_cast<int>(std::floor(camera->viewportOrigin.x)), static_cast<int>(std::floor(camera->viewportOrigin.y)),
+        static_cast<int>(std::ceil(camera->viewportSize.x)), static_cast<int>(std::ceil(camera->viewportSize.y))};
 
     items.clear();
     for (const auto& root : world.Roots()) Collect(*root, items);
@@ -251,7 +250,8 @@ bool SceneRenderer::RebuildCache(size_t count, const SDL_Rect& clip) {
         if (!cache) {
             if (!warnedNoCache) {
                 warnedNoCache = true;
-                Log::Info("renderer: no target texture for the unchanged layers ({}); drawing every layer", SDL_GetError());
+                Log::Info("renderer: no target texture for the unchanged layers ({}); drawing every layer",
+                          SDL_GetError());
             }
             layerCache = false;
             return false;
@@ -283,14 +283,15 @@ void SceneRenderer::Execute(const SDL_Rect& clip) {
     if (layerCache) {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer, &w, &h);
-        bool fits = cache && w == cacheWidth && h == cacheHeight && Same(clip, cacheClip) &&
-                    !cachedCommands.empty() && cachedCommands.size() <= commands.size() &&
+        bool fits = cache && w == cacheWidth && h == cacheHeight && Same(clip, cacheClip) && !cachedCommands.empty() &&
+                    cachedCommands.size() <= commands.size() &&
                     std::equal(cachedCommands.begin(), cachedCommands.end(), commands.begin());
         if (fits) {
             reuse = cachedCommands.size();
         } else {
             size_t stable = 0;
-            while (stable < commands.size() && stable < lastCommands.size() && commands[stable] == lastCommands[stable]) {
+            while (stable < commands.size() && stable < lastCommands.size() &&
+                   commands[stable] == lastCommands[stable]) {
                 ++stable;
             }
             if (stable >= kMinCachedCommands && RebuildCache(stable, clip)) reuse = stable;

@@ -36,8 +36,7 @@ class SceneRenderer {
 public:
     // outputFormat: the pixel format of what the renderer draws into; the cached layers use it
     // too, so blending into them rounds exactly as blending into the output does.
-    SceneRenderer(SDL_Renderer* renderer, const RenderAssets& assets,
-                  uint32_t outputFormat = SDL_PIXELFORMAT_ARGB8888);
+    SceneRenderer(SDL_Renderer* renderer, const RenderAssets& assets, uint32_t outputFormat = SDL_PIXELFORMAT_ARGB8888);
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -113,7 +112,7 @@ private:
     TextCache texts;
     std::vector<Item> items;  // reused between frames
     std::vector<Command> commands;
-    std::vector<Command> lastCommands;  // the previous frame's, to find what stayed put
+    std::vector<Command> lastCommands;    // the previous frame's, to find what stayed put
     std::vector<Command> cachedCommands;  // what the cache texture shows, drawn from black
     uint32_t outputFormat;
     SDL_Texture* cache = nullptr;

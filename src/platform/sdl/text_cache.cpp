@@ -73,8 +73,8 @@ const TextTexture* TextCache::Get(const std::string& text, int linePixels, TextA
         return nullptr;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    TextTexture entry{texture, surface->w, surface->h, static_cast<float>(TTF_FontHeight(font)), frame,
-                      NextTextureSerial()};
+    TextTexture entry{texture, surface->w,         surface->h, static_cast<float>(TTF_FontHeight(font)),
+                      frame,   NextTextureSerial()};
     SDL_FreeSurface(surface);
     return &entries.emplace(std::move(key), entry).first->second;
 }

@@ -1,11 +1,12 @@
-// TextInputRouter: SDL keyboard, text and input-method events into the world's text events; SDL text input on while a field has focus.
+// TextInputRouter: SDL keyboard, text and input-method events into the world's text events; SDL text input on while a
+// field has focus.
 #pragma once
+
+#include <SDL.h>
 
 #include <functional>
 #include <optional>
 #include <string>
-
-#include <SDL.h>
 
 #include "engine/input.h"
 

@@ -1,4 +1,5 @@
-// Texture loading: SDL_image decodes (on workers when asked ahead), the main thread uploads; a file that fails is remembered so it warns only once.
+// Texture loading: SDL_image decodes (on workers when asked ahead), the main thread uploads; a file that fails is
+// remembered so it warns only once.
 #include "platform/sdl/texture_cache.h"
 
 #include <SDL.h>

@@ -169,8 +169,8 @@ void ShrinkRow(const SDL_Surface& source, int y0, int y1, int factor, uint8_t* o
 
 // A surface of its own with the view's pixels and blend mode.
 SDL_Surface* CopyOf(SDL_Surface* view) {
-    SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, view->w, view->h, view->format->BitsPerPixel,
-                                                       view->format->format);
+    SDL_Surface* copy =
+        SDL_CreateRGBSurfaceWithFormat(0, view->w, view->h, view->format->BitsPerPixel, view->format->format);
     if (!copy) return nullptr;
     const size_t row = static_cast<size_t>(view->w) * view->format->BytesPerPixel;
     for (int y = 0; y < view->h; ++y) {

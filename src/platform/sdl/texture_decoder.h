@@ -23,7 +23,7 @@ public:
     struct Result {
         SDL_Surface* surface = nullptr;  // the caller owns it; null when the file did not decode
         std::string error;
-        int shrink = 1;  // the picture's pixels were averaged shrink × shrink into one
+        int shrink = 1;    // the picture's pixels were averaged shrink × shrink into one
         int artWidth = 0;  // the picture's own size, before any averaging
         int artHeight = 0;
     };

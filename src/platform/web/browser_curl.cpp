@@ -144,13 +144,9 @@ struct Multi {
 
 int nextId = 1;
 
-CURLcode curl_global_init(long) {
-    return CURLE_OK;
-}
+CURLcode curl_global_init(long) { return CURLE_OK; }
 
-CURL* curl_easy_init() {
-    return new Easy;
-}
+CURL* curl_easy_init() { return new Easy; }
 
 void curl_easy_cleanup(CURL* handle) {
     auto* easy = static_cast<Easy*>(handle);
@@ -164,60 +160,28 @@ CURLcode curl_easy_setopt(CURL* handle, CURLoption option, ...) {
     va_start(args, option);
     CURLcode result = CURLE_OK;
     switch (option) {
-        case CURLOPT_URL:
-            easy->url = va_arg(args, const char*);
-            break;
-        case CURLOPT_FOLLOWLOCATION:
-            easy->follow = va_arg(args, long) != 0;
-            break;
-        case CURLOPT_CONNECTTIMEOUT_MS:
-            easy->connectMs = va_arg(args, long);
-            break;
-        case CURLOPT_TIMEOUT_MS:
-            easy->totalMs = va_arg(args, long);
-            break;
-        case CURLOPT_MAXFILESIZE_LARGE:
-            easy->maxBytes = va_arg(args, curl_off_t);
-            break;
-        case CURLOPT_POST:
-            easy->post = va_arg(args, long) != 0;
-            break;
-        case CURLOPT_POSTFIELDSIZE_LARGE:
-            easy->postSize = va_arg(args, curl_off_t);
-            break;
-        case CURLOPT_POSTFIELDS:
-            easy->postFields = va_arg(args, const char*);
-            break;
-        case CURLOPT_HTTPHEADER:
-            easy->headers = va_arg(args, curl_slist*);
-            break;
-        case CURLOPT_WRITEFUNCTION:
-            easy->write = va_arg(args, WriteFunction);
-            break;
-        case CURLOPT_WRITEDATA:
-            easy->writeData = va_arg(args, void*);
-            break;
-        case CURLOPT_PRIVATE:
-            easy->privateData = va_arg(args, char*);
-            break;
-        case CURLOPT_ERRORBUFFER:
-            easy->errorBuffer = va_arg(args, char*);
-            break;
+        case CURLOPT_URL: easy->url = va_arg(args, const char*); break;
+        case CURLOPT_FOLLOWLOCATION: easy->follow = va_arg(args, long) != 0; break;
+        case CURLOPT_CONNECTTIMEOUT_MS: easy->connectMs = va_arg(args, long); break;
+        case CURLOPT_TIMEOUT_MS: easy->totalMs = va_arg(args, long); break;
+        case CURLOPT_MAXFILESIZE_LARGE: easy->maxBytes = va_arg(args, curl_off_t); break;
+        case CURLOPT_POST: easy->post = va_arg(args, long) != 0; break;
+        case CURLOPT_POSTFIELDSIZE_LARGE: easy->postSize = va_arg(args, curl_off_t); break;
+        case CURLOPT_POSTFIELDS: easy->postFields = va_arg(args, const char*); break;
+        case CURLOPT_HTTPHEADER: easy->headers = va_arg(args, curl_slist*); break;
+        case CURLOPT_WRITEFUNCTION: easy->write = va_arg(args, WriteFunction); break;
+        case CURLOPT_WRITEDATA: easy->writeData = va_arg(args, void*); break;
+        case CURLOPT_PRIVATE: easy->privateData = va_arg(args, char*); break;
+        case CURLOPT_ERRORBUFFER: easy->errorBuffer = va_arg(args, char*); break;
         // The browser decides these itself: its protocols, its certificate checks, its name.
         case CURLOPT_PROTOCOLS_STR:
         case CURLOPT_REDIR_PROTOCOLS_STR:
-        case CURLOPT_USERAGENT:
-            (void)va_arg(args, const char*);
-            break;
+        case CURLOPT_USERAGENT: (void)va_arg(args, const char*); break;
         case CURLOPT_MAXREDIRS:
         case CURLOPT_NOSIGNAL:
         case CURLOPT_SSL_VERIFYPEER:
-        case CURLOPT_SSL_VERIFYHOST:
-            (void)va_arg(args, long);
-            break;
-        default:
-            result = CURLE_UNKNOWN_OPTION;
-            break;
+        case CURLOPT_SSL_VERIFYHOST: (void)va_arg(args, long); break;
+        default: result = CURLE_UNKNOWN_OPTION; break;
     }
     va_end(args);
     return result;
@@ -241,20 +205,13 @@ CURLcode curl_easy_getinfo(CURL* handle, CURLINFO info, ...) {
 
 const char* curl_easy_strerror(CURLcode code) {
     switch (code) {
-        case CURLE_OK:
-            return "No error";
-        case CURLE_UNSUPPORTED_PROTOCOL:
-            return "Unsupported protocol";
-        case CURLE_COULDNT_CONNECT:
-            return "Couldn't connect to server";
-        case CURLE_OPERATION_TIMEDOUT:
-            return "Timeout was reached";
-        case CURLE_FILESIZE_EXCEEDED:
-            return "Maximum file size exceeded";
-        case CURLE_WRITE_ERROR:
-            return "Failed writing received data to disk/application";
-        default:
-            return "Unknown error";
+        case CURLE_OK: return "No error";
+        case CURLE_UNSUPPORTED_PROTOCOL: return "Unsupported protocol";
+        case CURLE_COULDNT_CONNECT: return "Couldn't connect to server";
+        case CURLE_OPERATION_TIMEDOUT: return "Timeout was reached";
+        case CURLE_FILESIZE_EXCEEDED: return "Maximum file size exceeded";
+        case CURLE_WRITE_ERROR: return "Failed writing received data to disk/application";
+        default: return "Unknown error";
     }
 }
 
@@ -274,13 +231,9 @@ std::string HeadersJson(const curl_slist* headers) {
     return object.dump();
 }
 
-bool Startable(const std::string& url) {
-    return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
-}
+bool Startable(const std::string& url) { return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0; }
 
-CURLM* curl_multi_init() {
-    return new Multi;
-}
+CURLM* curl_multi_init() { return new Multi; }
 
 CURLMcode curl_multi_cleanup(CURLM* handle) {
     delete static_cast<Multi*>(handle);
@@ -295,14 +248,12 @@ CURLMcode curl_multi_add_handle(CURLM* handle, CURL* easyHandle) {
     easy->id = nextId++;
     const bool post = easy->post || easy->postFields;
     const int bodyLength =
-        post ? static_cast<int>(easy->postSize >= 0
-                                    ? easy->postSize
-                                    : (easy->postFields ? std::strlen(easy->postFields) : 0))
+        post ? static_cast<int>(easy->postSize >= 0 ? easy->postSize
+                                                    : (easy->postFields ? std::strlen(easy->postFields) : 0))
              : -1;
     const std::string headers = HeadersJson(easy->headers);
-    FetchStart(easy->id, post ? "POST" : "GET", easy->url.c_str(), headers.c_str(),
-               easy->postFields, bodyLength, easy->follow ? 1 : 0,
-               static_cast<int>(easy->connectMs), static_cast<int>(easy->totalMs),
+    FetchStart(easy->id, post ? "POST" : "GET", easy->url.c_str(), headers.c_str(), easy->postFields, bodyLength,
+               easy->follow ? 1 : 0, static_cast<int>(easy->connectMs), static_cast<int>(easy->totalMs),
                easy->maxBytes > 0 ? static_cast<double>(easy->maxBytes) : 1e18);
     return CURLM_OK;
 }
@@ -310,10 +261,8 @@ CURLMcode curl_multi_add_handle(CURLM* handle, CURL* easyHandle) {
 CURLMcode curl_multi_remove_handle(CURLM* handle, CURL* easyHandle) {
     auto* multi = static_cast<Multi*>(handle);
     auto* easy = static_cast<Easy*>(easyHandle);
-    multi->running.erase(std::remove(multi->running.begin(), multi->running.end(), easy),
-                         multi->running.end());
-    std::erase_if(multi->messages,
-                  [easy](const CURLMsg& message) { return message.easy_handle == easy; });
+    multi->running.erase(std::remove(multi->running.begin(), multi->running.end(), easy), multi->running.end());
+    std::erase_if(multi->messages, [easy](const CURLMsg& message) { return message.easy_handle == easy; });
     if (easy->id >= 0) FetchDrop(easy->id);
     easy->id = -1;
     return CURLM_OK;
@@ -339,8 +288,7 @@ CURLcode Finish(Easy& easy) {
     }
     std::vector<char> body(static_cast<size_t>(FetchBodySize(easy.id)));
     if (!body.empty()) FetchCopyBody(easy.id, body.data());
-    if (!body.empty() && easy.write &&
-        easy.write(body.data(), 1, body.size(), easy.writeData) != body.size()) {
+    if (!body.empty() && easy.write && easy.write(body.data(), 1, body.size(), easy.writeData) != body.size()) {
         return CURLE_WRITE_ERROR;
     }
     return CURLE_OK;
@@ -381,9 +329,7 @@ CURLMsg* curl_multi_info_read(CURLM* handle, int* left) {
     return &multi->current;
 }
 
-const char* curl_multi_strerror(CURLMcode code) {
-    return code == CURLM_OK ? "No error" : "Unknown error";
-}
+const char* curl_multi_strerror(CURLMcode code) { return code == CURLM_OK ? "No error" : "Unknown error"; }
 
 curl_slist* curl_slist_append(curl_slist* list, const char* text) {
     auto* node = static_cast<curl_slist*>(std::malloc(sizeof(curl_slist)));

@@ -20,15 +20,13 @@ constexpr std::array<uint32_t, 64> kSine = {
     0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391};
 constexpr std::array<int, 16> kShift = {7, 12, 17, 22, 5, 9, 14, 20, 4, 11, 16, 23, 6, 10, 15, 21};
 
-uint32_t RotateLeft(uint32_t x, int n) {
-    return (x << n) | (x >> (32 - n));
-}
+uint32_t RotateLeft(uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
 
 void Block(std::array<uint32_t, 4>& state, const unsigned char* block) {
     uint32_t m[16];
     for (int i = 0; i < 16; ++i) {
-        m[i] = uint32_t(block[i * 4]) | uint32_t(block[i * 4 + 1]) << 8 |
-               uint32_t(block[i * 4 + 2]) << 16 | uint32_t(block[i * 4 + 3]) << 24;
+        m[i] = uint32_t(block[i * 4]) | uint32_t(block[i * 4 + 1]) << 8 | uint32_t(block[i * 4 + 2]) << 16 |
+               uint32_t(block[i * 4 + 3]) << 24;
     }
     uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
     for (int i = 0; i < 64; ++i) {
@@ -64,8 +62,7 @@ void Block(std::array<uint32_t, 4>& state, const unsigned char* block) {
 std::string Md5Hex(std::string_view bytes) {
     std::array<uint32_t, 4> state = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
     const size_t whole = bytes.size() / 64 * 64;
-    for (size_t at = 0; at < whole; at += 64)
-        Block(state, reinterpret_cast<const unsigned char*>(bytes.data()) + at);
+    for (size_t at = 0; at < whole; at += 64) Block(state, reinterpret_cast<const unsigned char*>(bytes.data()) + at);
     // The tail, a 1 bit, zeros, and the length in bits: one block or two.
     unsigned char tail[128] = {};
     const size_t rest = bytes.size() - whole;
@@ -73,8 +70,7 @@ std::string Md5Hex(std::string_view bytes) {
     tail[rest] = 0x80;
     const size_t tailSize = rest < 56 ? 64 : 128;
     const uint64_t bits = static_cast<uint64_t>(bytes.size()) * 8;
-    for (int i = 0; i < 8; ++i)
-        tail[tailSize - 8 + i] = static_cast<unsigned char>(bits >> (8 * i));
+    for (int i = 0; i < 8; ++i) tail[tailSize - 8 + i] = static_cast<unsigned char>(bits >> (8 * i));
     for (size_t at = 0; at < tailSize; at += 64) Block(state, tail + at);
     static constexpr char kHex[] = "0123456789abcdef";
     std::string hex;

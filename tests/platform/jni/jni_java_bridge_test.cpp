@@ -168,8 +168,8 @@ TEST(JniText, Utf8AndUtf16RoundTripAndBadInputIsReplaced) {
         EXPECT_EQ(Utf16ToUtf8(Utf8ToUtf16(text)), text);
     }
     EXPECT_EQ(Utf8ToUtf16("\xff"), u"\uFFFD");
-    EXPECT_EQ(Utf8ToUtf16("a\xe6\x94"), u"a\uFFFD\uFFFD");   // cut short
-    EXPECT_EQ(Utf8ToUtf16("\xc0\xaf"), u"\uFFFD\uFFFD");      // overlong
+    EXPECT_EQ(Utf8ToUtf16("a\xe6\x94"), u"a\uFFFD\uFFFD");          // cut short
+    EXPECT_EQ(Utf8ToUtf16("\xc0\xaf"), u"\uFFFD\uFFFD");            // overlong
     EXPECT_EQ(Utf8ToUtf16("\xed\xa0\x80"), u"\uFFFD\uFFFD\uFFFD");  // a surrogate
     EXPECT_EQ(Utf16ToUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
 }

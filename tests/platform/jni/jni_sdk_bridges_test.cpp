@@ -71,8 +71,13 @@ TEST_F(JniSdkBridgesTest, EveryAdsOperationReachesItsJavaMethod) {
     ads->onInitAdsSucceed = [&] { initSucceeded = true; };
     ads->onImpressionDataCallback = [&](const std::string& data) { impression = data; };
 
-    testing::CallEveryAdsOperation(*ads, {.country = "CN", .gdpr = true, .interstitial = true, .intersPage = false,
-                                          .rewardVideo = true, .native = true, .validUser = false});
+    testing::CallEveryAdsOperation(*ads, {.country = "CN",
+                                          .gdpr = true,
+                                          .interstitial = true,
+                                          .intersPage = false,
+                                          .rewardVideo = true,
+                                          .native = true,
+                                          .validUser = false});
 
     Strings expected = {
         "getRealCountry()",

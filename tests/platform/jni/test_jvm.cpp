@@ -7,9 +7,7 @@
 #include <mutex>
 
 // The JVM uses SIGSEGV itself (implicit null checks) and keeps its heap until exit.
-extern "C" const char* __asan_default_options() {
-    return "handle_segv=0:detect_leaks=0:allow_user_segv_handler=1";
-}
+extern "C" const char* __asan_default_options() { return "handle_segv=0:detect_leaks=0:allow_user_segv_handler=1"; }
 
 namespace snackboard::testing {
 namespace {
@@ -60,7 +58,8 @@ Started Start() {
     jint made = JNI_CreateJavaVM(&s.vm, reinterpret_cast<void**>(&env), &args);
     if (made != JNI_OK) {
         s.vm = nullptr;
-        s.why = "JNI bridge tests skipped: no JVM could be started (JNI_CreateJavaVM gave " + std::to_string(made) + ")";
+        s.why =
+            "JNI bridge tests skipped: no JVM could be started (JNI_CreateJavaVM gave " + std::to_string(made) + ")";
         return s;
     }
     // The activity starts the way the Android one does: it sets itself on the player class.

@@ -24,7 +24,7 @@ std::vector<std::string> ErrorLines(const LogCapture& capture);
 
 }  // namespace snackboard::testing
 
-#define SKIP_WITHOUT_JVM()                                                                  \
-    do {                                                                                    \
+#define SKIP_WITHOUT_JVM()                                                                        \
+    do {                                                                                          \
         if (!::snackboard::testing::TestJvm()) GTEST_SKIP() << ::snackboard::testing::WhyNoJvm(); \
     } while (false)
