@@ -28,7 +28,8 @@ namespace snackboard {
     X(curl_slist_free_all, slistFreeAll)
 
 struct CurlLibrary {
-#define SNACKBOARD_CURL_FIELD(name, field) decltype(&name) field = nullptr;
+// A declarator cannot be parenthesised.
+#define SNACKBOARD_CURL_FIELD(name, field) decltype(&name) field = nullptr;  // NOLINT(bugprone-macro-parentheses)
     SNACKBOARD_CURL_FUNCTIONS(SNACKBOARD_CURL_FIELD)
 #undef SNACKBOARD_CURL_FIELD
 

@@ -32,7 +32,8 @@ namespace snackboard {
     X(Mix_ResumeMusic, resumeMusic)
 
 struct MixerLibrary {
-#define SNACKBOARD_MIXER_FIELD(name, field) decltype(&name) field = nullptr;
+// A declarator cannot be parenthesised.
+#define SNACKBOARD_MIXER_FIELD(name, field) decltype(&name) field = nullptr;  // NOLINT(bugprone-macro-parentheses)
     SNACKBOARD_MIXER_FUNCTIONS(SNACKBOARD_MIXER_FIELD)
 #undef SNACKBOARD_MIXER_FIELD
 
